@@ -1,0 +1,2 @@
+// The stand-in server's entry point.
+int main() { return 0; }

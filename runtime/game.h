@@ -1,0 +1,197 @@
+// runtime/game.h
+// One running game: its kind and room tables, the instance registry, input, views
+// and the frame loop. Everything a game or a test needs to run is reached from here,
+// so several games (several clients) can run side by side in one process.
+//
+// Frame order, fixed:
+//   1. asynchronous events queued since the last frame (network, HTTP, dialogs)
+//   2. alarms (each counts down by one; at 0 its event runs)
+//   3. input sampled; mouse-pressed events of the instances under the pointer
+//   4. begin step, step (with the built-in motion), end step
+//   5. collisions (kinds listed in KindInfo::collides_with)
+//   6. animation end (image_index advanced by image_speed, wrapping)
+//   7. draw, by depth (greater depth first), through view 0
+//   8. draw GUI, by depth, on the 1408 × 800 GUI layer
+//   9. present
+// A room change asked for during a frame happens after it: room end for every
+// instance, non-persistent instances destroyed, then the new room's instances are
+// created, its creation code runs, and room start runs for every instance.
+#pragma once
+
+#include "runtime/canvas.h"
+#include "runtime/input.h"
+#include "runtime/instance.h"
+#include "runtime/text_metrics.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+struct KindInfo {
+    KindIndex index = kind_none;
+    std::string name;
+    KindIndex parent = kind_none;
+    SpriteId sprite = -1;
+    SpriteId mask = -1;
+    bool persistent = false;
+    bool visible = true;
+    double depth = 0;
+    std::vector<KindIndex> collides_with;
+    std::function<std::unique_ptr<Instance>()> make;
+};
+
+class KindTable {
+public:
+    // Registers a kind at its fixed index (index >= 0), or at the next free one (index < 0).
+    KindIndex add(KindInfo info);
+    template <class T>
+    KindIndex add(std::string name, KindIndex index = kind_none, KindIndex parent = kind_none) {
+        KindInfo k;
+        k.index = index;
+        k.name = std::move(name);
+        k.parent = parent;
+        k.make = [] { return std::make_unique<T>(); };
+        return add(std::move(k));
+    }
+    const KindInfo* get(KindIndex k) const;
+    KindInfo* get_mut(KindIndex k);
+    KindIndex find(std::string_view name) const;   // kind_none when unknown
+    bool exists(KindIndex k) const { return get(k) != nullptr; }
+    // Whether kind k is `ancestor` or has it as a parent, at any depth.
+    bool is_a(KindIndex k, KindIndex ancestor) const;
+    KindIndex size() const { return static_cast<KindIndex>(kinds_.size()); }
+
+private:
+    std::vector<std::optional<KindInfo>> kinds_;
+    std::map<std::string, KindIndex, std::less<>> by_name_;
+};
+
+struct View {
+    bool enabled = false;
+    double x = 0, y = 0, w = 1408, h = 800;   // the room area shown
+    double port_w = 1408, port_h = 800;       // its size on screen
+};
+
+struct RoomInfo {
+    int index = -1;
+    std::string name;
+    int width = 1408, height = 800;
+    int speed = 30;                   // frames per second
+    Color background = c_black;
+    bool draw_background = true;
+    View view0;
+    struct Placement { KindIndex kind; double x, y; };
+    std::vector<Placement> instances;
+    std::function<void(Game&)> creation_code;
+};
+
+class RoomTable {
+public:
+    int add(RoomInfo info);  // rooms keep the order they are added in: that is the room order
+    const RoomInfo* get(int room) const;
+    int find(std::string_view name) const;  // -1 when unknown
+    int first() const { return rooms_.empty() ? -1 : rooms_.front().index; }
+    int next(int room) const;      // -1 after the last
+    int previous(int room) const;  // -1 before the first
+    int size() const { return static_cast<int>(rooms_.size()); }
+
+private:
+    std::vector<RoomInfo> rooms_;
+};
+
+class Platform;   // platform services (platform.h)
+
+class Game {
+public:
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    KindTable kinds;
+    RoomTable rooms;
+    Input input;
+    View views[8];
+    int gui_width = 1408, gui_height = 800;
+    bool debug_mode = false;
+
+    // Platform services (clock, random, dialogs, ini, HTTP, sockets, ...); never null
+    // once start() ran: a headless game gets the test implementations.
+    Platform& platform();
+    void set_platform(std::unique_ptr<Platform> p);
+    // The canvas the frame draws to; null draws nothing (logic-only tests).
+    void set_canvas(Canvas* c) { canvas_ = c; }
+    Canvas* canvas() const { return canvas_; }
+    const TextMetrics& text_metrics() const;
+    void set_text_metrics(const TextMetrics* m) { metrics_ = m; }
+
+    // Starts the game in the first room: its instances, then game start for all, then room start.
+    void start();
+    // Runs one frame in the fixed order above.
+    void frame();
+    // The number of frames run so far.
+    int64_t frame_count() const { return frames_; }
+    bool ended() const { return ended_; }
+
+    // Instances.
+    Instance* instance_create(double x, double y, KindIndex kind);
+    template <class T>
+    T* instance_create_as(double x, double y, KindIndex kind) {
+        return dynamic_cast<T*>(instance_create(x, y, kind));
+    }
+    void instance_destroy(InstanceId id);       // runs the destroy event; removal after the event
+    bool instance_exists(InstanceId id) const;
+    Instance* instance_find(InstanceId id) const;  // null when it does not exist
+    // Kind queries include children of the kind.
+    int instance_number(KindIndex kind) const;
+    Instance* instance_first(KindIndex kind) const;
+    // Visits every live instance of the kind (and its children) in creation order;
+    // instances created during the visit are not visited.
+    void with(KindIndex kind, const std::function<void(Instance&)>& fn);
+    void with_all(const std::function<void(Instance&)>& fn);
+
+    // Rooms: changes take effect between frames.
+    int room() const { return room_; }
+    int room_width() const;
+    int room_height() const;
+    int room_speed() const;
+    void room_goto(int room);
+    void room_goto_next();
+    void room_restart();
+    void game_restart();   // everything rebuilt: all instances destroyed, start() again
+    void game_end();       // game end events, then ended() is true
+
+    // Asynchronous events: queued from any source, delivered at the start of the next frame
+    // to every instance (the instance filters by socket / request / dialog id).
+    void post_network(NetworkEvent e);
+    void post_http(HttpEvent e);
+    void post_dialog(DialogEvent e);
+
+    // Collision on masks (sprite bounding boxes, or a kind's own shape).
+    bool place_meeting(const Instance& self, double x, double y, KindIndex kind) const;
+    Instance* instance_place(const Instance& self, double x, double y, KindIndex kind) const;
+    Instance* instance_position(double x, double y, KindIndex kind) const;
+    Instance* collision_point(double x, double y, KindIndex kind, bool notme, const Instance* self) const;
+    Instance* collision_rectangle(double x1, double y1, double x2, double y2, KindIndex kind, bool notme,
+                                  const Instance* self) const;
+    bool position_empty(double x, double y) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Canvas* canvas_ = nullptr;
+    const TextMetrics* metrics_ = nullptr;
+    int room_ = -1;
+    int64_t frames_ = 0;
+    bool ended_ = false;
+};
+
+} // namespace rt
