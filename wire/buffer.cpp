@@ -1,0 +1,145 @@
+// wire/buffer.cpp
+// The Reader's bounds-checked reads and the Writer's appends, little-endian.
+#include "wire/buffer.h"
+
+#include <cstring>
+
+namespace wire {
+
+bool Reader::take(size_t n) {
+    if (!ok_ || n > size_ - pos_) {
+        fail();
+        return false;
+    }
+    return true;
+}
+
+uint8_t Reader::u8() {
+    if (!take(1)) return 0;
+    return data_[pos_++];
+}
+
+uint16_t Reader::u16() {
+    if (!take(2)) return 0;
+    const uint16_t v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+    pos_ += 2;
+    return v;
+}
+
+uint32_t Reader::u32() {
+    if (!take(4)) return 0;
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<size_t>(i)];
+    pos_ += 4;
+    return v;
+}
+
+uint64_t Reader::u64() {
+    if (!take(8)) return 0;
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<size_t>(i)];
+    pos_ += 8;
+    return v;
+}
+
+float Reader::f32() {
+    const uint32_t bits = u32();
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+double Reader::f64() {
+    const uint64_t bits = u64();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+std::span<const uint8_t> Reader::bytes(size_t n) {
+    if (!take(n)) return {};
+    std::span<const uint8_t> out(data_ + pos_, n);
+    pos_ += n;
+    return out;
+}
+
+std::string Reader::string() {
+    const uint16_t n = u16();
+    const auto b = bytes(n);
+    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+std::string Reader::chars(size_t n) {
+    const auto b = bytes(n);
+    size_t len = 0;
+    while (len < b.size() && b[len] != 0) ++len;
+    return std::string(reinterpret_cast<const char*>(b.data()), len);
+}
+
+std::string Reader::cstring() {
+    if (!ok_) return {};
+    const void* nul = std::memchr(data_ + pos_, 0, size_ - pos_);
+    if (nul == nullptr) {
+        fail();
+        return {};
+    }
+    const size_t len = static_cast<size_t>(static_cast<const uint8_t*>(nul) - (data_ + pos_));
+    std::string out(reinterpret_cast<const char*>(data_ + pos_), len);
+    pos_ += len + 1;
+    return out;
+}
+
+int64_t Reader::player_id() {
+    const uint64_t lo = u32();
+    const uint64_t hi = u32();
+    return static_cast<int64_t>((hi << 32) | lo);
+}
+
+void Writer::u16(uint16_t v) {
+    buf_.push_back(static_cast<uint8_t>(v));
+    buf_.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Writer::u32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) buf_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void Writer::u64(uint64_t v) {
+    for (int i = 0; i < 8; ++i) buf_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void Writer::f32(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    u32(bits);
+}
+
+void Writer::f64(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    u64(bits);
+}
+
+void Writer::string(std::string_view s) {
+    if (s.size() > 0xFFFF) s = s.substr(0, 0xFFFF);
+    u16(static_cast<uint16_t>(s.size()));
+    chars(s);
+}
+
+void Writer::chars(std::string_view s) {
+    buf_.insert(buf_.end(), reinterpret_cast<const uint8_t*>(s.data()),
+                reinterpret_cast<const uint8_t*>(s.data()) + s.size());
+}
+
+void Writer::cstring(std::string_view s) {
+    chars(s);
+    u8(0);
+}
+
+void Writer::player_id(int64_t id) {
+    const auto u = static_cast<uint64_t>(id);
+    u32(static_cast<uint32_t>(u));
+    u32(static_cast<uint32_t>(u >> 32));
+}
+
+} // namespace wire

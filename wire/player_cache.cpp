@@ -1,0 +1,61 @@
+// wire/player_cache.cpp
+// Player-id cache, both sides (format in player_cache.h).
+#include "wire/player_cache.h"
+
+#include "wire/message_ids.h"
+
+namespace wire {
+
+PlayerIdEncodeCache::Use PlayerIdEncodeCache::use(int64_t id) {
+    if (auto it = index_of_.find(id); it != index_of_.end()) {
+        lru_.touch(it->second);
+        return {it->second, false};
+    }
+    const uint8_t index = lru_.oldest();
+    lru_.touch(index);
+    if (used_[index]) index_of_.erase(id_at_[index]);
+    used_[index] = true;
+    id_at_[index] = id;
+    index_of_[id] = index;
+    return {index, true};
+}
+
+void PlayerIdEncodeCache::write(Writer& body, Writer& send_buffer, int64_t id) {
+    const Use u = use(id);
+    if (u.define) write_player_cache_definition(send_buffer, u.index, id);
+    body.u8(u.index);
+}
+
+void PlayerIdEncodeCache::clear() {
+    index_of_.clear();
+    id_at_.fill(0);
+    used_.fill(false);
+    lru_.reset();
+}
+
+void write_player_cache_definition(Writer& out, uint8_t index, int64_t id) {
+    out.u8(10 * 2);   // size 10: the id byte and nine payload bytes
+    out.u8(msg_player_cache);
+    out.u8(index);
+    out.player_id(id);
+}
+
+int64_t PlayerIdDecodeTable::read(Reader& in) const {
+    const uint8_t index = in.u8();
+    if (!in.ok()) return 0;
+    if (!defined_[index]) {
+        in.fail();
+        return 0;
+    }
+    return id_[index];
+}
+
+bool PlayerIdDecodeTable::read_definition(Reader& in) {
+    const uint8_t index = in.u8();
+    const int64_t id = in.player_id();
+    if (!in.ok() || index < kFirstCacheIndex) return false;
+    define(index, id);
+    return true;
+}
+
+} // namespace wire
