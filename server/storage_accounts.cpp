@@ -1,0 +1,345 @@
+// Accounts: registration, the password and guest login checks, player ids, login counts, failed-login
+// lock-outs and bans.
+//
+// A lock-out works per subject ("account:<id>" or "address:<text>"): each failure is recorded with its
+// time; when `max_failures` of them fall within `window_seconds`, the subject is locked for
+// `lock_seconds` and its failures are forgotten. While locked, a login is refused as a wrong password
+// without looking at the digests, so guessing gains nothing during the lock.
+#include <algorithm>
+
+#include "server/storage.h"
+#include "server/storage_sql.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t max_digest_bytes = 256;
+constexpr std::size_t max_reason_bytes = 255;
+constexpr std::size_t max_address_bytes = 64;
+
+bool forbidden_id(PlayerId id) { return id <= 0 || id == 65534 || id == 65535; }
+
+// Takes the next id from the counter; runs inside the caller's transaction.
+DbResult<PlayerId> next_id(Storage& s) {
+    sql::Statement get(s, "SELECT value FROM counters WHERE name = 'next_player_id'");
+    if (get.step() != SQLITE_ROW) return DbError{"player id counter missing"};
+    PlayerId id = get.int64(0);
+    while (forbidden_id(id)) ++id;
+    // Ids travel as doubles in places; stay far below 2^53.
+    if (id >= (PlayerId{1} << 52)) return DbError{"player ids exhausted"};
+    sql::Statement put(s, "UPDATE counters SET value = ? WHERE name = 'next_player_id'");
+    put.bind(1, id + 1);
+    if (put.step() != SQLITE_DONE) return DbError{"player id counter update failed"};
+    return id;
+}
+
+std::string cut_utf8(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return std::string(text);
+    std::size_t n = max_bytes;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return std::string(text.substr(0, n));
+}
+
+std::string_view name_body(std::string_view name, const RegistrationRules& rules) {
+    if (!rules.name_prefix.empty() && name.starts_with(rules.name_prefix)) name.remove_prefix(rules.name_prefix.size());
+    return name;
+}
+
+}  // namespace
+
+// ---- accounts -------------------------------------------------------------------------------------
+
+DbResult<std::optional<Account>> Storage::read_account(sqlite3_stmt* raw) {
+    // The statement has been bound and stepped by the caller's sql::Statement.
+    Account a;
+    a.id = sqlite3_column_int64(raw, 0);
+    const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
+    a.name = n ? n : "";
+    const auto* e = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+    a.email = e ? e : "";
+    a.login_count = static_cast<std::uint32_t>(sqlite3_column_int64(raw, 3));
+    a.has_password = sqlite3_column_int64(raw, 4) != 0;
+    return std::optional<Account>(std::move(a));
+}
+
+#define ACCOUNT_COLUMNS "SELECT id, name, email, login_count, pw_hash IS NOT NULL FROM accounts "
+
+DbResult<std::optional<Account>> Storage::find_account(std::string_view exact_name) {
+    sql::Statement st(*this, ACCOUNT_COLUMNS "WHERE name = ?");
+    st.bind(1, exact_name);
+    const int rc = st.step();
+    if (rc == SQLITE_DONE) return std::optional<Account>();
+    if (rc != SQLITE_ROW) return sql_error("find account");
+    return read_account(st.raw());
+}
+
+DbResult<std::optional<Account>> Storage::find_account_ignoring_case(std::string_view name) {
+    sql::Statement st(*this, ACCOUNT_COLUMNS "WHERE name_key = ?");
+    st.bind(1, ascii_lower(name));
+    const int rc = st.step();
+    if (rc == SQLITE_DONE) return std::optional<Account>();
+    if (rc != SQLITE_ROW) return sql_error("find account");
+    return read_account(st.raw());
+}
+
+DbResult<std::optional<Account>> Storage::account_by_id(PlayerId id) {
+    sql::Statement st(*this, ACCOUNT_COLUMNS "WHERE id = ?");
+    st.bind(1, id);
+    const int rc = st.step();
+    if (rc == SQLITE_DONE) return std::optional<Account>();
+    if (rc != SQLITE_ROW) return sql_error("account by id");
+    return read_account(st.raw());
+}
+
+DbResult<bool> Storage::account_exists(std::string_view exact_name) {
+    auto a = find_account(exact_name);
+    if (!a) return a.error();
+    return a.value().has_value();
+}
+
+DbResult<PlayerId> Storage::allocate_player_id() {
+    sql::Transaction tx(*this);
+    if (!tx.began()) return sql_error("begin");
+    auto id = next_id(*this);
+    if (!id) return id;
+    if (!tx.commit()) return sql_error("commit");
+    return id;
+}
+
+DbResult<RegistrationOutcome> Storage::register_account(const RegistrationRequest& r) {
+    const auto& rules = options_.registration;
+    auto answer = [](RegistrationStatus s) { return RegistrationOutcome{s, 0}; };
+
+    // Checks that need no database, in the order a player fixes them on the form.
+    const auto body = name_body(r.name, rules);
+    if (!valid_name_characters(r.name) || body.size() > rules.max_name_chars) return answer(RegistrationStatus::bad_characters);
+    if (body.size() < rules.min_name_chars) return answer(RegistrationStatus::name_too_short);
+    if (r.password != r.password_again) return answer(RegistrationStatus::passwords_differ);
+    if (!valid_utf8(r.password) || r.password.size() > rules.max_password_bytes ||
+        utf8_length(r.password) < rules.min_password_chars)
+        return answer(RegistrationStatus::password_too_short);
+    if (r.email.size() > rules.max_email_bytes || !valid_utf8(r.email) || !valid_email(r.email))
+        return answer(RegistrationStatus::bad_email);
+
+    const auto name_key = ascii_lower(r.name);
+    const auto email_key = ascii_lower(r.email);
+    const auto address = cut_utf8(r.address, max_address_bytes);
+    {
+        sql::Statement st(*this, "SELECT 1 FROM accounts WHERE name_key = ?");
+        st.bind(1, name_key);
+        const int rc = st.step();
+        if (rc == SQLITE_ROW) return answer(RegistrationStatus::name_taken);
+        if (rc != SQLITE_DONE) return sql_error("check name");
+    }
+    {
+        sql::Statement st(*this, "SELECT 1 FROM accounts WHERE email_key = ?");
+        st.bind(1, email_key);
+        const int rc = st.step();
+        if (rc == SQLITE_ROW) return answer(RegistrationStatus::email_taken);
+        if (rc != SQLITE_DONE) return sql_error("check e-mail");
+    }
+    if (!(rules.exempt_loopback && is_loopback_address(address))) {
+        sql::Statement st(*this, "SELECT count(*) FROM accounts WHERE address = ?");
+        st.bind(1, address);
+        if (st.step() != SQLITE_ROW) return sql_error("count accounts of address");
+        if (st.int64(0) >= rules.max_accounts_per_address) return answer(RegistrationStatus::too_many_accounts);
+    }
+
+    // The slow hash runs before the transaction so the write lock is held only for the inserts.
+    const auto digests = login_digests(r.password, r.name, options_.salts);
+    const auto hash = make_slow_hash(login_secret(digests), options_.hash_iterations);
+    if (!hash) return DbError{"password hashing failed"};
+
+    sql::Transaction tx(*this);
+    if (!tx.began()) return sql_error("begin");
+    auto id = next_id(*this);
+    if (!id) return id.error();
+    sql::Statement ins(*this,
+                       "INSERT INTO accounts(id, name, name_key, email, email_key, address, pw_salt, pw_iterations,"
+                       " pw_hash, created_at) VALUES(?,?,?,?,?,?,?,?,?,?)");
+    ins.bind(1, id.value()).bind(2, std::string_view(r.name)).bind(3, std::string_view(name_key));
+    ins.bind(4, std::string_view(r.email)).bind(5, std::string_view(email_key)).bind(6, std::string_view(address));
+    ins.bind_blob(7, hash->salt).bind(8, hash->iterations).bind_blob(9, hash->hash).bind(10, now());
+    if (ins.step() != SQLITE_DONE) return sql_error("insert account");
+    if (!tx.commit()) return sql_error("commit account");
+    return RegistrationOutcome{RegistrationStatus::success, id.value()};
+}
+
+DbResult<LoginOutcome> Storage::check_password_login(std::string_view name, const LoginDigests& digests,
+                                                     std::string_view address) {
+    auto found = find_account(name);
+    if (!found) return found.error();
+    if (!found.value()) {
+        // Probing for names counts against the address, not against any account.
+        if (auto st = note_login_failure(0, address); !st) return st.error();
+        return LoginOutcome{LoginCode::no_account, 0, 0};
+    }
+    const Account& acc = *found.value();
+    LoginOutcome wrong{LoginCode::wrong_password, acc.id, 0};
+
+    auto addr_locked = address_locked(address);
+    if (!addr_locked) return addr_locked.error();
+    auto acc_locked = account_locked(acc.id);
+    if (!acc_locked) return acc_locked.error();
+    if (addr_locked.value() || acc_locked.value()) return wrong;
+
+    bool match = false;
+    if (acc.has_password && digests.first.size() <= max_digest_bytes && digests.second.size() <= max_digest_bytes) {
+        sql::Statement st(*this, "SELECT pw_salt, pw_iterations, pw_hash FROM accounts WHERE id = ?");
+        st.bind(1, acc.id);
+        if (st.step() != SQLITE_ROW) return sql_error("read password hash");
+        SlowHash stored;
+        stored.salt = st.blob(0);
+        const auto iterations = st.int64(1);
+        stored.iterations = iterations > 0 && iterations < (1 << 30) ? static_cast<int>(iterations) : 0;
+        stored.hash = st.blob(2);
+        match = verify_slow_hash(login_secret(digests), stored);
+    }
+    if (!match) {
+        if (auto st = note_login_failure(acc.id, address); !st) return st.error();
+        return wrong;
+    }
+
+    auto ban = active_ban(acc.id);
+    if (!ban) return ban.error();
+    if (ban.value()) return LoginOutcome{LoginCode::banned, acc.id, ban.value()->expires_at};
+    if (auto st = clear_login_failures(acc.id); !st) return st.error();
+    return LoginOutcome{LoginCode::success, acc.id, 0};
+}
+
+DbResult<LoginOutcome> Storage::check_guest_login(std::string_view name) {
+    auto found = find_account(name);
+    if (!found) return found.error();
+    if (found.value() && found.value()->has_password)
+        return LoginOutcome{LoginCode::password_required, found.value()->id, 0};
+    return LoginOutcome{LoginCode::success, 0, 0};
+}
+
+DbResult<std::uint32_t> Storage::record_login(PlayerId id) {
+    sql::Statement st(*this,
+                      "UPDATE accounts SET login_count = min(login_count + 1, 4294967295) WHERE id = ?"
+                      " RETURNING login_count");
+    st.bind(1, id);
+    const int rc = st.step();
+    if (rc == SQLITE_DONE) return DbError{"no such account"};
+    if (rc != SQLITE_ROW) return sql_error("record login");
+    const auto count = static_cast<std::uint32_t>(st.int64(0));
+    if (st.step() != SQLITE_DONE) return sql_error("record login");
+    return count;
+}
+
+// ---- login throttling -------------------------------------------------------------------------------
+
+static std::string account_subject(PlayerId id) { return "account:" + std::to_string(id); }
+
+DbResult<bool> Storage::locked(const std::string& subject, const LoginThrottle& t) {
+    if (t.max_failures < 1) return false;
+    sql::Statement st(*this, "SELECT until FROM login_locks WHERE subject = ?");
+    st.bind(1, std::string_view(subject));
+    const int rc = st.step();
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) return sql_error("read lock");
+    return st.int64(0) > now();
+}
+
+DbStatus Storage::note_failure(const std::string& subject, const LoginThrottle& t) {
+    if (t.max_failures < 1) return db_ok();
+    const auto at = now();
+    sql::Transaction tx(*this);
+    if (!tx.began()) return sql_error("begin");
+    {
+        sql::Statement ins(*this, "INSERT INTO login_failures(subject, at) VALUES(?, ?)");
+        ins.bind(1, std::string_view(subject)).bind(2, at);
+        if (ins.step() != SQLITE_DONE) return sql_error("note failure");
+    }
+    {
+        sql::Statement old(*this, "DELETE FROM login_failures WHERE subject = ? AND at <= ?");
+        old.bind(1, std::string_view(subject)).bind(2, at - t.window_seconds);
+        if (old.step() != SQLITE_DONE) return sql_error("prune failures");
+    }
+    sql::Statement count(*this, "SELECT count(*) FROM login_failures WHERE subject = ?");
+    count.bind(1, std::string_view(subject));
+    if (count.step() != SQLITE_ROW) return sql_error("count failures");
+    if (count.int64(0) >= t.max_failures) {
+        sql::Statement lock(*this,
+                            "INSERT INTO login_locks(subject, until) VALUES(?, ?)"
+                            " ON CONFLICT(subject) DO UPDATE SET until = excluded.until");
+        lock.bind(1, std::string_view(subject)).bind(2, at + t.lock_seconds);
+        if (lock.step() != SQLITE_DONE) return sql_error("lock");
+        sql::Statement forget(*this, "DELETE FROM login_failures WHERE subject = ?");
+        forget.bind(1, std::string_view(subject));
+        if (forget.step() != SQLITE_DONE) return sql_error("forget failures");
+    }
+    if (!tx.commit()) return sql_error("commit");
+    return db_ok();
+}
+
+static bool address_throttled(std::string_view address, bool throttle_loopback) {
+    return !address.empty() && (throttle_loopback || !is_loopback_address(address));
+}
+
+DbResult<bool> Storage::account_locked(PlayerId id) { return locked(account_subject(id), options_.account_throttle); }
+
+DbResult<bool> Storage::address_locked(std::string_view address) {
+    if (!address_throttled(address, options_.throttle_loopback)) return false;
+    return locked("address:" + cut_utf8(address, max_address_bytes), options_.address_throttle);
+}
+
+DbStatus Storage::note_login_failure(PlayerId id, std::string_view address) {
+    if (id > 0)
+        if (auto st = note_failure(account_subject(id), options_.account_throttle); !st) return st;
+    if (address_throttled(address, options_.throttle_loopback))
+        return note_failure("address:" + cut_utf8(address, max_address_bytes), options_.address_throttle);
+    return db_ok();
+}
+
+DbStatus Storage::clear_login_failures(PlayerId id) {
+    sql::Statement st(*this, "DELETE FROM login_failures WHERE subject = ?");
+    st.bind(1, std::string_view(account_subject(id)));
+    if (st.step() != SQLITE_DONE) return sql_error("clear failures");
+    return db_ok();
+}
+
+// ---- bans -------------------------------------------------------------------------------------------
+
+DbStatus Storage::ban_account_until(PlayerId id, std::int64_t expires_at, std::string_view reason) {
+    auto acc = account_by_id(id);
+    if (!acc) return acc.error();
+    if (!acc.value()) return DbError{"no account with id " + std::to_string(id)};
+    sql::Statement st(*this,
+                      "INSERT INTO bans(account_id, expires_at, reason) VALUES(?, ?, ?)"
+                      " ON CONFLICT(account_id) DO UPDATE SET expires_at = excluded.expires_at, reason = excluded.reason");
+    const auto why = valid_utf8(reason) ? cut_utf8(reason, max_reason_bytes) : std::string();
+    st.bind(1, id).bind(2, expires_at).bind(3, std::string_view(why));
+    if (st.step() != SQLITE_DONE) return sql_error("ban");
+    return db_ok();
+}
+
+DbStatus Storage::ban_account_for(PlayerId id, std::int64_t seconds, std::string_view reason) {
+    const auto start = now();
+    constexpr auto far = std::int64_t{1} << 62;
+    const auto span = std::clamp<std::int64_t>(seconds, 0, far);
+    return ban_account_until(id, start > far - span ? far : start + span, reason);
+}
+
+DbResult<std::optional<BanRecord>> Storage::active_ban(PlayerId id) {
+    sql::Statement st(*this, "SELECT expires_at, reason FROM bans WHERE account_id = ? AND expires_at > ?");
+    st.bind(1, id).bind(2, now());
+    const int rc = st.step();
+    if (rc == SQLITE_DONE) return std::optional<BanRecord>();
+    if (rc != SQLITE_ROW) return sql_error("read ban");
+    return std::optional<BanRecord>(BanRecord{id, st.int64(0), st.text(1)});
+}
+
+DbResult<bool> Storage::unban_account(std::string_view name) {
+    auto acc = find_account_ignoring_case(name);
+    if (!acc) return acc.error();
+    if (!acc.value()) return false;
+    sql::Statement st(*this, "DELETE FROM bans WHERE account_id = ?");
+    st.bind(1, acc.value()->id);
+    if (st.step() != SQLITE_DONE) return sql_error("unban");
+    return true;
+}
+
+}  // namespace server

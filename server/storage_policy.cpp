@@ -1,0 +1,93 @@
+// Store write policy, rights lookup and the registration and address checks.
+#include "server/storage_policy.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace server {
+
+std::string_view store_section(std::string_view storage_key) {
+    const auto gt = storage_key.find('>');
+    return gt == std::string_view::npos ? storage_key : storage_key.substr(0, gt);
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool store_write_allowed(const StoreWritePolicy& policy, std::string_view storage_key, StoreOp op,
+                         int rights, std::string_view account_name) {
+    if (rights > 0) return true;
+    const auto section = store_section(storage_key);
+    const bool restricted = std::any_of(policy.restricted_sections.begin(), policy.restricted_sections.end(),
+                                        [&](const std::string& s) { return s == section; });
+    if (!restricted) return true;
+    if (op != StoreOp::write || section != policy.ban_section || account_name.empty()) return false;
+    if (storage_key.size() == section.size()) return false;  // no '>' at all
+    const auto record = storage_key.substr(section.size() + 1);
+    if (record == ascii_lower(account_name)) return true;
+    const auto& prefix = policy.name_prefix;
+    if (!prefix.empty() && account_name.size() > prefix.size() && account_name.starts_with(prefix))
+        return record == ascii_lower(account_name.substr(prefix.size()));
+    return false;
+}
+
+int rights_for_account(std::string_view account_name, const std::vector<RightsEntry>& table) {
+    const auto key = ascii_lower(account_name);
+    for (const auto& e : table)
+        if (ascii_lower(e.name) == key) return e.rights;
+    return 0;
+}
+
+bool valid_name_characters(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+bool valid_email(std::string_view email) {
+    const auto at = email.find('@');
+    return at != std::string_view::npos && email.find('.', at) != std::string_view::npos;
+}
+
+bool is_loopback_address(std::string_view a) {
+    if (a == "::1" || a == "0:0:0:0:0:0:0:1") return true;
+    if (a.starts_with("::ffff:")) a.remove_prefix(7);
+    return a.starts_with("127.");
+}
+
+bool valid_utf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) { ++i; continue; }
+        if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
+        else return false;
+        if (i + n >= s.size()) return false;
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000)) return false;
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+std::size_t utf8_length(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+}  // namespace server
