@@ -30,7 +30,8 @@ public:
     explicit operator bool() const { return ok(); }
     const T& value() const& { return std::get<0>(v_); }
     T& value() & { return std::get<0>(v_); }
-    T&& value() && { return std::get<0>(std::move(v_)); }
+    // By value, so `for (auto& x : call().value())` does not outlive the temporary result.
+    T value() && { return std::get<0>(std::move(v_)); }
     const DbError& error() const { return std::get<1>(v_); }
 
 private:
