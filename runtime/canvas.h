@@ -100,6 +100,9 @@ public:
     // zero while the GUI layer is drawn.
     virtual void set_offset(double dx, double dy) = 0;
 
+    // Ends a frame: shows it in a window; off-screen and recording canvases keep it.
+    virtual void present() {}
+
 protected:
     Color color_ = c_white;
     double alpha_ = 1.0;

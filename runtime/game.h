@@ -7,20 +7,26 @@
 //   1. asynchronous events queued since the last frame (network, HTTP, dialogs)
 //   2. alarms (each counts down by one; at 0 its event runs)
 //   3. input sampled; mouse-pressed events of the instances under the pointer
-//   4. begin step, step (with the built-in motion), end step
+//      (then key-pressed events, one per key that went down)
+//   4. begin step, step, the built-in motion (friction, gravity, x += hspeed,
+//      y += vspeed), end step; xprevious/yprevious are taken before begin step
 //   5. collisions (kinds listed in KindInfo::collides_with)
 //   6. animation end (image_index advanced by image_speed, wrapping)
-//   7. draw, by depth (greater depth first), through view 0
+//   7. draw, by depth (greater depth first, then creation order), through view 0
 //   8. draw GUI, by depth, on the 1408 × 800 GUI layer
 //   9. present
+// Each phase visits the instances that were live when it began; an instance
+// destroyed during a phase gets no further events.
 // A room change asked for during a frame happens after it: room end for every
 // instance, non-persistent instances destroyed, then the new room's instances are
 // created, its creation code runs, and room start runs for every instance.
 #pragma once
 
 #include "runtime/canvas.h"
+#include "runtime/fonts.h"
 #include "runtime/input.h"
 #include "runtime/instance.h"
+#include "runtime/sprites.h"
 #include "runtime/text_metrics.h"
 
 #include <cstdint>
@@ -121,7 +127,15 @@ public:
     Input input;
     View views[8];
     int gui_width = 1408, gui_height = 800;
+    // Size of the window's drawing area in the coordinates mouse positions arrive in.
+    int window_width = 1408, window_height = 800;
     bool debug_mode = false;
+    // Code-painted sprites and the fonts; both built by the game before start().
+    SpriteTable sprites;
+    FontTable fonts;
+    // Runs on game_restart() after every instance is gone and before start(), so the
+    // game can rebuild its own context (globals) from scratch.
+    std::function<void(Game&)> on_restart;
 
     // Platform services (clock, random, dialogs, ini, HTTP, sockets, ...); never null
     // once start() ran: a headless game gets the test implementations.
@@ -130,6 +144,7 @@ public:
     // The canvas the frame draws to; null draws nothing (logic-only tests).
     void set_canvas(Canvas* c) { canvas_ = c; }
     Canvas* canvas() const { return canvas_; }
+    // The canvas' fonts unless a test set fixed metrics.
     const TextMetrics& text_metrics() const;
     void set_text_metrics(const TextMetrics* m) { metrics_ = m; }
 
@@ -142,7 +157,11 @@ public:
     bool ended() const { return ended_; }
 
     // Instances.
+    // Null when the kind is unknown (or its instance destroyed itself in its create event).
     Instance* instance_create(double x, double y, KindIndex kind);
+    Instance* instance_create(double x, double y, std::string_view kind_name) {
+        return instance_create(x, y, kinds.find(kind_name));
+    }
     template <class T>
     T* instance_create_as(double x, double y, KindIndex kind) {
         return dynamic_cast<T*>(instance_create(x, y, kind));
@@ -183,8 +202,16 @@ public:
     Instance* collision_rectangle(double x1, double y1, double x2, double y2, KindIndex kind, bool notme,
                                   const Instance* self) const;
     bool position_empty(double x, double y) const;
+    // Every live instance of the kind whose mask overlaps the rectangle [x1, x2] × [y1, y2]
+    // (inclusive edges as the runtime's rectangles are), appended to out.
+    void collision_rectangle_list(double x1, double y1, double x2, double y2, KindIndex kind, bool notme,
+                                  const Instance* self, std::vector<Instance*>& out) const;
 
 private:
+    // Visits live instances of the kind (and its children; kind_all: every one) until fn
+    // returns false. Used by the collision queries.
+    void visit_kind(KindIndex kind, const std::function<bool(Instance&)>& fn) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Canvas* canvas_ = nullptr;

@@ -22,6 +22,8 @@ using InstanceId = int64_t;   // first instance is 100001, never reused in one r
 using KindIndex = int;        // index in the kind table
 inline constexpr InstanceId noone = -4;
 inline constexpr KindIndex kind_none = -1;
+// Stands for every kind in kind queries (with, instance_number, collision queries).
+inline constexpr KindIndex kind_all = -3;
 
 // Asynchronous events, delivered between frames.
 struct NetworkEvent {
@@ -93,13 +95,38 @@ public:
     virtual void on_async_dialog(const DialogEvent& e) {}
     // Mouse over the instance's mask, in room coordinates.
     virtual void on_mouse_pressed(MouseButton b) {}
+    // A key went down this frame (after key mapping); runs for every instance.
+    virtual void on_key_pressed(int key) {}
+
+    // Whether the instance is still live (false from its destroy event on).
+    bool alive() const { return !dead_; }
+    // The mask rectangle in room coordinates, half-open: [left, right) × [top, bottom).
+    // False when the instance has no mask (no sprite and no mask sprite).
+    bool bbox(double& left, double& top, double& right, double& bottom) const;
+    // Whether the room point (px, py) lies inside the mask (precise masks test pixels).
+    bool mask_contains(double px, double py) const;
 
     // Draws the instance's sprite with its image fields.
     void draw_self(Canvas& c) const;
+    // The built-in motion of one frame: friction, gravity, then x += hspeed, y += vspeed.
+    // Whichever of speed/direction or hspeed/vspeed the game changed leads.
+    void apply_motion();
+    bool moving() const {
+        return speed != 0 || hspeed != 0 || vspeed != 0 || gravity != 0 || speed != sync_speed_ ||
+               direction != sync_direction_;
+    }
 
 protected:
     virtual bool get_own(std::string_view name, Value& out) const { return false; }
     virtual bool set_own(std::string_view name, const Value& v) { return false; }
+
+private:
+    friend class Game;
+    bool dead_ = false;
+    int64_t order_ = 0;   // creation order, ties depth in drawing
+    // Last values the built-in motion saw, so that a change of either speed/direction
+    // or hspeed/vspeed by the game is carried over to the other pair.
+    double sync_speed_ = 0, sync_direction_ = 0, sync_hspeed_ = 0, sync_vspeed_ = 0;
 };
 
 } // namespace rt

@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace rt {
 
@@ -65,6 +67,8 @@ public:
     virtual int show_message_async(std::string_view text) = 0;
     // A fatal error: shown, then the game ends.
     virtual void show_error(std::string_view text, bool fatal) = 0;
+    // Posts the answers of asynchronous prompts to the game (start of a frame).
+    virtual void poll(Game& g) {}
 };
 // Answers dialogs from a queue of scripted answers; records what was asked.
 class ScriptedDialogs;
@@ -96,6 +100,8 @@ class Http {
 public:
     virtual ~Http() = default;
     virtual int post(std::string_view url, std::string_view form_body) = 0;
+    // Posts the answers that arrived since the last poll to the game (start of a frame).
+    virtual void poll(Game& g) {}
 };
 
 // TCP client sockets. Received bytes arrive as NetworkEvents between frames.

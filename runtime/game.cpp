@@ -1,0 +1,493 @@
+// runtime/game.cpp: the instance registry, the frame loop and room changes.
+#include "runtime/game.h"
+#include "runtime/platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <unordered_map>
+#include <variant>
+
+namespace rt {
+
+using AsyncEvent = std::variant<NetworkEvent, HttpEvent, DialogEvent>;
+
+struct Game::Impl {
+    std::unique_ptr<Platform> platform;
+    // Every instance in creation order; destroyed ones stay (marked) until the next sweep.
+    std::vector<std::unique_ptr<Instance>> all;
+    std::vector<std::vector<Instance*>> by_kind;
+    std::unordered_map<InstanceId, Instance*> by_id;
+    InstanceId next_id = 100001;
+    int64_t next_order = 0;
+    bool need_sweep = false;
+
+    std::mutex async_mu;
+    std::vector<AsyncEvent> async_in, async_now;
+
+    int pending_room = -1;
+    bool pending_restart = false, pending_end = false, in_frame = false, started = false;
+
+    std::vector<Instance*> draw_order;   // reused every frame
+    // Kinds that count as each kind (itself and its descendants), rebuilt when kinds are added.
+    std::vector<std::vector<KindIndex>> family;
+    KindIndex family_for = -1;
+
+    const std::vector<KindIndex>& family_of(const KindTable& kinds, KindIndex k) {
+        if (family_for != kinds.size()) {
+            family.assign(static_cast<size_t>(kinds.size()), {});
+            for (KindIndex a = 0; a < kinds.size(); ++a)
+                for (KindIndex j = 0; j < kinds.size(); ++j)
+                    if (kinds.exists(j) && kinds.is_a(j, a)) family[static_cast<size_t>(a)].push_back(j);
+            family_for = kinds.size();
+        }
+        static const std::vector<KindIndex> none;
+        if (k < 0 || k >= static_cast<KindIndex>(family.size())) return none;
+        return family[static_cast<size_t>(k)];
+    }
+
+    void sweep() {
+        if (!need_sweep) return;
+        need_sweep = false;
+        for (auto& list : by_kind)
+            list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return !i->alive(); }), list.end());
+        all.erase(std::remove_if(all.begin(), all.end(), [](const std::unique_ptr<Instance>& i) { return !i->alive(); }),
+                  all.end());
+    }
+};
+
+Game::Game() : impl_(std::make_unique<Impl>()) {}
+
+Game::~Game() {
+    impl_->by_id.clear();
+    impl_->by_kind.clear();
+    impl_->all.clear();
+}
+
+Platform& Game::platform() {
+    if (!impl_->platform) impl_->platform = make_headless_platform();
+    return *impl_->platform;
+}
+
+void Game::set_platform(std::unique_ptr<Platform> p) { impl_->platform = std::move(p); }
+
+const TextMetrics& Game::text_metrics() const { return metrics_ ? *metrics_ : static_cast<const TextMetrics&>(fonts); }
+
+// ---- instances ----
+
+Instance* Game::instance_create(double x, double y, KindIndex kind) {
+    const KindInfo* info = kinds.get(kind);
+    if (!info || !info->make) return nullptr;
+    std::unique_ptr<Instance> inst = info->make();
+    if (!inst) return nullptr;
+    Instance* p = inst.get();
+    p->id = impl_->next_id++;
+    p->kind = kind;
+    p->game = this;
+    p->x = p->xstart = p->xprevious = x;
+    p->y = p->ystart = p->yprevious = y;
+    p->sprite_index = info->sprite;
+    p->mask_index = info->mask;
+    p->persistent = info->persistent;
+    p->visible = info->visible;
+    p->depth = info->depth;
+    p->order_ = impl_->next_order++;
+    impl_->all.push_back(std::move(inst));
+    if (static_cast<size_t>(kind) >= impl_->by_kind.size()) impl_->by_kind.resize(static_cast<size_t>(kind) + 1);
+    impl_->by_kind[static_cast<size_t>(kind)].push_back(p);
+    impl_->by_id.emplace(p->id, p);
+    p->on_create();
+    return p->alive() ? p : nullptr;
+}
+
+void Game::instance_destroy(InstanceId id) {
+    auto it = impl_->by_id.find(id);
+    if (it == impl_->by_id.end()) return;
+    Instance* p = it->second;
+    impl_->by_id.erase(it);
+    p->dead_ = true;
+    impl_->need_sweep = true;
+    p->on_destroy();
+}
+
+bool Game::instance_exists(InstanceId id) const { return impl_->by_id.count(id) != 0; }
+
+Instance* Game::instance_find(InstanceId id) const {
+    auto it = impl_->by_id.find(id);
+    return it == impl_->by_id.end() ? nullptr : it->second;
+}
+
+int Game::instance_number(KindIndex kind) const {
+    int n = 0;
+    if (kind == kind_all) {
+        for (const auto& i : impl_->all) n += i->alive();
+        return n;
+    }
+    for (KindIndex k : impl_->family_of(kinds, kind)) {
+        if (static_cast<size_t>(k) >= impl_->by_kind.size()) continue;
+        for (Instance* i : impl_->by_kind[static_cast<size_t>(k)]) n += i->alive();
+    }
+    return n;
+}
+
+Instance* Game::instance_first(KindIndex kind) const {
+    if (kind == kind_all) {
+        for (const auto& i : impl_->all)
+            if (i->alive()) return i.get();
+        return nullptr;
+    }
+    Instance* best = nullptr;
+    for (KindIndex k : impl_->family_of(kinds, kind)) {
+        if (static_cast<size_t>(k) >= impl_->by_kind.size()) continue;
+        for (Instance* i : impl_->by_kind[static_cast<size_t>(k)])
+            if (i->alive()) {
+                if (!best || i->order_ < best->order_) best = i;
+                break;
+            }
+    }
+    return best;
+}
+
+void Game::with(KindIndex kind, const std::function<void(Instance&)>& fn) {
+    if (kind == kind_all) return with_all(fn);
+    const auto& fam = impl_->family_of(kinds, kind);
+    if (fam.size() == 1) {
+        const size_t k = static_cast<size_t>(fam[0]);
+        if (k >= impl_->by_kind.size()) return;
+        const size_t n = impl_->by_kind[k].size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* p = impl_->by_kind[k][i];
+            if (p->alive()) fn(*p);
+        }
+        return;
+    }
+    const size_t n = impl_->all.size();
+    for (size_t i = 0; i < n; ++i) {
+        Instance* p = impl_->all[i].get();
+        if (p->alive() && std::find(fam.begin(), fam.end(), p->kind) != fam.end()) fn(*p);
+    }
+}
+
+void Game::with_all(const std::function<void(Instance&)>& fn) {
+    const size_t n = impl_->all.size();
+    for (size_t i = 0; i < n; ++i) {
+        Instance* p = impl_->all[i].get();
+        if (p->alive()) fn(*p);
+    }
+}
+
+// ---- asynchronous events ----
+
+void Game::post_network(NetworkEvent e) {
+    std::lock_guard<std::mutex> lock(impl_->async_mu);
+    impl_->async_in.emplace_back(std::move(e));
+}
+void Game::post_http(HttpEvent e) {
+    std::lock_guard<std::mutex> lock(impl_->async_mu);
+    impl_->async_in.emplace_back(std::move(e));
+}
+void Game::post_dialog(DialogEvent e) {
+    std::lock_guard<std::mutex> lock(impl_->async_mu);
+    impl_->async_in.emplace_back(std::move(e));
+}
+
+// ---- rooms ----
+
+int Game::room_width() const {
+    const RoomInfo* r = rooms.get(room_);
+    return r ? r->width : 0;
+}
+int Game::room_height() const {
+    const RoomInfo* r = rooms.get(room_);
+    return r ? r->height : 0;
+}
+int Game::room_speed() const {
+    const RoomInfo* r = rooms.get(room_);
+    return r ? r->speed : 30;
+}
+void Game::room_goto(int room) {
+    if (rooms.get(room)) impl_->pending_room = room;
+}
+void Game::room_goto_next() { room_goto(rooms.next(room_)); }
+void Game::room_restart() { room_goto(room_); }
+void Game::game_restart() { impl_->pending_restart = true; }
+void Game::game_end() { impl_->pending_end = true; }
+
+namespace {
+
+void enter_room_instances(Game& g, const RoomInfo& r) {
+    g.views[0] = r.view0;
+    for (const auto& p : r.instances) g.instance_create(p.x, p.y, p.kind);
+    if (r.creation_code) r.creation_code(g);
+}
+
+} // namespace
+
+void Game::start() {
+    platform();
+    ended_ = false;
+    impl_->started = true;
+    room_ = rooms.first();
+    const RoomInfo* r = rooms.get(room_);
+    if (!r) return;
+    enter_room_instances(*this, *r);
+    with_all([](Instance& i) { i.on_game_start(); });
+    with_all([](Instance& i) { i.on_room_start(); });
+    impl_->sweep();
+}
+
+// ---- the frame ----
+
+namespace {
+
+bool boxes_overlap(const Instance& a, const Instance& b) {
+    double al, at, ar, ab, bl, bt, br, bb;
+    if (!a.bbox(al, at, ar, ab) || !b.bbox(bl, bt, br, bb)) return false;
+    return al < br && bl < ar && at < bb && bt < ab;
+}
+
+} // namespace
+
+void Game::frame() {
+    if (ended_) return;
+    if (!impl_->started) start();
+    Impl& m = *impl_;
+    m.in_frame = true;
+    Platform& plat = platform();
+
+    // 1. asynchronous events
+    if (plat.sockets) plat.sockets->poll(*this);
+    if (plat.http) plat.http->poll(*this);
+    if (plat.dialogs) plat.dialogs->poll(*this);
+    {
+        std::lock_guard<std::mutex> lock(m.async_mu);
+        m.async_now.swap(m.async_in);
+    }
+    for (const AsyncEvent& e : m.async_now) {
+        const size_t n = m.all.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* p = m.all[i].get();
+            if (!p->alive()) continue;
+            if (auto* ne = std::get_if<NetworkEvent>(&e)) p->on_async_networking(*ne);
+            else if (auto* he = std::get_if<HttpEvent>(&e)) p->on_async_http(*he);
+            else if (auto* de = std::get_if<DialogEvent>(&e)) p->on_async_dialog(*de);
+        }
+    }
+    m.async_now.clear();
+    m.sweep();
+
+    // 2. alarms
+    {
+        const size_t n = m.all.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* p = m.all[i].get();
+            for (int a = 0; a < 12 && p->alive(); ++a) {
+                int& al = p->alarm[static_cast<size_t>(a)];
+                if (al > 0 && --al == 0) {
+                    al = -1;
+                    p->on_alarm(a);
+                } else if (al == 0) {
+                    al = -1;
+                }
+            }
+        }
+        m.sweep();
+    }
+
+    // 3. input
+    {
+        const double wx = input.window_mouse_x, wy = input.window_mouse_y;
+        const double sx = window_width > 0 ? static_cast<double>(gui_width) / window_width : 1;
+        const double sy = window_height > 0 ? static_cast<double>(gui_height) / window_height : 1;
+        input.gui_mouse_x = wx * sx;
+        input.gui_mouse_y = wy * sy;
+        const View& v = views[0];
+        if (v.enabled && window_width > 0 && window_height > 0) {
+            input.mouse_x = v.x + wx * v.w / window_width;
+            input.mouse_y = v.y + wy * v.h / window_height;
+        } else {
+            input.mouse_x = wx;
+            input.mouse_y = wy;
+        }
+        input.begin_frame();
+        for (MouseButton b : {MouseButton::left, MouseButton::right, MouseButton::middle}) {
+            if (!input.mouse_check_button_pressed(b)) continue;
+            const size_t n = m.all.size();
+            for (size_t i = 0; i < n; ++i) {
+                Instance* p = m.all[i].get();
+                if (p->alive() && p->mask_contains(input.mouse_x, input.mouse_y)) p->on_mouse_pressed(b);
+            }
+        }
+        if (input.keyboard_check_pressed(vk::anykey)) {
+            for (int k = 2; k < 256; ++k) {
+                if (!input.keyboard_check_pressed(k)) continue;
+                with_all([k](Instance& i) { i.on_key_pressed(k); });
+            }
+        }
+        m.sweep();
+    }
+
+    // 4. steps
+    {
+        const size_t n = m.all.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* p = m.all[i].get();
+            p->xprevious = p->x;
+            p->yprevious = p->y;
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (m.all[i]->alive()) m.all[i]->on_begin_step();
+        for (size_t i = 0; i < n; ++i)
+            if (m.all[i]->alive()) m.all[i]->on_step();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* p = m.all[i].get();
+            if (!p->alive()) continue;
+            if (p->moving()) p->apply_motion();
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (m.all[i]->alive()) m.all[i]->on_end_step();
+        m.sweep();
+    }
+
+    // 5. collisions
+    {
+        const size_t n = m.all.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* p = m.all[i].get();
+            if (!p->alive()) continue;
+            const KindInfo* info = kinds.get(p->kind);
+            if (!info || info->collides_with.empty()) continue;
+            for (KindIndex other_kind : info->collides_with) {
+                for (KindIndex k : m.family_of(kinds, other_kind)) {
+                    if (static_cast<size_t>(k) >= m.by_kind.size()) continue;
+                    auto& list = m.by_kind[static_cast<size_t>(k)];
+                    const size_t ln = list.size();
+                    for (size_t j = 0; j < ln && p->alive(); ++j) {
+                        Instance* o = list[j];
+                        if (o != p && o->alive() && boxes_overlap(*p, *o)) p->on_collision(*o);
+                    }
+                }
+            }
+        }
+        m.sweep();
+    }
+
+    // 6. animation
+    {
+        const size_t n = m.all.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* p = m.all[i].get();
+            if (!p->alive() || p->image_speed == 0) continue;
+            const int frames = sprites.frame_count(p->sprite_index);
+            if (frames <= 0) continue;
+            p->image_index += p->image_speed;
+            bool ended = false;
+            if (p->image_index >= frames) {
+                p->image_index = std::fmod(p->image_index, frames);
+                ended = true;
+            } else if (p->image_index < 0) {
+                p->image_index = std::fmod(p->image_index, frames) + frames;
+                if (p->image_index >= frames) p->image_index = 0;
+                ended = true;
+            }
+            if (ended) p->on_animation_end();
+        }
+        m.sweep();
+    }
+
+    // 7-9. drawing
+    if (canvas_) {
+        Canvas& c = *canvas_;
+        auto& order = m.draw_order;
+        order.clear();
+        for (const auto& p : m.all)
+            if (p->alive() && p->visible) order.push_back(p.get());
+        std::sort(order.begin(), order.end(), [](const Instance* a, const Instance* b) {
+            return a->depth != b->depth ? a->depth > b->depth : a->order_ < b->order_;
+        });
+        const RoomInfo* r = rooms.get(room_);
+        if (r && r->draw_background) c.clear(r->background);
+        const View& v = views[0];
+        c.set_offset(v.enabled ? -v.x : 0, v.enabled ? -v.y : 0);
+        for (Instance* p : order)
+            if (p->alive()) p->on_draw(c);
+        c.set_offset(0, 0);
+        for (Instance* p : order)
+            if (p->alive()) p->on_draw_gui(c);
+        c.present();
+        m.sweep();
+    }
+
+    ++frames_;
+    m.in_frame = false;
+
+    // Between frames: game end, restart, room change.
+    if (m.pending_end) {
+        m.pending_end = false;
+        with_all([](Instance& i) { i.on_game_end(); });
+        m.sweep();
+        ended_ = true;
+        return;
+    }
+    if (m.pending_restart) {
+        m.pending_restart = false;
+        m.pending_room = -1;
+        with_all([](Instance& i) { i.on_room_end(); });
+        for (auto& p : m.all) p->dead_ = true;
+        m.by_id.clear();
+        m.need_sweep = true;
+        m.sweep();
+        {
+            std::lock_guard<std::mutex> lock(m.async_mu);
+            m.async_in.clear();
+        }
+        input.clear();
+        input.keyboard_string.clear();
+        for (auto& view : views) view = View{};
+        if (on_restart) on_restart(*this);
+        start();
+        return;
+    }
+    if (m.pending_room >= 0) {
+        const int target = m.pending_room;
+        m.pending_room = -1;
+        const RoomInfo* r = rooms.get(target);
+        if (!r) return;
+        with_all([](Instance& i) { i.on_room_end(); });
+        for (auto& p : m.all)
+            if (p->alive() && !p->persistent) {
+                p->dead_ = true;
+                m.by_id.erase(p->id);
+                m.need_sweep = true;
+            }
+        m.sweep();
+        room_ = target;
+        enter_room_instances(*this, *r);
+        with_all([](Instance& i) { i.on_room_start(); });
+        m.sweep();
+    }
+}
+
+} // namespace rt
+
+namespace rt {
+
+void Game::visit_kind(KindIndex kind, const std::function<bool(Instance&)>& fn) const {
+    if (kind == kind_all) {
+        const size_t n = impl_->all.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* p = impl_->all[i].get();
+            if (p->alive() && !fn(*p)) return;
+        }
+        return;
+    }
+    for (KindIndex k : impl_->family_of(kinds, kind)) {
+        if (static_cast<size_t>(k) >= impl_->by_kind.size()) continue;
+        const auto& list = impl_->by_kind[static_cast<size_t>(k)];
+        const size_t n = list.size();
+        for (size_t i = 0; i < n; ++i)
+            if (list[i]->alive() && !fn(*list[i])) return;
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,168 @@
+// runtime/input.cpp: raw input events become each frame's held, pressed and
+// released sets; key mapping applies as keys arrive; virtual keys act as keys while
+// the left button (or a touch) holds them down.
+#include "runtime/input.h"
+
+#include <algorithm>
+
+namespace rt {
+namespace {
+
+bool valid_key(int k) { return k > 1 && k < 256; }   // 0 and 1 are nokey / anykey
+size_t mb(MouseButton b) { return static_cast<size_t>(b); }
+bool valid_mb(MouseButton b) { return b == MouseButton::left || b == MouseButton::right || b == MouseButton::middle; }
+
+// Drops the last UTF-8 character of s.
+void pop_utf8(std::string& s) {
+    while (!s.empty()) {
+        const auto c = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((c & 0xC0) != 0x80) break;
+    }
+}
+
+} // namespace
+
+bool Input::keyboard_check(int key) const {
+    if (key == vk::anykey) return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; });
+    if (key == vk::nokey) return std::none_of(held_.begin(), held_.end(), [](bool b) { return b; });
+    return valid_key(key) && held_[static_cast<size_t>(key)];
+}
+bool Input::keyboard_check_pressed(int key) const {
+    if (key == vk::anykey) return std::any_of(pressed_.begin(), pressed_.end(), [](bool b) { return b; });
+    if (key == vk::nokey) return std::none_of(pressed_.begin(), pressed_.end(), [](bool b) { return b; });
+    return valid_key(key) && pressed_[static_cast<size_t>(key)];
+}
+bool Input::keyboard_check_released(int key) const {
+    if (key == vk::anykey) return std::any_of(released_.begin(), released_.end(), [](bool b) { return b; });
+    if (key == vk::nokey) return std::none_of(released_.begin(), released_.end(), [](bool b) { return b; });
+    return valid_key(key) && released_[static_cast<size_t>(key)];
+}
+bool Input::mouse_check_button(MouseButton b) const { return valid_mb(b) && mheld_[mb(b)]; }
+bool Input::mouse_check_button_pressed(MouseButton b) const { return valid_mb(b) && mpressed_[mb(b)]; }
+bool Input::mouse_check_button_released(MouseButton b) const { return valid_mb(b) && mreleased_[mb(b)]; }
+
+void Input::keyboard_set_map(int from, int to) {
+    if (valid_key(from) && valid_key(to)) keymap_[static_cast<size_t>(from)] = to;
+}
+void Input::keyboard_unset_map() { keymap_.fill(0); }
+int Input::map(int key) const {
+    if (!valid_key(key)) return key;
+    const int m = keymap_[static_cast<size_t>(key)];
+    return m ? m : key;
+}
+
+int Input::virtual_key_add(double x, double y, double w, double h, int key) {
+    const int id = next_vkey_++;
+    vkeys_.push_back(VirtualKey{id, x, y, w, h, key});
+    return id;
+}
+void Input::virtual_key_delete(int id) {
+    vkeys_.erase(std::remove_if(vkeys_.begin(), vkeys_.end(), [id](const VirtualKey& v) { return v.id == id; }),
+                 vkeys_.end());
+}
+
+void Input::key_down(int key) {
+    key = map(key);
+    if (!valid_key(key)) return;
+    const auto k = static_cast<size_t>(key);
+    if (!raw_held_[k]) raw_pressed_[k] = true;   // auto-repeat of a held key is not a new press
+    raw_held_[k] = true;
+    keyboard_lastkey = key;
+    // The typed-character buffer loses its last character on Backspace, as typing does.
+    if (key == vk::backspace) pop_utf8(keyboard_string);
+}
+void Input::key_up(int key) {
+    key = map(key);
+    if (!valid_key(key)) return;
+    const auto k = static_cast<size_t>(key);
+    if (raw_held_[k]) raw_released_[k] = true;
+    raw_held_[k] = false;
+}
+void Input::type_text(const std::string& utf8) {
+    if (utf8.empty()) return;
+    keyboard_string += utf8;
+    // The buffer is bounded: typing far ahead of the consumer keeps the latest text.
+    constexpr size_t kMax = 1024;
+    if (keyboard_string.size() > kMax) {
+        size_t cut = keyboard_string.size() - kMax;
+        while (cut < keyboard_string.size() && (static_cast<unsigned char>(keyboard_string[cut]) & 0xC0) == 0x80) ++cut;
+        keyboard_string.erase(0, cut);
+    }
+    size_t last = utf8.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(utf8[last]) & 0xC0) == 0x80) --last;
+    keyboard_lastchar = utf8.substr(last);
+}
+void Input::mouse_move(double window_x, double window_y) {
+    window_mouse_x = window_x;
+    window_mouse_y = window_y;
+}
+void Input::mouse_down(MouseButton b) {
+    if (!valid_mb(b)) return;
+    if (!raw_mheld_[mb(b)]) raw_mpressed_[mb(b)] = true;
+    raw_mheld_[mb(b)] = true;
+}
+void Input::mouse_up(MouseButton b) {
+    if (!valid_mb(b)) return;
+    if (raw_mheld_[mb(b)]) raw_mreleased_[mb(b)] = true;
+    raw_mheld_[mb(b)] = false;
+}
+void Input::wheel(int dy) { raw_wheel_ += dy; }
+
+void Input::begin_frame() {
+    const auto& prev_vkey = vkey_held_;
+    std::array<bool, 256> vheld{};
+    const bool touching = raw_mheld_[mb(MouseButton::left)];
+    if (touching) {
+        for (const auto& v : vkeys_) {
+            if (!valid_key(v.key)) continue;
+            if (gui_mouse_x >= v.x && gui_mouse_x < v.x + v.w && gui_mouse_y >= v.y && gui_mouse_y < v.y + v.h)
+                vheld[static_cast<size_t>(v.key)] = true;
+        }
+    }
+    keyboard_key = 0;
+    for (size_t k = 0; k < 256; ++k) {
+        const bool vpress = vheld[k] && !prev_vkey[k];
+        const bool vrelease = !vheld[k] && prev_vkey[k];
+        const bool was_held = held_[k];
+        held_[k] = raw_held_[k] || vheld[k];
+        pressed_[k] = (raw_pressed_[k] || vpress) && !(was_held && !raw_pressed_[k]);
+        released_[k] = (raw_released_[k] || vrelease) && !held_[k];
+        if (held_[k]) keyboard_key = static_cast<int>(k);
+        if (vpress) keyboard_lastkey = static_cast<int>(k);
+    }
+    vkey_held_ = vheld;
+    raw_pressed_.fill(false);
+    raw_released_.fill(false);
+    for (size_t b = 0; b < 4; ++b) {
+        mheld_[b] = raw_mheld_[b];
+        mpressed_[b] = raw_mpressed_[b];
+        mreleased_[b] = raw_mreleased_[b];
+    }
+    raw_mpressed_.fill(false);
+    raw_mreleased_.fill(false);
+    wheel_up_ = raw_wheel_ > 0;
+    wheel_down_ = raw_wheel_ < 0;
+    raw_wheel_ = 0;
+}
+
+void Input::clear() {
+    held_.fill(false);
+    pressed_.fill(false);
+    released_.fill(false);
+    raw_held_.fill(false);
+    raw_pressed_.fill(false);
+    raw_released_.fill(false);
+    mheld_.fill(false);
+    mpressed_.fill(false);
+    mreleased_.fill(false);
+    raw_mheld_.fill(false);
+    raw_mpressed_.fill(false);
+    raw_mreleased_.fill(false);
+    vkey_held_.fill(false);
+    wheel_up_ = wheel_down_ = false;
+    raw_wheel_ = 0;
+    keyboard_key = 0;
+}
+
+} // namespace rt
