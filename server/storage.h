@@ -98,14 +98,31 @@ public:
     std::int64_t now() const;
 
     // ---- accounts -----------------------------------------------------------------------------
+    // register_account = check_registration, make_slow_hash, create_account. The slow hash costs tens
+    // of milliseconds at the default iterations, so an event loop can run the middle step on a worker
+    // thread (make_slow_hash and verify_slow_hash touch no Storage) and call the other two on the loop.
     DbResult<RegistrationOutcome> register_account(const RegistrationRequest& request);
+    // RegistrationStatus::success here means "may go on"; nothing is written.
+    DbResult<RegistrationStatus> check_registration(const RegistrationRequest& request);
+    std::string registration_secret(const RegistrationRequest& request) const;  // what the slow hash covers
+    // Checks again (the name may have been taken meanwhile) and inserts the account.
+    DbResult<RegistrationOutcome> create_account(const RegistrationRequest& request, const SlowHash& hash);
     DbResult<std::optional<Account>> find_account(std::string_view exact_name);
     DbResult<std::optional<Account>> find_account_ignoring_case(std::string_view name);
     DbResult<std::optional<Account>> account_by_id(PlayerId id);
     DbResult<bool> account_exists(std::string_view exact_name);
     // A password login: both digests as the client sent them, and the connection's address.
+    // = begin_password_login, verify_slow_hash(login_secret(digests), start.stored), finish_password_login;
+    // the middle step may run on a worker thread, as for registration.
     DbResult<LoginOutcome> check_password_login(std::string_view name, const LoginDigests& digests,
                                                 std::string_view address);
+    struct PasswordLoginStart {
+        std::optional<LoginOutcome> answer;  // set when the login is decided already (unknown, locked)
+        PlayerId id = 0;
+        SlowHash stored;                     // to verify the digests against
+    };
+    DbResult<PasswordLoginStart> begin_password_login(std::string_view name, std::string_view address);
+    DbResult<LoginOutcome> finish_password_login(PlayerId id, bool digests_match, std::string_view address);
     // A name-only login: success (a guest) unless an account of that exact name has a password.
     DbResult<LoginOutcome> check_guest_login(std::string_view name);
     // Counts a completed login; returns the account's new login count.

@@ -107,49 +107,53 @@ DbResult<PlayerId> Storage::allocate_player_id() {
     return id;
 }
 
-DbResult<RegistrationOutcome> Storage::register_account(const RegistrationRequest& r) {
+DbResult<RegistrationStatus> Storage::check_registration(const RegistrationRequest& r) {
     const auto& rules = options_.registration;
-    auto answer = [](RegistrationStatus s) { return RegistrationOutcome{s, 0}; };
 
     // Checks that need no database, in the order a player fixes them on the form.
     const auto body = name_body(r.name, rules);
-    if (!valid_name_characters(r.name) || body.size() > rules.max_name_chars) return answer(RegistrationStatus::bad_characters);
-    if (body.size() < rules.min_name_chars) return answer(RegistrationStatus::name_too_short);
-    if (r.password != r.password_again) return answer(RegistrationStatus::passwords_differ);
+    if (!valid_name_characters(r.name) || body.size() > rules.max_name_chars) return RegistrationStatus::bad_characters;
+    if (body.size() < rules.min_name_chars) return RegistrationStatus::name_too_short;
+    if (r.password != r.password_again) return RegistrationStatus::passwords_differ;
     if (!valid_utf8(r.password) || r.password.size() > rules.max_password_bytes ||
         utf8_length(r.password) < rules.min_password_chars)
-        return answer(RegistrationStatus::password_too_short);
+        return RegistrationStatus::password_too_short;
     if (r.email.size() > rules.max_email_bytes || !valid_utf8(r.email) || !valid_email(r.email))
-        return answer(RegistrationStatus::bad_email);
-
-    const auto name_key = ascii_lower(r.name);
-    const auto email_key = ascii_lower(r.email);
-    const auto address = cut_utf8(r.address, max_address_bytes);
+        return RegistrationStatus::bad_email;
     {
         sql::Statement st(*this, "SELECT 1 FROM accounts WHERE name_key = ?");
-        st.bind(1, name_key);
+        st.bind(1, std::string_view(ascii_lower(r.name)));
         const int rc = st.step();
-        if (rc == SQLITE_ROW) return answer(RegistrationStatus::name_taken);
+        if (rc == SQLITE_ROW) return RegistrationStatus::name_taken;
         if (rc != SQLITE_DONE) return sql_error("check name");
     }
     {
         sql::Statement st(*this, "SELECT 1 FROM accounts WHERE email_key = ?");
-        st.bind(1, email_key);
+        st.bind(1, std::string_view(ascii_lower(r.email)));
         const int rc = st.step();
-        if (rc == SQLITE_ROW) return answer(RegistrationStatus::email_taken);
+        if (rc == SQLITE_ROW) return RegistrationStatus::email_taken;
         if (rc != SQLITE_DONE) return sql_error("check e-mail");
     }
+    const auto address = cut_utf8(r.address, max_address_bytes);
     if (!(rules.exempt_loopback && is_loopback_address(address))) {
         sql::Statement st(*this, "SELECT count(*) FROM accounts WHERE address = ?");
-        st.bind(1, address);
+        st.bind(1, std::string_view(address));
         if (st.step() != SQLITE_ROW) return sql_error("count accounts of address");
-        if (st.int64(0) >= rules.max_accounts_per_address) return answer(RegistrationStatus::too_many_accounts);
+        if (st.int64(0) >= rules.max_accounts_per_address) return RegistrationStatus::too_many_accounts;
     }
+    return RegistrationStatus::success;
+}
 
-    // The slow hash runs before the transaction so the write lock is held only for the inserts.
-    const auto digests = login_digests(r.password, r.name, options_.salts);
-    const auto hash = make_slow_hash(login_secret(digests), options_.hash_iterations);
-    if (!hash) return DbError{"password hashing failed"};
+std::string Storage::registration_secret(const RegistrationRequest& r) const {
+    return login_secret(login_digests(r.password, r.name, options_.salts));
+}
+
+DbResult<RegistrationOutcome> Storage::create_account(const RegistrationRequest& r, const SlowHash& hash) {
+    auto check = check_registration(r);
+    if (!check) return check.error();
+    if (check.value() != RegistrationStatus::success) return RegistrationOutcome{check.value(), 0};
+    if (hash.salt.empty() || hash.hash.size() != slow_hash_bytes || hash.iterations < 1)
+        return DbError{"unusable password hash"};
 
     sql::Transaction tx(*this);
     if (!tx.began()) return sql_error("begin");
@@ -158,54 +162,77 @@ DbResult<RegistrationOutcome> Storage::register_account(const RegistrationReques
     sql::Statement ins(*this,
                        "INSERT INTO accounts(id, name, name_key, email, email_key, address, pw_salt, pw_iterations,"
                        " pw_hash, created_at) VALUES(?,?,?,?,?,?,?,?,?,?)");
-    ins.bind(1, id.value()).bind(2, std::string_view(r.name)).bind(3, std::string_view(name_key));
-    ins.bind(4, std::string_view(r.email)).bind(5, std::string_view(email_key)).bind(6, std::string_view(address));
-    ins.bind_blob(7, hash->salt).bind(8, hash->iterations).bind_blob(9, hash->hash).bind(10, now());
+    ins.bind(1, id.value()).bind(2, std::string_view(r.name)).bind(3, std::string_view(ascii_lower(r.name)));
+    ins.bind(4, std::string_view(r.email)).bind(5, std::string_view(ascii_lower(r.email)));
+    ins.bind(6, std::string_view(cut_utf8(r.address, max_address_bytes)));
+    ins.bind_blob(7, hash.salt).bind(8, hash.iterations).bind_blob(9, hash.hash).bind(10, now());
     if (ins.step() != SQLITE_DONE) return sql_error("insert account");
     if (!tx.commit()) return sql_error("commit account");
     return RegistrationOutcome{RegistrationStatus::success, id.value()};
 }
 
-DbResult<LoginOutcome> Storage::check_password_login(std::string_view name, const LoginDigests& digests,
-                                                     std::string_view address) {
+DbResult<RegistrationOutcome> Storage::register_account(const RegistrationRequest& r) {
+    auto check = check_registration(r);
+    if (!check) return check.error();
+    if (check.value() != RegistrationStatus::success) return RegistrationOutcome{check.value(), 0};
+    const auto hash = make_slow_hash(registration_secret(r), options_.hash_iterations);
+    if (!hash) return DbError{"password hashing failed"};
+    return create_account(r, *hash);
+}
+
+DbResult<Storage::PasswordLoginStart> Storage::begin_password_login(std::string_view name, std::string_view address) {
+    PasswordLoginStart start;
     auto found = find_account(name);
     if (!found) return found.error();
     if (!found.value()) {
         // Probing for names counts against the address, not against any account.
         if (auto st = note_login_failure(0, address); !st) return st.error();
-        return LoginOutcome{LoginCode::no_account, 0, 0};
+        start.answer = LoginOutcome{LoginCode::no_account, 0, 0};
+        return start;
     }
-    const Account& acc = *found.value();
-    LoginOutcome wrong{LoginCode::wrong_password, acc.id, 0};
-
+    start.id = found.value()->id;
     auto addr_locked = address_locked(address);
     if (!addr_locked) return addr_locked.error();
-    auto acc_locked = account_locked(acc.id);
+    auto acc_locked = account_locked(start.id);
     if (!acc_locked) return acc_locked.error();
-    if (addr_locked.value() || acc_locked.value()) return wrong;
-
-    bool match = false;
-    if (acc.has_password && digests.first.size() <= max_digest_bytes && digests.second.size() <= max_digest_bytes) {
-        sql::Statement st(*this, "SELECT pw_salt, pw_iterations, pw_hash FROM accounts WHERE id = ?");
-        st.bind(1, acc.id);
-        if (st.step() != SQLITE_ROW) return sql_error("read password hash");
-        SlowHash stored;
-        stored.salt = st.blob(0);
-        const auto iterations = st.int64(1);
-        stored.iterations = iterations > 0 && iterations < (1 << 30) ? static_cast<int>(iterations) : 0;
-        stored.hash = st.blob(2);
-        match = verify_slow_hash(login_secret(digests), stored);
+    if (addr_locked.value() || acc_locked.value()) {
+        start.answer = LoginOutcome{LoginCode::wrong_password, start.id, 0};
+        return start;
     }
-    if (!match) {
-        if (auto st = note_login_failure(acc.id, address); !st) return st.error();
-        return wrong;
+    sql::Statement st(*this, "SELECT pw_salt, pw_iterations, pw_hash FROM accounts WHERE id = ?");
+    st.bind(1, start.id);
+    if (st.step() != SQLITE_ROW) return sql_error("read password hash");
+    if (st.type(2) == SQLITE_NULL) {  // an account without a password never matches
+        start.answer = LoginOutcome{LoginCode::wrong_password, start.id, 0};
+        return start;
     }
+    start.stored.salt = st.blob(0);
+    const auto iterations = st.int64(1);
+    start.stored.iterations = iterations > 0 && iterations < (1 << 30) ? static_cast<int>(iterations) : 0;
+    start.stored.hash = st.blob(2);
+    return start;
+}
 
-    auto ban = active_ban(acc.id);
+DbResult<LoginOutcome> Storage::finish_password_login(PlayerId id, bool digests_match, std::string_view address) {
+    if (!digests_match) {
+        if (auto st = note_login_failure(id, address); !st) return st.error();
+        return LoginOutcome{LoginCode::wrong_password, id, 0};
+    }
+    auto ban = active_ban(id);
     if (!ban) return ban.error();
-    if (ban.value()) return LoginOutcome{LoginCode::banned, acc.id, ban.value()->expires_at};
-    if (auto st = clear_login_failures(acc.id); !st) return st.error();
-    return LoginOutcome{LoginCode::success, acc.id, 0};
+    if (ban.value()) return LoginOutcome{LoginCode::banned, id, ban.value()->expires_at};
+    if (auto st = clear_login_failures(id); !st) return st.error();
+    return LoginOutcome{LoginCode::success, id, 0};
+}
+
+DbResult<LoginOutcome> Storage::check_password_login(std::string_view name, const LoginDigests& digests,
+                                                     std::string_view address) {
+    auto start = begin_password_login(name, address);
+    if (!start) return start.error();
+    if (start.value().answer) return *start.value().answer;
+    const bool sane = digests.first.size() <= max_digest_bytes && digests.second.size() <= max_digest_bytes;
+    const bool match = sane && verify_slow_hash(login_secret(digests), start.value().stored);
+    return finish_password_login(start.value().id, match, address);
 }
 
 DbResult<LoginOutcome> Storage::check_guest_login(std::string_view name) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "server/password_hash.h"
 #include "storage_fixture.h"
@@ -189,6 +190,33 @@ TEST_F(StorageTest, BansExpireAndUnbanLifts) {
     // A huge duration saturates instead of overflowing into the past.
     ASSERT_TRUE(db_->ban_account_for(bob, INT64_MAX, "").ok());
     EXPECT_TRUE(db_->active_ban(bob).value());
+}
+
+TEST_F(StorageTest, SlowStepsCanRunOffTheLoop) {
+    // Registration in three steps, with the name taken by someone else between the check and the insert.
+    RegistrationRequest r{"TL_alice", "secret1", "secret1", "alice@example.org", "127.0.0.1"};
+    ASSERT_EQ(db_->check_registration(r).value(), RegistrationStatus::success);
+    std::optional<SlowHash> hash;
+    std::thread([&] { hash = make_slow_hash(db_->registration_secret(r), 2); }).join();
+    ASSERT_TRUE(hash);
+    make_account("TL_ALICE", "other@example.org");
+    EXPECT_EQ(db_->create_account(r, *hash).value().status, RegistrationStatus::name_taken);
+    r.name = "TL_alicia";
+    const auto created = db_->create_account(r, *hash).value();
+    ASSERT_EQ(created.status, RegistrationStatus::success);
+
+    // The hash covers the name, so a hash made for "TL_alice" does not log "TL_alicia" in.
+    auto start = db_->begin_password_login("TL_alicia", "127.0.0.1").value();
+    ASSERT_FALSE(start.answer);
+    EXPECT_EQ(start.id, created.id);
+    bool match = true;
+    std::thread([&] { match = verify_slow_hash(login_secret(digests("secret1", "TL_alicia")), start.stored); }).join();
+    EXPECT_FALSE(match);
+    EXPECT_EQ(db_->finish_password_login(start.id, match, "127.0.0.1").value().code, LoginCode::wrong_password);
+    EXPECT_TRUE(verify_slow_hash(login_secret(digests("secret1", "TL_alice")), start.stored));
+    EXPECT_EQ(db_->finish_password_login(start.id, true, "127.0.0.1").value().code, LoginCode::success);
+
+    EXPECT_EQ(db_->begin_password_login("TL_nobody", "127.0.0.1").value().answer->code, LoginCode::no_account);
 }
 
 std::string read_all(const std::filesystem::path& p) {
