@@ -1,0 +1,29 @@
+// service/orb_connection.h
+// Initialisation, configuration and the TCP connection of the client.
+#pragma once
+
+#include "runtime/instance.h"
+#include "service/orb_state.h"
+
+namespace service {
+
+void orb_init(Orb& o, int object_kind);
+void XRelay_init_front(Orb& o);
+void XRelay_init(Orb& o);
+void orb_settings(Orb& o, const rt::Value& simple_mode, const rt::Value& version, int player_object,
+                  int other_player_object);
+
+void orb_connect(Orb& o);
+int XRelay_network_init(Orb& o);
+void XRelay_connectdebug(Orb& o);
+void orb_network(Orb& o, const rt::NetworkEvent& e);
+
+// Queues the connection-lost action (19, from 0).
+void XRelay_disconnected(Orb& o);
+// The connection is gone (a failed send, a peer's close, a read error, a bad frame):
+// the socket counts as disconnected and one connection-lost action is queued per loss.
+void XRelay_connection_lost(Orb& o, std::string_view why);
+
+bool XRelay_is_real(const rt::Value& v);
+
+} // namespace service

@@ -1,0 +1,373 @@
+// service/orb_driver.cpp
+// orb_step and orb_draw, and what the driver does with each action.
+#include "service/orb_driver.h"
+
+#include "runtime/game.h"
+#include "runtime/platform.h"
+#include "service/orb_actions.h"
+#include "service/orb_errors.h"
+#include "service/orb_logout.h"
+#include "service/orb_players.h"
+#include "service/orb_self.h"
+#include "service/xrelay_dispatch.h"
+#include "service/xrelay_framing.h"
+#include "wire/message_ids.h"
+
+#include <cmath>
+#include <vector>
+
+namespace service {
+
+namespace {
+constexpr int max_passes = 10000;
+
+int64_t as_id(const rt::Value& v) { return static_cast<int64_t>(v.to_number()); }
+const rt::Value& arg(const OrbAction& a, size_t i) {
+    static const rt::Value zero(0.0);
+    return i < a.args.size() ? a.args[i] : zero;
+}
+
+int current_room(Orb& o) {
+    if (o.scripts.exists(o.__script_room)) return static_cast<int>(XRelay_call_script(o, o.__script_room, {}).to_number());
+    return o.game.room();
+}
+
+void toast(Orb& o, int bit, const std::string& text) {
+    if ((o.__message_reporting & bit) && o.__hide_login == 0 && o.hooks.orb_show_message)
+        o.hooks.orb_show_message(o, text);
+}
+
+bool other_object_set(const Orb& o) {
+    return o.__obj_other_player != object_none && o.game.kinds.exists(o.__obj_other_player);
+}
+
+std::vector<rt::InstanceId> avatars_of(Orb& o, int64_t player) {
+    std::vector<rt::InstanceId> ids;
+    if (!other_object_set(o)) return ids;
+    o.game.with(o.__obj_other_player, [&](rt::Instance& i) {
+        if (static_cast<int64_t>(i.get("player_id").to_number()) == player) ids.push_back(i.id);
+    });
+    return ids;
+}
+
+void player_login(Orb& o, const OrbAction& a, bool show_toast) {
+    const int64_t player = as_id(a.from);
+    const std::string name = arg(a, 0).to_string();
+    if (other_object_set(o)) {
+        rt::Instance* inst = o.game.instance_create(0, 0, o.__obj_other_player);
+        if (inst) {
+            inst->set("player_id", static_cast<double>(player));
+            inst->set("last_chat_message", "");
+            inst->set("last_chat_time", 0.0);
+            inst->set("last_chat_color", 0.0);
+            inst->set("name", name);
+            XRelay_call_script(o, o.__script_login, {{static_cast<double>(inst->id)}});
+        }
+    } else {
+        XRelay_call_script(o, o.__script_login, {{static_cast<double>(player)}});
+    }
+    if (show_toast) toast(o, report_login, name + " logged in");
+}
+
+void player_logout(Orb& o, const OrbAction& a, bool show_toast) {
+    for (rt::InstanceId id : avatars_of(o, as_id(a.from))) {
+        rt::Instance* inst = o.game.instance_find(id);
+        if (!inst) continue;
+        if (show_toast) toast(o, report_logout, inst->get("name").to_string() + " logged out");
+        XRelay_call_script(o, o.__script_logout, {{static_cast<double>(id)}});
+        o.game.instance_destroy(id);
+    }
+}
+
+void chat_line(Orb& o, const OrbAction& a) {
+    const int64_t sender = as_id(a.from);
+    const double colour = arg(a, 0).to_number();
+    const std::string text = arg(a, 1).to_string();
+    std::string sender_name;
+    if (sender == 65535) sender_name = "SERVER";
+    else if (sender != 65534) {
+        auto it = o.__player.find(sender);
+        if (it != o.__player.end()) {
+            auto n = it->second.find("*name");
+            if (n != it->second.end()) sender_name = n->second.to_string();
+        }
+    }
+    const double now_ms = static_cast<double>(o.platform().clock->micros()) / 1000.0;
+    o.__chattime.push_back(now_ms);
+    o.__chattext.push_back(text);
+    o.__chatcol.push_back(rt::color_from_number(colour));
+    o.__chatsender.push_back(sender);
+    o.__chatsendername.push_back(sender_name);
+    if (o.__simple_mode) {
+        for (rt::InstanceId id : avatars_of(o, sender)) {
+            if (rt::Instance* inst = o.game.instance_find(id)) {
+                inst->set("last_chat_message", text);
+                inst->set("last_chat_color", colour);
+                inst->set("last_chat_time", now_ms);
+            }
+        }
+    }
+    o.__chat_highl = 1;
+    XRelay_call_script(o, o.__script_chat_recv, {{static_cast<double>(sender), text, colour}});
+}
+
+void peer_message(Orb& o, const OrbAction& a) {
+    if (!o.scripts.exists(o.__script_p2p)) {
+        XRelay_error(o, "Received a P2P message, but no script is set to handle P2P messages. "
+                        "orb_script_set_p2p(script) should be called before any P2P messages are received.");
+        return;
+    }
+    const size_t count = static_cast<size_t>(std::max(0.0, arg(a, 1).to_number()));
+    std::vector<rt::Value> list;
+    for (size_t i = 0; i < count && 2 + i < a.args.size(); ++i) list.push_back(a.args[2 + i]);
+    ScriptCall call;
+    call.args = {arg(a, 0), a.from};
+    call.list = &list;
+    XRelay_call_script(o, o.__script_p2p, std::move(call));
+}
+
+// A copy of a synced instance (one-time, extended, full).
+void synced_copy(Orb& o, const OrbAction& a) {
+    const int kind = static_cast<int>(arg(a, 1).to_number());
+    if (!o.game.kinds.exists(kind)) return;
+    o.__can_sync = 0;
+    rt::Instance* inst = o.game.instance_create(arg(a, 2).to_number(), arg(a, 3).to_number(), kind);
+    const rt::InstanceId id = inst ? inst->id : 0;
+    if (id && o.game.instance_exists(id)) {
+        inst = o.game.instance_find(id);
+        inst->direction = arg(a, 4).to_number();
+        inst->speed = arg(a, 5).to_number();
+        inst->set("owner", a.from);
+        o.__variable_map.clear();
+        for (size_t i = 7; i < a.args.size(); ++i) o.__variable_map[a.names[i]] = a.args[i];
+        if (a.type != action_sync_once) {
+            const int64_t sync_id = as_id(arg(a, 0));
+            inst->set("syncID", static_cast<double>(sync_id));
+            auto rec = o.__instance.find(sync_id);
+            if (rec != o.__instance.end()) {
+                rec->second.instance_id = id;
+                o.__instance_map[id] = sync_id;
+            }
+        }
+        inst->set("__iself_last_x", inst->x);
+        inst->set("__iself_last_y", inst->y);
+        inst->on_user_event(12);
+        o.__variable_map.clear();
+    } else if (a.type != action_sync_once) {
+        orb_instance_sync_destroy_silent(o, as_id(arg(a, 0)));
+        XRelay_preparesend(o);
+        o._b.u16(static_cast<uint16_t>(as_id(arg(a, 0)) - 1000000));
+        XRelay_send(o, wire::msg_instance_destroy);
+    }
+    o.__can_sync = 1;
+}
+
+void resource_list(Orb& o, int kind) {
+    if (kind == 1) {
+        for (int i = 0; i < 1000 && i < o.game.kinds.size(); ++i)
+            if (const rt::KindInfo* k = o.game.kinds.get(i)) XRelay_set_resource(o, kind, i, k->name);
+    } else if (kind == 2) {
+        for (int i = 0; i < 1000; ++i)
+            if (const rt::RoomInfo* r = o.game.rooms.get(i)) XRelay_set_resource(o, kind, i, r->name);
+    } else if (kind == 3) {
+        for (int i = 0; i < 1000 && i < o.scripts.size(); ++i)
+            if (o.scripts.exists(i)) XRelay_set_resource(o, kind, i, o.scripts.name(i));
+    }
+    // Sounds (0) and sprites (4) have no index table in this runtime: nothing to list.
+}
+
+void result_script(Orb& o, ScriptRef ref, int code, bool login) {
+    if (ref == builtin_window_callback) {
+        auto& hook = login ? o.hooks.XHandler_login_callback : o.hooks.XHandler_register_callback;
+        if (hook) hook(o, code);
+        return;
+    }
+    if (o.scripts.exists(ref)) XRelay_call_script(o, ref, {{static_cast<double>(code)}});
+}
+} // namespace
+
+void XRelay_set_resource(Orb& o, int kind, int index, const std::string& name) {
+    XRelay_preparesend(o);
+    o._b.u8(static_cast<uint8_t>(kind));
+    o._b.s32(index);
+    o._b.string(name);
+    XRelay_send(o, wire::msg_resource);
+}
+
+void XRelay_handle_action(Orb& o, const OrbAction& a) {
+    switch (a.type) {
+    case action_none: break;
+    case action_player_login: player_login(o, a, true); break;
+    case action_player_present: player_login(o, a, false); break;
+    case action_player_logout: player_logout(o, a, true); break;
+    case action_player_left: player_logout(o, a, false); break;
+    case action_chat: chat_line(o, a); break;
+    case action_sync_once:
+    case action_sync_extended:
+    case action_sync_full: synced_copy(o, a); break;
+    case action_resource_list: resource_list(o, static_cast<int>(a.from.to_number())); break;
+    case action_sound_play:
+    case action_sound_loop:
+    case action_sound_stop:
+    case action_sound_stop_index: break;   // sounds are named here; a numbered one does not exist
+    case action_sound_stop_all:
+        if (o.platform().sound) o.platform().sound->stop_all();
+        break;
+    case action_p2p: peer_message(o, a); break;
+    case action_instance_destroy: {
+        const auto id = static_cast<rt::InstanceId>(arg(a, 1).to_number());
+        if (id != 0 && o.game.instance_exists(id)) o.game.instance_destroy(id);
+        break;
+    }
+    case action_friend_online:
+    case action_friend_offline: {
+        auto it = o.__friend.find(static_cast<uint32_t>(a.from.to_number()));
+        const std::string name = it == o.__friend.end() ? "" : it->second["name"].to_string();
+        if (a.type == action_friend_online) toast(o, report_friend_online, name + " is online");
+        else toast(o, report_friend_offline, name + " is offline");
+        break;
+    }
+    case action_disconnect: XRelay_call_script(o, o.__script_noconnection, {{"Disconnect"}}); break;
+    case action_kick: XRelay_call_script(o, o.__script_kick, {{arg(a, 0)}}); break;
+    case action_room_goto: {
+        const int room = static_cast<int>(arg(a, 0).to_number());
+        if (o.game.rooms.get(room)) o.game.room_goto(room);
+        break;
+    }
+    case action_room_next:
+        if (o.game.rooms.next(o.game.room()) >= 0) o.game.room_goto_next();
+        break;
+    case action_room_previous: {
+        const int prev = o.game.rooms.previous(o.game.room());
+        if (prev >= 0) o.game.room_goto(prev);
+        break;
+    }
+    case action_room_restart: o.game.room_restart(); break;
+    case action_session_change: XRelay_call_script(o, o.__script_session, {{a.from}}); break;
+    case action_vs_end: XRelay_call_script(o, o.__script_vs_end, {}); break;
+    case action_vs_begin: XRelay_call_script(o, o.__script_vs_begin, {}); break;
+    case action_login_result: result_script(o, o.__login_finish_script, orb_login_errorcode(o), true); break;
+    case action_register_result:
+        result_script(o, o.__register_finish_script, orb_register_errorcode(o), false);
+        break;
+    case action_friend_request_result:
+        if (o.__friendrequest_callb != script_none) XRelay_call_script(o, o.__friendrequest_callb, {{arg(a, 0)}});
+        break;
+    case action_bdb_opened:
+        XRelay_call_script(o, static_cast<ScriptRef>(arg(a, 0).to_number()), {{a.from}});
+        break;
+    case action_guest_highscore_result: XRelay_call_script(o, o.__callback_guest_highscore, {{a.from}}); break;
+    case action_data_update_result: XRelay_call_script(o, o.__script_data_update_result, {{a.from}}); break;
+    case action_auth_token: XRelay_call_script(o, o.__script_auth_token, {{arg(a, 0)}}); break;
+    default: XRelay_error(o, "Unknown action ID: " + std::to_string(a.type)); break;
+    }
+}
+
+namespace {
+void publish_player(Orb& o, int room) {
+    XRelay_variable_player_set_real(o, "room", room);
+    if (o.__obj_player == object_none || !o.game.kinds.exists(o.__obj_player)) return;
+    o.game.with(o.__obj_player, [&](rt::Instance& p) {
+        p.set("player_id", static_cast<double>(o.__player_id));
+        XRelay_variable_player_set_real(o, "x", p.x);
+        XRelay_variable_player_set_real(o, "y", p.y);
+        const double dx = p.x - o.__self_last_x, dy = p.y - o.__self_last_y;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        double a = std::atan2(-dy, dx) * 180.0 / M_PI;
+        if (a < 0) a += 360;
+        o.__self_last_x = p.x;
+        o.__self_last_y = p.y;
+        if (p.speed == 0 && d > 0 && d < 100 && o.__enable_speed_polyfill) {
+            XRelay_variable_player_set_real(o, "direction", a);
+            XRelay_variable_player_set_real(o, "speed", d);
+        } else {
+            XRelay_variable_player_set_real(o, "direction", p.direction);
+            XRelay_variable_player_set_real(o, "speed", p.speed);
+        }
+        if (o.__sync_sprite == 1) {
+            if (o.__sync_imageindex == 1) XRelay_variable_player_set_real(o, "image_index", p.image_index);
+            XRelay_variable_player_set_real(o, "sprite_index", p.sprite_index);
+            XRelay_variable_player_set_real(o, "image_speed", p.image_speed);
+            XRelay_variable_player_set_real(o, "image_xscale", p.image_xscale);
+            XRelay_variable_player_set_real(o, "image_yscale", p.image_yscale);
+            XRelay_variable_player_set_real(o, "image_alpha", p.image_alpha);
+            XRelay_variable_player_set_real(o, "image_angle", p.image_angle);
+            XRelay_variable_player_set_real(o, "image_blend", rt::color_to_number(p.image_blend));
+        }
+    });
+}
+
+void mirror_players(Orb& o) {
+    if (!other_object_set(o)) return;
+    const double room = o.game.room();
+    o.game.with(o.__obj_other_player, [&](rt::Instance& i) {
+        const auto p = static_cast<int64_t>(i.get("player_id").to_number());
+        if (orb_other_get_real(o, p, "room") != room) {
+            i.x = -1000;
+            i.y = -1000;
+            i.visible = false;
+            return;
+        }
+        i.x = orb_other_get_real(o, p, "x");
+        i.y = orb_other_get_real(o, p, "y");
+        i.direction = orb_other_get_real(o, p, "direction");
+        i.speed = orb_other_get_real(o, p, "speed");
+        i.visible = true;
+        if (o.__sync_sprite == 1) {
+            if (XRelay_other_index_changed(o, p) == 1 && o.__sync_imageindex == 1)
+                i.image_index = orb_other_get_real(o, p, "image_index");
+            i.sprite_index = static_cast<rt::SpriteId>(orb_other_get_real(o, p, "sprite_index"));
+            i.image_speed = orb_other_get_real(o, p, "image_speed");
+            const double xs = orb_other_get_real(o, p, "image_xscale");
+            const double ys = orb_other_get_real(o, p, "image_yscale");
+            i.image_xscale = xs == 0 ? 0.0001 : xs;
+            i.image_yscale = ys == 0 ? 0.0001 : ys;
+            i.image_alpha = orb_other_get_real(o, p, "image_alpha");
+            i.image_angle = orb_other_get_real(o, p, "image_angle");
+            i.image_blend = rt::color_from_number(orb_other_get_real(o, p, "image_blend"));
+        }
+        i.set("name", orb_other_get_string(o, p, "name"));
+    });
+}
+} // namespace
+
+int orb_step(Orb& o) {
+    if (o.hooks.XWindow_totalstep) o.hooks.XWindow_totalstep(o);
+    if (!o.__set) return 0;
+    const int room = current_room(o);
+    if (o.__simple_mode) publish_player(o, room);
+    const int result = XRelay_step(o, room);
+    if (o.__hide_login > 0) --o.__hide_login;
+    if (!o.__in_action) {
+        o.__in_action = 1;
+        int passes = 0;
+        const uint64_t generation = o.generation;
+        do {
+            ++passes;
+            if (!o.__actions.empty()) {
+                // The handler may queue more actions; it works on its own copy.
+                const OrbAction a = o.__actions.front();
+                XRelay_handle_action(o, a);
+            }
+            // A callback that restarted the game re-created the client: its queue is new.
+            if (o.generation != generation) return result;
+            orb_action_goto_next(o);
+        } while (!o.__actions.empty() && passes < max_passes);
+        o.__in_action = 0;
+        if (passes >= max_passes) XRelay_error(o, "Aplication hung on retrieving DLL action-info.");
+    }
+    if (o.__simple_mode) mirror_players(o);
+    return result;
+}
+
+void orb_draw(Orb& o) {
+    if (o.__draw_enabled && o.hooks.orb_chat_draw) o.hooks.orb_chat_draw(o);
+    if (o.hooks.XWindow_totaldraw) o.hooks.XWindow_totaldraw(o);
+    if (rt::Canvas* c = o.game.canvas()) {
+        c->set_font(-1);
+        c->set_alpha(1);
+        c->set_color(rt::c_black);
+    }
+}
+
+} // namespace service

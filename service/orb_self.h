@@ -1,0 +1,20 @@
+// service/orb_self.h
+// Own variables and own position parts, as the driver publishes them in simple mode.
+#pragma once
+
+#include "service/orb_state.h"
+
+#include <string_view>
+
+namespace service {
+
+int orb_self_set(Orb& o, std::string_view name, const rt::Value& value);
+void XRelay_variable_player_set_real(Orb& o, std::string_view name, double value);
+void XRelay_variable_player_set_string(Orb& o, std::string_view name, const std::string& text);
+
+// Other-player record reads used by the mirroring.
+double orb_other_get_real(const Orb& o, int64_t id, std::string_view variable);
+std::string orb_other_get_string(const Orb& o, int64_t id, std::string_view variable);
+int XRelay_other_index_changed(Orb& o, int64_t id);
+
+} // namespace service

@@ -1,0 +1,56 @@
+// service/orb_state_players.h
+// Own player, other players and synced instances: own variables and position, the
+// other-player records and the synced-instance records (maps keyed by text: "*" a
+// published value, ">" its precision, "#" interpolation state, "%" a change flag).
+#pragma once
+
+#include "runtime/value.h"
+#include "service/orb_state_data.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace service {
+
+struct OrbInstanceRecord {
+    int64_t syncID = 0;
+    int64_t instance_id = 0;
+    double x = 0, y = 0, speed = 0, direction = 0;
+    int full_sync = 0;
+    int64_t owner = 0;
+    int has_moved = 0;
+    std::vector<std::string> variable_changed;
+    std::vector<std::string> variable_names;
+    OrbRecord vars;   // "*name", ">name", "#state", "*x", "*y"
+};
+
+struct OrbPlayersState {
+    OrbValueMap __self;
+    std::map<std::string, double, std::less<>> __self_prec;
+    std::vector<std::string> __self_changed;
+    double __self_x = 0, __self_y = 0, __self_speed = 0, __self_direction = 0;
+    double __self_prev_x = 0, __self_prev_y = 0, __self_prev_speed = 0, __self_prev_direction = 0;
+    int __self_position_changed = 15;
+    int __max_skip = 3;
+    int __current_skip = 0;
+    double __default_prec = 0.01;
+    std::unordered_map<int64_t, OrbRecord> __player;
+    std::vector<int64_t> __player_idmap;
+    int __p2p_argument_count = 0;
+    std::array<rt::Value, 16> __p2p_argument{};
+
+    std::unordered_map<int64_t, OrbInstanceRecord> __instance;
+    std::unordered_map<int64_t, int64_t> __instance_map;
+    std::vector<int64_t> __instance_idmap;
+    int __sync_pos = 0, __sync_pos_max = 0, __sync_pos_start = 0;
+    std::array<std::string, 14> __instance_var{};
+    std::array<rt::Value, 14> __instance_val{};
+    std::array<double, 14> __instance_prec{};
+    int __instance_varcount = 0;
+};
+
+} // namespace service

@@ -1,0 +1,226 @@
+// service/xrelay_framing.cpp
+// Framing into the send buffer, the flush, and the client's caches.
+//
+// Send path: a message body is built in _b; XRelay_send frames it into
+// __send_buffer; XRelay_step flushes once at its end. A send that takes 0 bytes
+// (would block) keeps the rest for the next flush; a negative one is a lost connection.
+#include "service/xrelay_framing.h"
+
+#include "runtime/platform.h"
+#include "service/orb_connection.h"
+#include "service/orb_errors.h"
+#include "wire/compact_value.h"
+#include "wire/frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace service {
+
+OrbNameCache::OrbNameCache() {
+    for (int i = 2; i < 256; ++i) recency.push_back(i);
+    recv_type[0] = wire::ct_text16;
+    recv_type[1] = wire::ct_f64;
+    recv_defined[0] = recv_defined[1] = true;
+}
+
+OrbPlayerCache::OrbPlayerCache() {
+    for (int i = 2; i < 256; ++i) recency.push_back(i);
+}
+
+void XRelay_preparesend(Orb& o) { o._b.clear(); }
+
+namespace {
+void append(OrbBuffer& out, const wire::Writer& w) { out.append(w.data().data(), w.size()); }
+} // namespace
+
+void XRelay_send(Orb& o, int id) {
+    wire::Writer framed(o._b.size() + 4);
+    wire::write_frame(framed, static_cast<uint8_t>(id), o._b.span());
+    append(o.__send_buffer, framed);
+}
+
+void XRelay_sendspecial(Orb& o, int id) {
+    wire::Writer framed(o._b.size() + 3);
+    wire::write_special_frame(framed, static_cast<uint8_t>(id), o._b.span());
+    append(o.__send_buffer, framed);
+}
+
+int XRelay_flush(Orb& o) {
+    OrbBuffer& sb = o.__send_buffer;
+    if (sb.pos == 0) return 1;
+    auto& sockets = o.platform().sockets;
+    if (!sockets || o.__socket < 0) return 1;
+    const int64_t sent = sockets->send(o.__socket, sb.data(), sb.pos);
+    if (sent < 0) {
+        // The bytes stay queued; a new connection would be a new client state anyway.
+        XRelay_connection_lost(o, "send failed");
+        return 0;
+    }
+    const size_t n = std::min(static_cast<size_t>(sent), sb.pos);
+    if (n < sb.pos) {
+        // Would block (or a partial send): keep the rest at the front for the next
+        // flush rather than spinning on a socket that takes nothing.
+        const size_t left = sb.pos - n;
+        XRelay_debug(o, std::to_string(left) + " bytes left");
+        std::memmove(sb.data(), sb.data() + n, left);
+        sb.pos = left;
+        return 1;
+    }
+    sb.rewind();
+    return 1;
+}
+
+void XRelay_writestring(wire::Writer& b, std::string_view text) { b.string(text); }
+std::string XRelay_readstring(wire::Reader& b) { return b.string(); }
+void XOrb_buffer_writechars(wire::Writer& b, std::string_view text) { b.chars(text); }
+std::string XOrb_buffer_readchars(wire::Reader& b, int n) { return n <= 0 ? std::string() : b.chars(static_cast<size_t>(n)); }
+
+namespace {
+wire::CompactValue to_compact(const rt::Value& v) {
+    return v.is_string() ? wire::CompactValue::of(v.text()) : wire::CompactValue::of(v.number());
+}
+} // namespace
+
+rt::Value from_compact(const wire::CompactValue& v) {
+    return v.is_text ? rt::Value(v.text) : rt::Value(v.number);
+}
+
+int XOrb_ve_getBestWayToSend(const rt::Value& v, double precision) {
+    return wire::best_type(to_compact(v), precision);
+}
+
+void XOrb_ve_writeValue(wire::Writer& b, const rt::Value& v, double precision, int type) {
+    if (type < 0) wire::write_compact(b, to_compact(v), precision);
+    else wire::write_compact_data(b, to_compact(v), static_cast<uint8_t>(type));
+}
+
+rt::Value XOrb_ve_readValue(wire::Reader& b, int type) {
+    return from_compact(type < 0 ? wire::read_compact(b) : wire::read_compact_data(b, static_cast<uint8_t>(type)));
+}
+
+double XOrb_ve_getDivideFactor(int t) { return wire::divide_factor(t); }
+
+namespace {
+void touch(std::vector<int>& recency, int index) {
+    auto it = std::find(recency.begin(), recency.end(), index);
+    if (it != recency.end()) recency.erase(it);
+    recency.push_back(index);
+}
+} // namespace
+
+int XOrb_cache_variable_write(Orb& o, wire::Writer& b, int kind, std::string_view name, int type) {
+    OrbNameCache& c = o.__var_cache[static_cast<size_t>(kind)];
+    std::string key(name);
+    key.push_back(static_cast<char>(type));
+    if (auto it = c.index.find(key); it != c.index.end()) {
+        touch(c.recency, it->second);
+        b.u8(static_cast<uint8_t>(it->second));
+        return 1;
+    }
+    // A definition frame uses the one-byte size form, so longer names always go inline.
+    if (name.size() > 122) return 0;
+    if (!c.seen_once.contains(key)) {
+        c.seen_once.insert(key);
+        return 0;
+    }
+    const int index = c.recency.front();
+    touch(c.recency, index);
+    if (!c.key_of[static_cast<size_t>(index)].empty()) c.index.erase(c.key_of[static_cast<size_t>(index)]);
+    c.key_of[static_cast<size_t>(index)] = key;
+    c.index[key] = index;
+    wire::Writer def(8 + name.size());
+    def.u8(static_cast<uint8_t>((5 + name.size()) * 2));
+    def.u8(static_cast<uint8_t>(133 + kind));
+    def.u8(static_cast<uint8_t>(index));
+    def.string(name);
+    def.u8(static_cast<uint8_t>(type));
+    append(o.__send_buffer, def);
+    b.u8(static_cast<uint8_t>(index));
+    return 1;
+}
+
+void XRelay_writevariable(Orb& o, wire::Writer& b, int kind, std::string_view name, const rt::Value& v,
+                          double precision) {
+    const int type = XOrb_ve_getBestWayToSend(v, precision);
+    if (XOrb_cache_variable_write(o, b, kind, name, type)) {
+        XOrb_ve_writeValue(b, v, precision, type);
+        return;
+    }
+    b.u8(v.is_number() ? 1 : 0);
+    b.string(name);
+    if (v.is_number()) b.f64(v.number());
+    else b.string(v.text());
+}
+
+void XOrb_cache_player_write(Orb& o, wire::Writer& b, int64_t player_id) {
+    OrbPlayerCache& c = o.__player_cache;
+    int index;
+    if (auto it = c.index.find(player_id); it != c.index.end()) {
+        index = it->second;
+        touch(c.recency, index);
+    } else {
+        index = c.recency.front();
+        touch(c.recency, index);
+        const auto i = static_cast<size_t>(index);
+        if (c.id_used[i]) c.index.erase(c.id_of[i]);
+        c.id_of[i] = player_id;
+        c.id_used[i] = true;
+        c.index[player_id] = index;
+        wire::Writer def(11);
+        def.u8(20);
+        def.u8(140);
+        def.u8(static_cast<uint8_t>(index));
+        def.player_id(player_id);
+        append(o.__send_buffer, def);
+    }
+    b.u8(static_cast<uint8_t>(index));
+}
+
+std::string XRelay_readvariablename(Orb& o, wire::Reader& b, int kind, int index) {
+    if (index == 0 || index == 1) return b.string();
+    const OrbNameCache& c = o.__var_cache[static_cast<size_t>(kind)];
+    if (index < 0 || index > 255 || !c.recv_defined[static_cast<size_t>(index)]) {
+        b.fail();
+        return {};
+    }
+    return c.recv_name[static_cast<size_t>(index)];
+}
+
+OrbVariableEntry XRelay_readvariable(Orb& o, wire::Reader& b, int kind) {
+    OrbVariableEntry e;
+    const int index = b.u8();
+    if (!b.ok()) return e;
+    e.name = XRelay_readvariablename(o, b, kind, index);
+    if (!b.ok()) return e;
+    if (index == 0) e.value = rt::Value(b.string());
+    else if (index == 1) e.value = rt::Value(b.f64());
+    else e.value = XOrb_ve_readValue(b, o.__var_cache[static_cast<size_t>(kind)].recv_type[static_cast<size_t>(index)]);
+    return e;
+}
+
+int64_t XOrb_cache_player_read(Orb& o, wire::Reader& b) {
+    const int index = b.u8();
+    if (!b.ok()) return 0;
+    if (!o.__player_cache.recv_defined[static_cast<size_t>(index)]) {
+        b.fail();
+        return 0;
+    }
+    return o.__player_cache.recv[static_cast<size_t>(index)];
+}
+
+void XRelay_define_name(Orb& o, int kind, int index, std::string name, uint8_t type) {
+    if (kind < 0 || kind > 5 || index < 2 || index > 255) return;
+    OrbNameCache& c = o.__var_cache[static_cast<size_t>(kind)];
+    c.recv_name[static_cast<size_t>(index)] = std::move(name);
+    c.recv_type[static_cast<size_t>(index)] = type;
+    c.recv_defined[static_cast<size_t>(index)] = true;
+}
+
+void XRelay_define_player(Orb& o, int index, int64_t player_id) {
+    if (index < 0 || index > 255) return;
+    o.__player_cache.recv[static_cast<size_t>(index)] = player_id;
+    o.__player_cache.recv_defined[static_cast<size_t>(index)] = true;
+}
+
+} // namespace service

@@ -1,0 +1,194 @@
+// service/xrelay_msg_data.cpp
+// Handlers of the messages that fill the local copies of the service's data: globals,
+// the two store mirrors, achievements, highscores, friends, statistics, sessions and
+// data-block contents.
+#include "service/orb_actions.h"
+#include "service/orb_errors.h"
+#include "service/xrelay_dispatch.h"
+#include "service/xrelay_framing.h"
+#include "wire/message_ids.h"
+
+#include <algorithm>
+
+namespace service::msg {
+
+void global_variable(Orb& o, wire::Reader& r, uint8_t, int) {
+    OrbVariableEntry e = XRelay_readvariable(o, r, var_kind_global);
+    if (r.ok()) o.__global[e.name] = std::move(e.value);
+}
+
+void ini_value(Orb& o, wire::Reader& r, uint8_t id, int) {
+    const bool game = id == wire::msg_ini_game_value;
+    OrbVariableEntry e = XRelay_readvariable(o, r, game ? var_kind_ini_game : var_kind_ini_player);
+    if (!r.ok()) return;
+    (game ? o.__ini_game : o.__ini_player)[e.name] = std::move(e.value);
+}
+
+void ini_delete(Orb& o, wire::Reader& r, uint8_t id, int) {
+    const std::string key = r.string();
+    if (!r.ok()) return;
+    auto& m = id == wire::msg_ini_game_delete ? o.__ini_game : o.__ini_player;
+    if (auto it = m.find(key); it != m.end()) m.erase(it);
+}
+
+void achievement_def(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint32_t id = r.u32();
+    std::string text = r.string(), short_name = r.string();
+    if (!r.ok()) return;
+    OrbRecord rec;
+    rec["id"] = static_cast<double>(id);
+    rec["text"] = text;
+    rec["value"] = 0.0;
+    o.__achievement[short_name] = std::move(rec);
+    o.__achievement_idmap.push_back(short_name);
+    o.__achievement_idmap2[id] = short_name;
+}
+
+void achievement_reached(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint32_t id = r.u32();
+    if (!r.ok()) return;
+    auto it = o.__achievement_idmap2.find(id);
+    if (it == o.__achievement_idmap2.end()) return;
+    if (auto a = o.__achievement.find(it->second); a != o.__achievement.end()) a->second["value"] = 1.0;
+}
+
+void highscore_list(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint32_t id = r.u32();
+    std::string title = r.string();
+    if (!r.ok() || o.__highscore.contains(id)) return;
+    o.__highscore[id].title = std::move(title);
+    o.__highscore_ids.push_back(id);
+}
+
+void highscore_entry(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint32_t id = r.u32();
+    std::string name = r.string();
+    const double score = r.f64();
+    if (!r.ok()) return;
+    auto it = o.__highscore.find(id);
+    if (it == o.__highscore.end()) return;
+    it->second.names.push_back(std::move(name));
+    it->second.scores.push_back(score);
+}
+
+void highscore_clear(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint32_t id = r.u32();
+    if (!r.ok()) return;
+    if (auto it = o.__highscore.find(id); it != o.__highscore.end()) {
+        it->second.names.clear();
+        it->second.scores.clear();
+    }
+}
+
+void highscore_guest(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint8_t result = r.u8();
+    if (r.ok()) XAction(o, action_guest_highscore_result, static_cast<double>(result));
+}
+
+void friend_def(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint32_t id = r.u32();
+    std::string name = r.string();
+    if (!r.ok() || o.__friend.contains(id)) return;
+    OrbRecord rec;
+    rec["name"] = std::move(name);
+    rec["online"] = 0.0;
+    o.__friend[id] = std::move(rec);
+    o.__friend_idmap.push_back(id);
+}
+
+void friend_online(Orb& o, wire::Reader& r, uint8_t id, int) {
+    const uint32_t user = r.u32();
+    (void)r.string();
+    if (!r.ok()) return;
+    auto it = o.__friend.find(user);
+    if (it == o.__friend.end()) return;
+    const bool online = id == wire::msg_friend_online;
+    it->second["online"] = online ? 1.0 : 0.0;
+    XAction(o, online ? action_friend_online : action_friend_offline, static_cast<double>(user));
+}
+
+void statistic_def(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint32_t id = r.u32();
+    std::string text = r.string(), short_name = r.string();
+    if (!r.ok()) return;
+    OrbRecord rec;
+    rec["id"] = static_cast<double>(id);
+    rec["text"] = text;
+    rec["value"] = 0.0;
+    o.__stat[short_name] = std::move(rec);
+    o.__stat_idmap.push_back(short_name);
+    o.__stat_ids[id] = short_name;
+}
+
+void statistic_value(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint32_t id = r.u32();
+    const double value = r.f64();
+    if (!r.ok()) return;
+    auto it = o.__stat_ids.find(id);
+    if (it == o.__stat_ids.end() || !o.__stat.contains(it->second)) {
+        XRelay_debug(o, "Unknown statistic received");
+        return;
+    }
+    o.__stat[it->second]["value"] = value;
+}
+
+void friend_request(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint8_t result = r.u8();
+    if (r.ok()) XAction1(o, action_friend_request_result, static_cast<double>(result), static_cast<double>(result));
+}
+
+void bdb_open(Orb& o, wire::Reader& r, uint8_t, int) {
+    const int32_t id = r.s32();
+    const int32_t length = r.s32();
+    if (!r.ok()) return;
+    auto it = o.__bdb_cache.find(id);
+    // A content longer than the rest of its frame is taken only as far as the frame goes.
+    const size_t take = length < 0 ? 0 : std::min<size_t>(static_cast<size_t>(length), r.remaining());
+    auto bytes = r.bytes(take);
+    if (it == o.__bdb_cache.end()) return;
+    OrbBlock& b = it->second;
+    b.opened = 1;
+    if (length >= 0) {
+        b.buffer.bytes.assign(bytes.begin(), bytes.end());
+        b.buffer.bytes.resize(static_cast<size_t>(take) + 1);
+        b.buffer.pos = 0;
+    }
+    XRelay_debug(o, "Received BDB " + std::to_string(id));
+    XAction1(o, action_bdb_opened, static_cast<double>(id), static_cast<double>(b.callback_open));
+}
+
+void bdb_lock(Orb& o, wire::Reader& r, uint8_t, int) {
+    const int32_t id = r.s32();
+    const uint8_t lock = r.u8();
+    if (!r.ok()) return;
+    if (auto it = o.__bdb_cache.find(id); it != o.__bdb_cache.end()) it->second.locked = lock;
+}
+
+void session(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint16_t id = r.u16();
+    if (!r.ok()) return;
+    o.__session_id = id;
+    XAction(o, action_session_change, static_cast<double>(id));
+}
+
+void session_list(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint8_t n = r.u8();
+    std::vector<OrbSessionEntry> list;
+    for (int i = 0; i < n && r.ok(); ++i) {
+        OrbSessionEntry e;
+        e.id = r.u32();
+        e.type = r.u8();
+        e.players = r.u8();
+        e.tag = r.string();
+        list.push_back(std::move(e));
+    }
+    if (!r.ok()) return;
+    o.__session.clear();
+    o.__sessionList.clear();
+    for (auto& e : list) {
+        o.__sessionList.push_back(e.id);
+        o.__session[e.id] = std::move(e);
+    }
+}
+
+} // namespace service::msg

@@ -1,0 +1,159 @@
+// service/xrelay_msg_players.cpp
+// Handlers of the messages about other players: their variables, positions, presence
+// and rights, the master player, chat lines and peer messages.
+#include "service/orb_actions.h"
+#include "service/orb_errors.h"
+#include "service/orb_players.h"
+#include "service/xrelay_dispatch.h"
+#include "service/xrelay_framing.h"
+#include "wire/compact_value.h"
+#include "wire/message_ids.h"
+
+#include <cmath>
+
+namespace service::msg {
+
+namespace {
+OrbRecord* find_player(Orb& o, int64_t id) {
+    auto it = o.__player.find(id);
+    return it == o.__player.end() ? nullptr : &it->second;
+}
+std::string id_text(int64_t id) { return std::to_string(id); }
+
+size_t utf8_length(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Takes a new target into a record: the old target becomes "#last-xto"/"#last-yto".
+void take_target(Orb& o, OrbRecord& rec, const OrbPos4& to) {
+    rec["#last-xto"] = rec["#x"];
+    rec["#last-yto"] = rec["#y"];
+    rec["#x"] = to.x;
+    rec["#y"] = to.y;
+    rec["#speed"] = to.speed;
+    rec["#direction"] = to.direction;
+    XRelay_updatecoords(o, rec);
+}
+} // namespace
+
+void player_variable(Orb& o, wire::Reader& r, uint8_t, int) {
+    const int64_t id = XOrb_cache_player_read(o, r);
+    OrbVariableEntry e = XRelay_readvariable(o, r, var_kind_self);
+    if (!r.ok()) return;
+    OrbRecord* rec = find_player(o, id);
+    if (!rec) {
+        XRelay_debug_dialog(o, "Server is sending corrupt player info (variables): Player does not exist (id = " +
+                                   id_text(id) + ")");
+        return;
+    }
+    if (e.name == "image_index") (*rec)["%image_index"] = 1.0;
+    (*rec)["*" + e.name] = std::move(e.value);
+}
+
+void player_4d_full(Orb& o, wire::Reader& r, uint8_t, int) {
+    const int64_t id = XOrb_cache_player_read(o, r);
+    const OrbPos4 p = XRelay_read4d_full(r);
+    if (!r.ok()) return;
+    if (OrbRecord* rec = find_player(o, id)) take_target(o, *rec, p);
+}
+
+void compact_4d(Orb& o, wire::Reader& r, uint8_t id, int) {
+    const int64_t player = XOrb_cache_player_read(o, r);
+    if (!r.ok()) return;
+    OrbRecord* rec = find_player(o, player);
+    OrbPos4 p;
+    if (rec) {
+        p = {(*rec)["#x"].number(), (*rec)["#y"].number(), (*rec)["#speed"].number(),
+             (*rec)["#direction"].number()};
+    }
+    XRelay_read4d_compact(r, id - wire::msg_4d_compact, p);
+    if (!r.ok()) return;
+    if (!rec) {
+        XRelay_debug_dialog(o, "Server is sending corrupt player info (4D): Player does not exist (id = " +
+                                   id_text(player) + ")");
+        return;
+    }
+    const double delay = (*rec)["#delay"].number();
+    if (delay == 0) {
+        (*rec)["#speedCorrection"] = 0.0;
+    } else {
+        const double dx = p.x - (*rec)["*x"].number(), dy = p.y - (*rec)["*y"].number();
+        (*rec)["#speedCorrection"] = std::sqrt(dx * dx + dy * dy) / delay;
+    }
+    take_target(o, *rec, p);
+}
+
+void player_presence(Orb& o, wire::Reader& r, uint8_t, int) {
+    const uint8_t type = r.u8();
+    const int64_t id = XOrb_cache_player_read(o, r);
+    if (!r.ok()) return;
+    if (type == 0 || type == 2) {
+        std::string name = r.string();
+        if (!r.ok()) return;
+        if (find_player(o, id)) {
+            XRelay_debug_dialog(o, "The server is sending corrupt data: The player that was supposed to login, is "
+                                   "already logged in.");
+            return;
+        }
+        OrbRecord rec;
+        rec["id"] = static_cast<double>(id);
+        rec["name"] = name;
+        rec["has_changed"] = 0.0;
+        rec["admininfo"] = 0.0;
+        rec["*name"] = name;
+        for (const char* k : {"*x", "*y", "*speed", "*direction", "%image_index"}) rec[k] = 0.0;
+        o.__player[id] = std::move(rec);
+        o.__player_idmap.push_back(id);
+        XAction1(o, type == 0 ? action_player_login : action_player_present, static_cast<double>(id),
+                 rt::Value(std::move(name)));
+    } else if (type == 1 || type == 3) {
+        if (o.__player.erase(id) == 0)
+            XRelay_debug_dialog(o, "Player possibly logged out without calling orb_logout, and is now stuck in the "
+                                   "server.");
+        std::erase(o.__player_idmap, id);
+        XAction(o, type == 1 ? action_player_logout : action_player_left, static_cast<double>(id));
+    }
+}
+
+void player_rights(Orb& o, wire::Reader& r, uint8_t, int) {
+    const int64_t id = XOrb_cache_player_read(o, r);
+    const uint8_t rights = r.u8();
+    if (!r.ok()) return;
+    if (OrbRecord* rec = find_player(o, id)) (*rec)["admininfo"] = static_cast<double>(rights);
+    else XRelay_debug_dialog(o, "Server is sending corrupt admin info");
+}
+
+void master_player(Orb& o, wire::Reader& r, uint8_t, int) {
+    const int64_t id = XOrb_cache_player_read(o, r);
+    if (r.ok()) o.__master_player = id;
+}
+
+void chat(Orb& o, wire::Reader& r, uint8_t, int) {
+    const int64_t sender = XOrb_cache_player_read(o, r);
+    const int32_t colour = r.s32();
+    std::string text = r.string();
+    if (!r.ok()) return;
+    const double length = static_cast<double>(utf8_length(text));
+    OrbAction& a = XAction(o, action_chat, static_cast<double>(sender));
+    orb_action_add_argument(a, static_cast<double>(colour));
+    orb_action_add_argument(a, rt::Value(std::move(text)));
+    orb_action_add_argument(a, length);
+}
+
+void p2p(Orb& o, wire::Reader& r, uint8_t, int) {
+    const int64_t sender = XOrb_cache_player_read(o, r);
+    const uint8_t message = r.u8();
+    const uint8_t count = r.u8();
+    std::vector<rt::Value> values;
+    for (int i = 0; i < count && r.ok(); ++i) values.push_back(from_compact(wire::read_compact(r)));
+    if (!r.ok()) return;
+    OrbAction& a = XAction(o, action_p2p, static_cast<double>(sender));
+    orb_action_add_argument(a, static_cast<double>(message));
+    orb_action_add_argument(a, static_cast<double>(count));
+    for (auto& v : values) orb_action_add_argument(a, std::move(v));
+}
+
+} // namespace service::msg
