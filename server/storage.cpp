@@ -40,6 +40,11 @@ DbResult<std::unique_ptr<Storage>> Storage::open(const std::filesystem::path& fo
         return st.error();
     if (auto st = s->exec("PRAGMA foreign_keys=ON"); !st) return st.error();
     if (auto st = s->migrate(); !st) return st.error();
+    // The file holds password hashes: readable by the server's user only. SQLite gives the -wal and
+    // -shm files the main file's permissions.
+    std::filesystem::permissions(s->path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+    if (ec) return DbError{"cannot restrict permissions of " + s->path_.string() + ": " + ec.message()};
     return s;
 }
 

@@ -281,9 +281,15 @@ DbStatus Storage::note_failure(const std::string& subject, const LoginThrottle& 
         if (ins.step() != SQLITE_DONE) return sql_error("note failure");
     }
     {
-        sql::Statement old(*this, "DELETE FROM login_failures WHERE subject = ? AND at <= ?");
-        old.bind(1, std::string_view(subject)).bind(2, at - t.window_seconds);
+        // Forgets every subject's failures older than the longest window and every ended lock, so the
+        // tables stay as small as the recent failures.
+        const auto window = std::max(options_.account_throttle.window_seconds, options_.address_throttle.window_seconds);
+        sql::Statement old(*this, "DELETE FROM login_failures WHERE at <= ? OR (subject = ? AND at <= ?)");
+        old.bind(1, at - window).bind(2, std::string_view(subject)).bind(3, at - t.window_seconds);
         if (old.step() != SQLITE_DONE) return sql_error("prune failures");
+        sql::Statement ended(*this, "DELETE FROM login_locks WHERE until <= ?");
+        ended.bind(1, at);
+        if (ended.step() != SQLITE_DONE) return sql_error("prune locks");
     }
     sql::Statement count(*this, "SELECT count(*) FROM login_failures WHERE subject = ?");
     count.bind(1, std::string_view(subject));

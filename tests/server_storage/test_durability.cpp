@@ -121,6 +121,12 @@ TEST_F(StorageTest, UsesWalAndForeignKeys) {
     EXPECT_FALSE(db_->store_set(12345, "a>b", StoreValue(1.0)).ok());
 }
 
+TEST_F(StorageTest, DatabaseFileIsPrivateToItsOwner) {
+    const auto perms = std::filesystem::status(folder_ / "planets.db").permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+}
+
 TEST(StorageOpen, UnusableFolderIsAnError) {
     auto opened = Storage::open("/proc/planets-storage-cannot-exist", StorageOptions{});
     EXPECT_FALSE(opened.ok());
