@@ -1,0 +1,167 @@
+// runtime/sdl_canvas.h
+// The canvas on an SDL2 renderer, and its two homes: a window for players, and an
+// off-screen RGBA surface drawn by SDL's software renderer for tests and PNG
+// screenshots (no display needed). Sprites become one texture per sprite (frames in
+// a grid), painted from the sprite table on first use and repainted when a sprite is
+// replaced; text lines are rendered once and kept in a bounded cache.
+#pragma once
+
+#include "runtime/canvas.h"
+#include "runtime/fonts.h"
+#include "runtime/sprites.h"
+#include "runtime/text_layout.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace rt {
+
+class RendererCanvas : public Canvas {
+public:
+    RendererCanvas(const SpriteTable* sprites, const FontTable* fonts);
+    ~RendererCanvas() override;
+    RendererCanvas(const RendererCanvas&) = delete;
+    RendererCanvas& operator=(const RendererCanvas&) = delete;
+
+    bool ok() const { return r_ != nullptr; }
+    void set_sprites(const SpriteTable* s) { sprites_ = s; }
+    void set_fonts(const FontTable* f) { fonts_ = f; }
+
+    int width() const override;
+    int height() const override;
+    void clear(Color c, double alpha = 1.0) override;
+    void draw_sprite_ext(SpriteId sprite, double frame, double x, double y, double xscale, double yscale,
+                         double angle, Color blend, double alpha) override;
+    void draw_sprite_stretched_ext(SpriteId sprite, double frame, double x, double y, double w, double h,
+                                   Color blend, double alpha) override;
+    void draw_sprite_part_ext(SpriteId sprite, double frame, double left, double top, double w, double h,
+                              double x, double y, double xscale, double yscale, Color blend,
+                              double alpha) override;
+    void draw_text_ext_transformed(double x, double y, std::string_view text, double sep, double wrap_width,
+                                   double xscale, double yscale, double angle) override;
+    void draw_line_width(double x1, double y1, double x2, double y2, double width) override;
+    void draw_rectangle(double x1, double y1, double x2, double y2, bool outline) override;
+    void draw_rectangle_colour(double x1, double y1, double x2, double y2, Color c1, Color c2, Color c3,
+                               Color c4, bool outline) override;
+    void draw_roundrect_ext(double x1, double y1, double x2, double y2, double radius_x, double radius_y,
+                            bool outline) override;
+    void draw_circle(double x, double y, double r, bool outline) override;
+    void draw_triangle(double x1, double y1, double x2, double y2, double x3, double y3, bool outline) override;
+    void draw_arrow(double x1, double y1, double x2, double y2, double size) override;
+    SurfaceId surface_create(int w, int h) override;
+    bool surface_exists(SurfaceId s) const override;
+    void surface_free(SurfaceId s) override;
+    int surface_get_width(SurfaceId s) const override;
+    int surface_get_height(SurfaceId s) const override;
+    bool surface_set_target(SurfaceId s) override;
+    void surface_reset_target() override;
+    void draw_surface_ext(SurfaceId s, double x, double y, double xscale, double yscale, Color blend,
+                          double alpha) override;
+    void draw_surface_part(SurfaceId s, double left, double top, double w, double h, double x,
+                           double y) override;
+    void push_clip(int x, int y, int w, int h) override;
+    void pop_clip() override;
+    void set_offset(double dx, double dy) override { dx_ = dx; dy_ = dy; }
+    void present() override;
+
+    // Number of text lines kept rendered (for tests of the cache bound).
+    size_t cached_text_lines() const { return text_cache_.size(); }
+
+protected:
+    void attach(SDL_Renderer* r, int w, int h);
+    // Frees every texture; derived classes call it before destroying the renderer.
+    void release_textures();
+    virtual void show() {}
+    SDL_Renderer* r_ = nullptr;
+    int base_w_ = 0, base_h_ = 0;
+
+private:
+    struct SpriteTex {
+        SDL_Texture* tex = nullptr;
+        uint32_t version = 0;
+        int cols = 1;
+    };
+    struct TextTex {
+        std::string text;
+        FontId font = -1;
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        uint64_t used = 0;
+    };
+    struct Surf {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+    };
+    struct Target {
+        SurfaceId surface;
+        double dx, dy;
+        size_t clips;
+    };
+    SDL_Texture* sprite_texture(SpriteId s, const SpriteInfo& info, int& cols);
+    const TextTex* text_texture(FontId font, std::string_view line);
+    void geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
+    void quad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, Color c1,
+              Color c2, Color c3, Color c4);
+    void polyline(const std::vector<double>& pts, bool closed, double width);
+    void fill_polygon_fan(double cx, double cy, const std::vector<double>& pts);
+    void apply_clip();
+
+    const SpriteTable* sprites_;
+    const FontTable* fonts_;
+    std::vector<SpriteTex> sprite_tex_;
+    std::unordered_map<uint64_t, TextTex> text_cache_;
+    std::vector<Surf> surfaces_;
+    std::vector<Target> targets_;
+    struct ClipRect { int x, y, w, h; };
+    std::vector<ClipRect> clips_;
+    std::vector<TextLine> lines_;
+    std::vector<double> pts_;
+    std::vector<SDL_Vertex>* verts_;
+    std::vector<int> idx_;
+    double dx_ = 0, dy_ = 0;
+    uint64_t frame_ = 0;
+};
+
+// Draws into an RGBA surface of w × h with SDL's software renderer.
+class OffscreenCanvas final : public RendererCanvas {
+public:
+    OffscreenCanvas(int w, int h, const SpriteTable* sprites, const FontTable* fonts);
+    ~OffscreenCanvas() override;
+    bool save_png(const std::string& path);
+    // The pixel at (x, y) of the main target as colour and alpha (0 outside).
+    Color pixel(int x, int y, uint8_t* alpha = nullptr) const;
+    // How many pixels of the main target differ from the colour.
+    int64_t count_pixels_not(Color c) const;
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+// A resizable window whose drawing area keeps the logical size w × h (letterboxed),
+// so mouse positions arrive in those coordinates.
+class WindowCanvas final : public RendererCanvas {
+public:
+    static std::unique_ptr<WindowCanvas> open(const std::string& title, int w, int h, const SpriteTable* sprites,
+                                              const FontTable* fonts, std::string& error);
+    ~WindowCanvas() override;
+    SDL_Window* window() const { return window_; }
+    // The next present() also writes the frame to a PNG.
+    void capture_next_present(const std::string& path) { capture_path_ = path; }
+
+private:
+    WindowCanvas(const SpriteTable* sprites, const FontTable* fonts) : RendererCanvas(sprites, fonts) {}
+    void show() override;
+    SDL_Window* window_ = nullptr;
+    std::string capture_path_;
+};
+
+} // namespace rt
