@@ -1,0 +1,217 @@
+// ui/layout/wle_engine.h
+// The layout engine's state: one Engine object per client holds every table the
+// engine works on (element rows, child lists, property maps, document maps, subtree
+// caches, the event queue, the global layout constants, the ease table). wle_init
+// rebuilds all of it; only the Host wiring (fatal handler, text metrics, fonts, room
+// size, keyboard window) survives a rebuild, because the owner sets it up once.
+#pragma once
+
+#include "runtime/canvas.h"
+#include "runtime/text_metrics.h"
+#include "runtime/value.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace wle {
+
+using ElementId = int;          // -1 is no element
+inline constexpr int none = -1;  // -1 stands for "none" for every id of the engine
+
+inline constexpr int slot_count = 110;  // property slots 0-109 of an element row
+
+// Property slot numbers (fixed: style maps and state styles are keyed by them).
+namespace slot {
+inline constexpr int children = 0, x1 = 1, y1 = 2, x2 = 3, y2 = 4, margin_left = 5, margin_right = 6,
+                     margin_top = 7, margin_bottom = 8, x_offset = 9, y_offset = 10, content_w = 11,
+                     content_h = 12, width = 13, height = 14, name = 15, vertical_float = 18,
+                     horizontal_float = 19, background_1 = 20, background_2 = 21, background_3 = 22,
+                     background_4 = 23, background_alpha = 24, border_size = 25, border_color = 26,
+                     drop_shadow = 27, drop_shadow_intensity = 28, drop_shadow_color = 29,
+                     drop_shadow_spread = 30, alpha = 31, overlapping = 32, color = 33, element_type = 34,
+                     tween_affects_position = 35, tween = 36, tween_from = 37, tween_to = 38,
+                     tween_proc = 39, content_min_w = 40, content_min_h = 41, tween_speed = 42,
+                     on_hover = 43, on_unhover = 44, on_open = 45, on_close = 46, on_special = 47,
+                     on_unspecial = 48, on_extrawindow = 49, on_unextrawindow = 50, on_error = 51,
+                     last_perform = 52, tag_name = 53, preferred_width = 55, preferred_height = 56,
+                     min_width = 57, min_height = 58, mouse_hover = 59, animation = 60,
+                     text_wrapping = 61, text = 62, font = 63, padding_left = 64, padding_right = 65,
+                     padding_top = 66, padding_bottom = 67, on_unerror = 69, arrow_size = 70,
+                     arrow_length = 71, center = 72, disable_events = 73, select1 = 74, select2 = 75,
+                     select_color = 76, allow_spaces = 77, password = 78, length_limit = 79,
+                     rp_left = 80, rp_right = 81, rp_backspace = 82, rp_delete = 83, rp_speed = 84,
+                     rp_speed2 = 85, rp_left_count = 86, rp_right_count = 87, rp_backspace_count = 88,
+                     rp_delete_count = 89, tip_text = 90, tip_color = 91, next_tab = 92, next_enter = 93,
+                     surface = 94, scroll = 95, momentum = 96, drag_scroll = 97, drag_canvas = 98,
+                     drag_y = 99, content_changed = 100, scrollbar_height = 101, tween_type = 102,
+                     render_min_width = 103, render_max_width = 104, render_min_height = 105,
+                     render_max_height = 106, child_cache = 107, background_sprite = 108,
+                     background_sprite_fill = 109;
+}  // namespace slot
+
+// The ten state slots, in the order the store walks them.
+inline constexpr std::array<int, 10> state_slots = {43, 44, 45, 46, 47, 48, 49, 50, 51, 69};
+
+// Element types (slot 34).
+namespace type {
+inline constexpr int tween_copy = -1, text = 1, textbox = 2, plain_text = 4, spinner = 5, arrow = 8,
+                     multielement = 10, container = 11, canvas = 12, scrollbox = 13;
+}
+
+// Size modes of `width` and `height`.
+inline constexpr double size_min = -10, size_max = -11, size_preferred = -12;
+inline constexpr double unbounded = 65535;
+
+// A document error or a lookup of an unknown property: the engine's fatal error. It is
+// reported through Host::fatal first (the game shows the fatal dialog there and ends);
+// the engine then throws this so the failing operation stops with no partial result.
+class FatalError : public std::runtime_error {
+public:
+    explicit FatalError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A request to create one of the windows' default fonts.
+struct FontRequest {
+    std::string face;
+    int size = 0;
+    bool bold = false;
+    bool italic = false;
+    int first = 32, last = 127;  // characters covered
+};
+
+// What the engine needs from its owner. Wired once; wle_init keeps it.
+struct Host {
+    // Shows the fatal error dialog (the game ends after it). May be empty (tests).
+    std::function<void(const std::string& message)> fatal;
+    // Text measuring; required for layouts that measure text.
+    const rt::TextMetrics* metrics = nullptr;
+    // Creates a font; empty means no font can be created (the first load then gives up).
+    std::function<rt::FontId(const FontRequest&)> font_add;
+    // Opens the on-screen keyboard window when a text box is focused with keyboard-on-focus on.
+    std::function<void()> show_keyboard;
+    // Releases a scroll list's off-screen surface when its element is destroyed.
+    std::function<void(int surface)> surface_free;
+    // Runs inside wle_init at the point where the service windows' globals are reset,
+    // so their owner can reset its own state without the engine knowing it.
+    std::function<void()> on_init;
+    // Size of the current room (the game area): offsets are fractions of it, and a
+    // document is laid out over it when it is loaded.
+    double room_width = 1408;
+    double room_height = 800;
+    // Host name of the service's web site, written into @txt_tos.
+    std::string web_host = "localhost";
+};
+
+// One row of the element store: the 110 property slots plus bookkeeping that is not a
+// property (whether the id is live, and which element's child list holds it).
+struct ElementRow {
+    std::array<rt::Value, slot_count> slot;
+    bool alive = false;
+    ElementId parent = none;
+};
+
+// Tables of containers addressed by id; released ids are handed out again.
+template <class T>
+class Pool {
+public:
+    int create() {
+        int id;
+        if (!free_.empty()) {
+            id = free_.back();
+            free_.pop_back();
+            items_[static_cast<size_t>(id)].emplace();
+        } else {
+            id = static_cast<int>(items_.size());
+            items_.emplace_back(std::in_place);
+        }
+        return id;
+    }
+    void destroy(int id) {
+        if (!exists(id)) return;
+        items_[static_cast<size_t>(id)].reset();
+        free_.push_back(id);
+    }
+    bool exists(double id) const {
+        return id >= 0 && id < static_cast<double>(items_.size()) &&
+               items_[static_cast<size_t>(id)].has_value();
+    }
+    T* get(double id) { return exists(id) ? &*items_[static_cast<size_t>(id)] : nullptr; }
+    const T* get(double id) const { return exists(id) ? &*items_[static_cast<size_t>(id)] : nullptr; }
+    size_t live() const { return items_.size() - free_.size(); }
+
+private:
+    std::vector<std::optional<T>> items_;
+    std::vector<int> free_;
+};
+
+using ChildList = std::vector<ElementId>;
+using PropertyMap = std::map<int, rt::Value>;                 // slot number -> value
+using StyleMap = std::unordered_map<std::string, int>;        // full style name -> property map id
+using ConstantMap = std::unordered_map<std::string, rt::Value>;  // "@name" -> value
+
+// A subtree cache: position 0 holds one more than the number of elements, positions
+// 1..n the elements in pre-order; skip[i] is the position just after the subtree at i.
+struct SubtreeCache {
+    std::vector<ElementId> items;
+    std::vector<int> skip;
+};
+
+struct Engine {
+    Host host;
+
+    // Element store (Part of the store: wle_store.cpp).
+    std::vector<ElementRow> __winel;
+    std::vector<ElementId> __winstack;  // released ids, the last released on top
+    int __wincounter = 0;               // next id never handed out
+    std::unordered_map<std::string, int> __hashmap;  // property name -> slot
+    ElementId __focus_item = none;
+
+    // Containers the slots refer to.
+    Pool<ChildList> lists;
+    Pool<PropertyMap> property_maps;
+    Pool<StyleMap> style_maps;
+    Pool<ConstantMap> constant_maps;
+
+    // Document registries: document root -> its style map / constant map.
+    std::unordered_map<ElementId, int> __stylemap;
+    std::unordered_map<ElementId, int> __constantmap;
+
+    // Global layout constants (a constant map id).
+    int __constant_map = none;
+
+    // Interface event queue: two queues of one length.
+    std::deque<ElementId> __event_queue_el;
+    std::deque<std::string> __event_queue_ev;
+    std::function<bool(ElementId, const std::string&)> __handler_remap;  // empty: none
+
+    // Fonts of the windows: title, text, small (-1 none yet); fonts may still be made.
+    rt::FontId __f_title = -1, __f_text = -1, __f_small = -1;
+    int __f_load = 1;
+
+    int __xwindow_error_type = 1;
+    int __tab_pressed = 0;
+    int __kb_when_tb = 0;
+    double __tween_factor = 1;
+    double __zoom_focus_pos = 0;
+    int __tb_simulate_back = 0;
+
+    // Subtree caches by id; ids only grow.
+    int __wincache_counter = 0;
+    std::unordered_map<int, SubtreeCache> __wincache;
+
+    // Ease table: 3000 samples of the "ease" timing curve.
+    std::array<double, 3000> __bezier{};
+};
+
+// Raises the engine's fatal error: the host's dialog, then FatalError.
+[[noreturn]] void wle_fatal(Engine& e, const std::string& message);
+
+}  // namespace wle

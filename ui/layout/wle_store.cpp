@@ -1,0 +1,360 @@
+// ui/layout/wle_store.cpp
+// The element store: id allocation through the free list, creation defaults, the
+// copy set, child lists, destroy, find, property access by name, focus and the
+// document maps. Tree walks here use explicit stacks, so a deeply nested document
+// cannot exhaust the call stack.
+#include "ui/layout/wle_store.h"
+
+#include "ui/layout/wle_layout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace wle {
+
+const std::array<PropertyName, 106> property_names = {{
+    {"children", 0}, {"x1", 1}, {"y1", 2}, {"x2", 3}, {"y2", 4},
+    {"margin-left", 5}, {"margin-right", 6}, {"margin-top", 7}, {"margin-bottom", 8},
+    {"x-offset", 9}, {"y-offset", 10}, {"content-w", 11}, {"content-h", 12},
+    {"width", 13}, {"height", 14}, {"name", 15}, {"vertical-float", 18}, {"horizontal-float", 19},
+    {"background-1", 20}, {"background-2", 21}, {"background-3", 22}, {"background-4", 23},
+    {"background-alpha", 24}, {"border-size", 25}, {"border-color", 26}, {"drop-shadow", 27},
+    {"drop-shadow-intensity", 28}, {"drop-shadow-color", 29}, {"drop-shadow-spread", 30},
+    {"alpha", 31}, {"overlapping", 32}, {"color", 33}, {"element-type", 34},
+    {"tween-affects-position", 35}, {"tween", 36}, {"tween_from", 37}, {"tween_to", 38},
+    {"tween_proc", 39}, {"content-min-w", 40}, {"content-min-h", 41}, {"tween-speed", 42},
+    {"on-hover", 43}, {"on-unhover", 44}, {"on-open", 45}, {"on-close", 46}, {"on-special", 47},
+    {"on-unspecial", 48}, {"on-extrawindow", 49}, {"on-unextrawindow", 50}, {"on-error", 51},
+    {"last-perform", 52}, {"tag-name", 53}, {"preferred-width", 55}, {"preferred-height", 56},
+    {"min-width", 57}, {"min-height", 58}, {"mouse-hover", 59}, {"animation", 60},
+    {"text-wrapping", 61}, {"text", 62}, {"font", 63}, {"padding-left", 64}, {"padding-right", 65},
+    {"padding-top", 66}, {"padding-bottom", 67}, {"on-unerror", 69}, {"arrow-size", 70},
+    {"arrow-length", 71}, {"center", 72}, {"disable-events", 73}, {"select1", 74}, {"select2", 75},
+    {"select-color", 76}, {"allow-spaces", 77}, {"password", 78}, {"length-limit", 79},
+    {"rp-left", 80}, {"rp-right", 81}, {"rp-backspace", 82}, {"rp-delete", 83}, {"rp-speed", 84},
+    {"rp-speed2", 85}, {"rp-left-count", 86}, {"rp-right-count", 87}, {"rp-backspace-count", 88},
+    {"rp-delete-count", 89}, {"tip-text", 90}, {"tip-color", 91}, {"next-tab", 92},
+    {"next-enter", 93}, {"surface", 94}, {"scroll", 95}, {"momentum", 96}, {"drag-scroll", 97},
+    {"drag-canvas", 98}, {"drag-y", 99}, {"content-changed", 100}, {"scrollbar-height", 101},
+    {"tween-type", 102}, {"render-min-width", 103}, {"render-max-width", 104},
+    {"render-min-height", 105}, {"render-max-height", 106}, {"child-cache", 107},
+    {"background-sprite", 108}, {"background-sprite-fill", 109},
+}};
+
+namespace {
+
+// The defaults creation writes into slots 1-109 (width and height are set by type).
+const std::array<rt::Value, slot_count>& default_row() {
+    static const std::array<rt::Value, slot_count> row = [] {
+        std::array<rt::Value, slot_count> r{};
+        for (auto& v : r) v = 0.0;
+        r[slot::name] = "";
+        for (int s = 20; s <= 23; ++s) r[static_cast<size_t>(s)] = 0xFFFFFF;
+        r[slot::background_alpha] = -1;
+        r[slot::drop_shadow_intensity] = 0.03;
+        r[slot::drop_shadow_spread] = 9;
+        r[slot::alpha] = 1;
+        r[slot::tween_from] = -1;
+        r[slot::tween_to] = -1;
+        r[slot::tween_speed] = 0.5;
+        for (int s : state_slots) r[static_cast<size_t>(s)] = -1;
+        r[slot::last_perform] = -1;
+        r[slot::tag_name] = "";
+        r[slot::preferred_width] = 100;
+        r[slot::preferred_height] = 100;
+        r[slot::min_width] = 10;
+        r[slot::min_height] = 10;
+        r[slot::text] = "";
+        r[slot::font] = -1;
+        r[slot::arrow_size] = 10;
+        r[slot::arrow_length] = 10;
+        r[slot::select1] = 1;
+        r[slot::select2] = 1;
+        r[slot::select_color] = 0xFF0000;
+        r[slot::length_limit] = 64;
+        r[slot::rp_speed] = 20;
+        r[slot::rp_speed2] = 3;
+        r[slot::tip_text] = "";
+        r[slot::tip_color] = 0xC0C0C0;
+        r[slot::next_tab] = -1;
+        r[slot::next_enter] = -1;
+        r[slot::surface] = -1;
+        r[slot::content_changed] = 1;
+        r[slot::scrollbar_height] = 1;
+        r[slot::tween_type] = 1;
+        r[slot::render_max_width] = 65536;
+        r[slot::render_max_height] = 65535;
+        r[slot::child_cache] = -1;
+        r[slot::background_sprite] = -1;
+        return r;
+    }();
+    return row;
+}
+
+ElementRow* row(Engine& e, ElementId id) {
+    if (id < 0 || static_cast<size_t>(id) >= e.__winel.size()) return nullptr;
+    return &e.__winel[static_cast<size_t>(id)];
+}
+const ElementRow* row(const Engine& e, ElementId id) {
+    if (id < 0 || static_cast<size_t>(id) >= e.__winel.size()) return nullptr;
+    return &e.__winel[static_cast<size_t>(id)];
+}
+
+bool in_copy_set(int s) { return s >= 1 && s <= 109 && s != slot::mouse_hover && !(s >= 74 && s <= 93); }
+
+int lookup(const Engine& e, std::string_view property) {
+    auto it = e.__hashmap.find(std::string(property));
+    return it == e.__hashmap.end() ? -1 : it->second;
+}
+
+// Everything an element owns besides its subtree: child list, copies, state styles,
+// surface, cache and (for a document root) the document maps; then the id itself.
+void release_element(Engine& e, ElementId id) {
+    ElementRow* r = row(e, id);
+    if (!r || !r->alive) return;
+    e.lists.destroy(static_cast<int>(r->slot[slot::children].number()));
+    r->slot[slot::children] = -1;
+    const double from = r->slot[slot::tween_from].number();
+    const double to = r->slot[slot::tween_to].number();
+    if (from >= 0) wle_destroy_internal(e, static_cast<ElementId>(from));
+    if (to >= 0) wle_destroy_internal(e, static_cast<ElementId>(to));
+    for (int s : state_slots) {
+        const double m = r->slot[static_cast<size_t>(s)].number();
+        if (m >= 0) e.property_maps.destroy(static_cast<int>(m));
+        r->slot[static_cast<size_t>(s)] = -1;
+    }
+    const double surface = r->slot[slot::surface].number();
+    if (surface >= 0 && e.host.surface_free) e.host.surface_free(static_cast<int>(surface));
+    e.__wincache.erase(static_cast<int>(r->slot[slot::child_cache].number()));
+    if (auto it = e.__constantmap.find(id); it != e.__constantmap.end()) {
+        e.constant_maps.destroy(it->second);
+        e.__constantmap.erase(it);
+    }
+    if (auto it = e.__stylemap.find(id); it != e.__stylemap.end()) {
+        if (const StyleMap* sm = e.style_maps.get(it->second))
+            for (const auto& [name, map] : *sm) e.property_maps.destroy(map);
+        e.style_maps.destroy(it->second);
+        e.__stylemap.erase(it);
+    }
+    wle_destroy_internal(e, id);
+}
+
+}  // namespace
+
+bool wle_is_id_slot(int s) {
+    switch (s) {
+    case slot::children: case slot::tween_from: case slot::tween_to: case slot::next_tab:
+    case slot::next_enter: case slot::surface: case slot::child_cache: case slot::background_sprite:
+        return true;
+    default:
+        return std::find(state_slots.begin(), state_slots.end(), s) != state_slots.end();
+    }
+}
+
+int wle_int(double v) {
+    if (!(v == v)) return 0;
+    const double r = std::round(v);
+    if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(r);
+}
+
+int wle_text_length(std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool wle_exists(const Engine& e, ElementId element) {
+    const ElementRow* r = row(e, element);
+    return r && r->alive;
+}
+
+const rt::Value& wle_slot(const Engine& e, ElementId element, int s) {
+    static const rt::Value zero = 0.0;
+    const ElementRow* r = row(e, element);
+    if (!r || s < 0 || s >= slot_count) return zero;
+    return r->slot[static_cast<size_t>(s)];
+}
+
+double wle_num(const Engine& e, ElementId element, int s) { return wle_slot(e, element, s).to_number(); }
+
+void wle_put(Engine& e, ElementId element, int s, const rt::Value& value) {
+    ElementRow* r = row(e, element);
+    if (!r || s < 0 || s >= slot_count) return;
+    r->slot[static_cast<size_t>(s)] = value;
+}
+
+const ChildList* wle_children(const Engine& e, ElementId element) {
+    const ElementRow* r = row(e, element);
+    if (!r) return nullptr;
+    return e.lists.get(r->slot[slot::children].number());
+}
+
+bool wle_is_tweening(const Engine& e, ElementId element) {
+    const ElementRow* r = row(e, element);
+    if (!r || !wle_true(r->slot[slot::tween].to_number())) return false;
+    const double from = r->slot[slot::tween_from].number(), to = r->slot[slot::tween_to].number();
+    return wle_exists(e, static_cast<ElementId>(from >= 0 ? from : -1)) &&
+           wle_exists(e, static_cast<ElementId>(to >= 0 ? to : -1));
+}
+
+ElementId wle_create(Engine& e, int type) {
+    ElementId id;
+    // A released id comes back first (the last released on top). The counter moves only
+    // when its own value is handed out, so it stays the next id never handed out and the
+    // table grows only with the number of live elements, however often ids are reused.
+    if (!e.__winstack.empty()) {
+        id = e.__winstack.back();
+        e.__winstack.pop_back();
+    } else {
+        id = e.__wincounter++;
+    }
+    if (static_cast<size_t>(id) >= e.__winel.size()) e.__winel.resize(static_cast<size_t>(id) + 1);
+    ElementRow& r = e.__winel[static_cast<size_t>(id)];
+    r.slot = default_row();
+    r.slot[slot::children] = type == type::tween_copy ? rt::Value(-1) : rt::Value(e.lists.create());
+    r.slot[slot::element_type] = type;
+    const double mode = (type == type::multielement || type == type::container || type == type::canvas)
+                            ? size_max : size_min;
+    r.slot[slot::width] = mode;
+    r.slot[slot::height] = mode;
+    r.alive = true;
+    r.parent = none;
+    return id;
+}
+
+void wle_copy(Engine& e, ElementId target, ElementId source) {
+    ElementRow* t = row(e, target);
+    const ElementRow* s = row(e, source);
+    if (!t || !s || t == s) return;
+    for (int i = 1; i < slot_count; ++i)
+        if (in_copy_set(i)) t->slot[static_cast<size_t>(i)] = s->slot[static_cast<size_t>(i)];
+}
+
+void wle_add(Engine& e, ElementId parent, ElementId child) {
+    if (parent == none || child == none) return;
+    ElementRow* p = row(e, parent);
+    ElementRow* c = row(e, child);
+    if (!p || !c || !p->alive || !c->alive || parent == child) return;
+    // One element stands in at most one child list, and never below itself: a second
+    // add would let destroy release the id twice, and a cycle would never end a walk.
+    if (c->parent != none) return;
+    if (wle_children(e, child) && !wle_children(e, child)->empty()) {
+        for (ElementId a = parent; a != none; a = row(e, a)->parent)
+            if (a == child) return;
+    }
+    ChildList* list = e.lists.get(p->slot[slot::children].number());
+    if (!list) return;
+    list->push_back(child);
+    c->parent = parent;
+}
+
+void wle_destroy_internal(Engine& e, ElementId element) {
+    ElementRow* r = row(e, element);
+    // Only a live id goes back, so no id ever stands twice on the free list.
+    if (!r || !r->alive) return;
+    r->alive = false;
+    r->parent = none;
+    e.__winstack.push_back(element);
+}
+
+void wle_destroy(Engine& e, ElementId element, bool keep_self) {
+    ElementRow* top = row(e, element);
+    if (!top || !top->alive) return;
+    const ElementId parent = top->parent;
+    // Post-order over the subtree: every child in list order is destroyed in full
+    // before its parent releases anything of its own.
+    struct Frame {
+        ElementId id;
+        size_t next;
+    };
+    std::vector<Frame> stack{{element, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const ChildList* list = wle_children(e, f.id);
+        if (list && f.next < list->size()) {
+            const ElementId c = (*list)[f.next++];
+            if (wle_exists(e, c)) stack.push_back({c, 0});
+            continue;
+        }
+        const ElementId id = f.id;
+        stack.pop_back();
+        if (id == element && keep_self) {
+            if (ChildList* l = e.lists.get(wle_slot(e, id, slot::children).number())) l->clear();
+        } else {
+            release_element(e, id);
+        }
+    }
+    // A destroyed element leaves its parent's child list, so no stale id stays linked.
+    if (!keep_self && parent != none) {
+        if (ChildList* l = e.lists.get(wle_slot(e, parent, slot::children).number()))
+            l->erase(std::remove(l->begin(), l->end(), element), l->end());
+    }
+}
+
+ElementId wle_find(const Engine& e, ElementId root, std::string_view name) {
+    if (root < 0 || !wle_exists(e, root)) return none;
+    std::vector<ElementId> stack{root};
+    while (!stack.empty()) {
+        const ElementId id = stack.back();
+        stack.pop_back();
+        const rt::Value& n = wle_slot(e, id, slot::name);
+        if (n.is_string() && n.text() == name) return id;
+        if (const ChildList* list = wle_children(e, id))
+            for (auto it = list->rbegin(); it != list->rend(); ++it)
+                if (wle_exists(e, *it)) stack.push_back(*it);
+    }
+    return none;
+}
+
+rt::Value wle_get(Engine& e, ElementId element, std::string_view property) {
+    const int s = lookup(e, property);
+    if (s < 0) wle_fatal(e, "Trying to access element " + std::string(property));
+    return wle_slot(e, element, s);
+}
+
+void wle_set(Engine& e, ElementId element, std::string_view property, const rt::Value& value) {
+    const int s = lookup(e, property);
+    if (s < 0) wle_fatal(e, "Trying to access element " + std::string(property));
+    wle_put(e, element, s, value);
+}
+
+int wle_hashname(const Engine& e, std::string_view property) {
+    const int s = lookup(e, property);
+    return s < 0 ? 0 : s;
+}
+
+void wle_focus(Engine& e, ElementId element) {
+    e.__focus_item = element;
+    if (e.__kb_when_tb && e.host.show_keyboard) e.host.show_keyboard();
+}
+
+void wle_textbox_select_all(Engine& e, ElementId element) {
+    if (element == none) return;
+    wle_focus(e, element);
+    wle_put(e, element, slot::select1, 1);
+    wle_put(e, element, slot::select2, wle_text_length(wle_slot(e, element, slot::text).to_string()) + 1);
+}
+
+int wle_get_styledata(const Engine& e, ElementId root) {
+    auto it = e.__stylemap.find(root);
+    return it == e.__stylemap.end() ? none : it->second;
+}
+
+int wle_get_constantdata(const Engine& e, ElementId root) {
+    auto it = e.__constantmap.find(root);
+    return it == e.__constantmap.end() ? none : it->second;
+}
+
+ElementId wle_grab_element(const Engine& e, int list, int index, int pass) {
+    const ChildList* l = e.lists.get(list);
+    if (!l || index < 0 || static_cast<size_t>(index) >= l->size()) return none;
+    const ElementId c = (*l)[static_cast<size_t>(index)];
+    if (pass == 0 || !wle_is_tweening(e, c)) return c;
+    return wle_int(wle_num(e, c, pass == 1 ? slot::tween_from : slot::tween_to));
+}
+
+}  // namespace wle
