@@ -51,6 +51,10 @@ struct StoreLimits {
     std::int32_t player_store_size = 250'000;   // per account, likewise
     std::size_t max_key_bytes = 512;
     std::size_t max_text_bytes = 16 * 1024;
+    // Counts that any client could otherwise grow without end.
+    std::int64_t max_globals = 4096;
+    std::int64_t max_friends = 500;               // per account
+    std::int64_t highscore_entries_kept = 1000;   // per list, the best ones
 };
 
 struct StorageOptions {
@@ -178,7 +182,8 @@ public:
     DbStatus define_highscore_list(const HighscoreList& list);
     DbResult<std::vector<HighscoreList>> highscore_lists();
     // Adds an entry; with `replace` the account's earlier entries in that list go first. account 0 is
-    // a guest entry under `name`. false when the list is undefined.
+    // a guest entry under `name`. false when the list is undefined. Only the best
+    // `highscore_entries_kept` entries of a list are kept.
     DbResult<bool> add_highscore(std::uint32_t list, PlayerId account, std::string_view name, double score,
                                  bool replace);
     DbResult<std::vector<HighscoreEntry>> highscores(std::uint32_t list, int max_entries);  // best first

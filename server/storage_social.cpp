@@ -20,6 +20,13 @@ DbResult<FriendAddStatus> Storage::add_friend(PlayerId id, std::string_view frie
     if (!other) return other.error();
     if (!other.value()) return FriendAddStatus::no_such_account;
     if (other.value()->id == id) return FriendAddStatus::self;
+    {
+        sql::Statement count(*this, "SELECT count(*), coalesce(max(friend_id = ?), 0) FROM friends WHERE account_id = ?");
+        count.bind(1, other.value()->id).bind(2, id);
+        if (count.step() != SQLITE_ROW) return sql_error("count friends");
+        if (count.int64(1) != 0) return FriendAddStatus::already_friends;
+        if (count.int64(0) >= options_.limits.max_friends) return FriendAddStatus::list_full;
+    }
     sql::Statement st(*this, "INSERT INTO friends(account_id, friend_id) VALUES(?, ?) ON CONFLICT DO NOTHING");
     st.bind(1, id).bind(2, other.value()->id);
     if (st.step() != SQLITE_DONE) return sql_error("add friend");
@@ -175,6 +182,11 @@ DbResult<bool> Storage::add_highscore(std::uint32_t list, PlayerId account, std:
     else ins.bind_null(2);
     ins.bind(3, name).bind(4, score);
     if (ins.step() != SQLITE_DONE) return sql_error("add highscore");
+    sql::Statement trim(*this,
+                        "DELETE FROM highscores WHERE list_id = ? AND rowid NOT IN"
+                        " (SELECT rowid FROM highscores WHERE list_id = ? ORDER BY score DESC, rowid LIMIT ?)");
+    trim.bind(1, list).bind(2, list).bind(3, options_.limits.highscore_entries_kept);
+    if (trim.step() != SQLITE_DONE) return sql_error("trim highscores");
     if (!tx.commit()) return sql_error("commit");
     return true;
 }

@@ -124,6 +124,12 @@ DbResult<std::vector<StoreEntry>> Storage::store_list(PlayerId owner) {
 
 DbResult<StoreWriteStatus> Storage::global_set(std::string_view name, const StoreValue& value) {
     if (!valid_key(name, options_.limits) || !valid_value(value, options_.limits)) return StoreWriteStatus::bad_input;
+    {
+        sql::Statement count(*this, "SELECT count(*), coalesce(max(name = ?), 0) FROM globals");
+        count.bind(1, name);
+        if (count.step() != SQLITE_ROW) return sql_error("count globals");
+        if (count.int64(1) == 0 && count.int64(0) >= options_.limits.max_globals) return StoreWriteStatus::over_limit;
+    }
     sql::Statement st(*this,
                       "INSERT INTO globals(name, num, txt) VALUES(?, ?, ?)"
                       " ON CONFLICT(name) DO UPDATE SET num = excluded.num, txt = excluded.txt");

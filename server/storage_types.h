@@ -113,7 +113,7 @@ struct StoreEntry {
 
 enum class StoreWriteStatus : std::uint8_t {
     written,
-    over_limit,  // the store's size (sum of key lengths in characters) would pass its limit
+    over_limit,  // the store's size (sum of key lengths in characters), or the number of globals, would pass its limit
     bad_input,   // empty or oversized key, invalid UTF-8, NaN, oversized text
 };
 
@@ -122,6 +122,7 @@ enum class FriendAddStatus : std::uint8_t {
     already_friends = 2,
     no_such_account = 3,
     self = 4,
+    list_full = 5,
 };
 
 struct FriendEntry {

@@ -76,5 +76,32 @@ TEST_F(StorageTest, HighscoresBestFirstWithReplace) {
     EXPECT_EQ(db_->highscore_lists().value().at(0).title, "Gems");
 }
 
+TEST_F(StorageTest, ListsThatClientsGrowAreCapped) {
+    StorageOptions o = options();
+    o.limits.max_friends = 2;
+    o.limits.highscore_entries_kept = 3;
+    o.limits.max_globals = 2;
+    reopen_with(o);
+    const auto alice = make_account("TL_alice");
+    make_account("TL_bobby");
+    make_account("TL_carol");
+    make_account("TL_david");
+    EXPECT_EQ(db_->add_friend(alice, "TL_bobby").value(), FriendAddStatus::added);
+    EXPECT_EQ(db_->add_friend(alice, "TL_carol").value(), FriendAddStatus::added);
+    EXPECT_EQ(db_->add_friend(alice, "TL_david").value(), FriendAddStatus::list_full);
+    EXPECT_EQ(db_->add_friend(alice, "TL_carol").value(), FriendAddStatus::already_friends);
+
+    ASSERT_TRUE(db_->define_highscore_list({1, "Guests"}).ok());
+    for (int score : {5, 1, 9, 3, 7}) ASSERT_TRUE(db_->add_highscore(1, 0, "guest", score, false).value());
+    std::vector<double> kept;
+    for (const auto& e : db_->highscores(1, 100).value()) kept.push_back(e.score);
+    EXPECT_EQ(kept, (std::vector<double>{9, 7, 5}));
+
+    EXPECT_EQ(db_->global_set("a", StoreValue(1.0)).value(), StoreWriteStatus::written);
+    EXPECT_EQ(db_->global_set("b", StoreValue(1.0)).value(), StoreWriteStatus::written);
+    EXPECT_EQ(db_->global_set("c", StoreValue(1.0)).value(), StoreWriteStatus::over_limit);
+    EXPECT_EQ(db_->global_set("a", StoreValue("changed")).value(), StoreWriteStatus::written);
+}
+
 }  // namespace
 }  // namespace server::testing
