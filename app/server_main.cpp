@@ -1,2 +1,103 @@
-// The stand-in server's entry point.
-int main() { return 0; }
+// app/server_main.cpp
+// planets-server [--config FILE] [--port N] [--data DIR] [--verbose]
+// The stand-in service: reads its settings, opens the database in the data folder,
+// listens (port 0 picks a free port; the chosen one is printed as
+// "listening on ADDRESS:PORT"), and runs one event loop until SIGINT or SIGTERM.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <asio.hpp>
+
+#include "server/handlers.h"
+#include "server/hub.h"
+#include "server/log.h"
+#include "server/settings.h"
+#include "server/storage.h"
+#include "server/tcp_server.h"
+
+namespace {
+
+int usage(const char* why) {
+    std::fprintf(stderr, "planets-server: %s\nusage: planets-server [--config FILE] [--port N] [--data DIR] [--verbose]\n",
+                 why);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    server::Settings settings;
+    std::string config_path, port_arg, data_arg;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        if (a == "--config") { if (!value(config_path)) return usage("--config needs a file"); }
+        else if (a == "--port") { if (!value(port_arg)) return usage("--port needs a number"); }
+        else if (a == "--data") { if (!value(data_arg)) return usage("--data needs a folder"); }
+        else if (a == "--verbose") verbose = true;
+        else return usage("unknown argument");
+    }
+
+    if (!config_path.empty()) {
+        const auto problems = server::load_settings(config_path, settings);
+        for (const auto& p : problems) std::fprintf(stderr, "planets-server: %s: %s\n", config_path.c_str(), p.c_str());
+        if (!problems.empty()) return 2;
+    }
+    if (!port_arg.empty()) {
+        char* end = nullptr;
+        const long p = std::strtol(port_arg.c_str(), &end, 10);
+        if (end == port_arg.c_str() || *end != '\0' || p < 0 || p > 65535) return usage("--port must be 0-65535");
+        settings.port = static_cast<int>(p);
+    }
+    if (!data_arg.empty()) settings.data_dir = data_arg;
+    server::set_log_level(verbose || settings.log_level == "debug" ? server::LogLevel::debug
+                          : settings.log_level == "warning"        ? server::LogLevel::warning
+                                                                   : server::LogLevel::info);
+
+    std::error_code fs_error;
+    std::filesystem::create_directories(settings.data_dir, fs_error);
+    if (fs_error) {
+        std::fprintf(stderr, "planets-server: cannot create %s: %s\n", settings.data_dir.c_str(),
+                     fs_error.message().c_str());
+        return 1;
+    }
+    server::StorageOptions options;
+    options.limits.game_store_size = settings.game_store_limit;
+    options.limits.player_store_size = settings.player_store_limit;
+    auto opened = server::Storage::open(settings.data_dir, options);
+    if (!opened) {
+        std::fprintf(stderr, "planets-server: cannot open the database in %s\n", settings.data_dir.c_str());
+        return 1;
+    }
+    std::unique_ptr<server::Storage> storage = std::move(opened).value();
+
+    server::Hub hub(settings, storage.get());
+    server::register_all_handlers(hub);
+    asio::io_context io;
+    server::TcpServer tcp(io, hub);
+    std::string error;
+    if (!tcp.listen(settings.address, settings.port, error)) {
+        std::fprintf(stderr, "planets-server: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("listening on %s:%u\n", settings.address.c_str(), static_cast<unsigned>(tcp.port()));
+    std::fflush(stdout);
+
+    asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([&](const asio::error_code& ec, int) {
+        if (ec) return;
+        server::log_info("shutting down");
+        tcp.stop();
+    });
+    io.run();
+    return 0;
+}

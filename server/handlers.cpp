@@ -1,0 +1,12 @@
+// server/handlers.cpp
+// The list of handler families; a new family adds its register call here.
+#include "server/handlers.h"
+#include "server/hub.h"
+
+namespace server {
+
+void register_all_handlers(Hub& hub) {
+    register_core_handlers(hub);
+}
+
+} // namespace server

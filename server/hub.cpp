@@ -1,0 +1,131 @@
+// server/hub.cpp
+// Connection registry, player index, sync windows, pings and the greeting.
+#include "server/hub.h"
+
+#include <chrono>
+
+#include "server/connection.h"
+#include "server/log.h"
+#include "wire/message_ids.h"
+
+namespace server {
+
+namespace {
+
+// A connection has this long to send its connection request.
+constexpr int64_t kRequestTimeoutMs = 10'000;
+
+int64_t system_seconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int64_t steady_milliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+Hub::Hub(Settings settings, Storage* storage)
+    : clock_seconds(system_seconds), steady_ms(steady_milliseconds), settings_(std::move(settings)), storage_(storage) {}
+
+Hub::~Hub() = default;
+
+uint64_t Hub::add(Connection& c) {
+    const uint64_t id = next_id_++;
+    connections_[id] = &c;
+    return id;
+}
+
+void Hub::remove(Connection& c) {
+    auto it = connections_.find(c.id());
+    if (it == connections_.end() || it->second != &c) return;
+    connections_.erase(it);
+    release_sync_window(c);
+    for (const auto& hook : on_closed) hook(c);
+    unbind_player(c);
+}
+
+Connection* Hub::find(uint64_t id) const {
+    auto it = connections_.find(id);
+    return it == connections_.end() ? nullptr : it->second;
+}
+
+void Hub::for_each(const std::function<void(Connection&)>& f) {
+    std::vector<uint64_t> ids;
+    ids.reserve(connections_.size());
+    for (const auto& [id, c] : connections_) ids.push_back(id);
+    for (uint64_t id : ids)
+        if (Connection* c = find(id)) f(*c);
+}
+
+void Hub::bind_player(Connection& c, int64_t player_id) {
+    unbind_player(c);
+    c.player_id = player_id;
+    players_[player_id] = &c;
+}
+
+void Hub::unbind_player(Connection& c) {
+    if (c.player_id == 0) return;
+    auto it = players_.find(c.player_id);
+    if (it != players_.end() && it->second == &c) players_.erase(it);
+}
+
+Connection* Hub::find_player(int64_t player_id) const {
+    auto it = players_.find(player_id);
+    return it == players_.end() ? nullptr : it->second;
+}
+
+uint16_t Hub::allocate_sync_window(Connection& c) {
+    release_sync_window(c);
+    int best = next_window_;
+    for (int k = 0; k < kSyncWindows; ++k) {
+        const int w = (next_window_ + k) % kSyncWindows;
+        if (window_users_[w] < window_users_[best]) best = w;
+        if (window_users_[best] == 0) break;
+    }
+    ++window_users_[best];
+    next_window_ = (best + 1) % kSyncWindows;
+    c.sync_window = best;
+    return static_cast<uint16_t>(best * kSyncWindowSize);
+}
+
+void Hub::release_sync_window(Connection& c) {
+    if (c.sync_window < 0 || c.sync_window >= kSyncWindows) return;
+    if (window_users_[c.sync_window] > 0) --window_users_[c.sync_window];
+    c.sync_window = -1;
+}
+
+void Hub::tick() {
+    const int64_t now = steady_ms();
+    for_each([&](Connection& c) {
+        if (c.state() == Connection::State::awaiting_request) {
+            if (now - c.created_ms() > kRequestTimeoutMs) c.drop("no connection request");
+            return;
+        }
+        c.send_ping(now);
+    });
+}
+
+void Hub::greet(Connection& c) {
+    c.send_empty(wire::msg_connect);
+
+    wire::Writer time;
+    time.s32(static_cast<int32_t>(clock_seconds()));
+    c.send(wire::msg_time, time);
+
+    const uint16_t start = allocate_sync_window(c);
+    wire::Writer window;
+    window.u16(start);
+    window.u16(static_cast<uint16_t>(start + kSyncWindowSize - 1));
+    c.send(wire::msg_sync_window, window);
+
+    wire::Writer limits;
+    limits.s32(settings_.game_store_limit);
+    limits.s32(settings_.player_store_limit);
+    limits.u32(0);   // login count: none yet on this connection
+    c.send(wire::msg_limits, limits);
+}
+
+} // namespace server

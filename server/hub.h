@@ -1,0 +1,102 @@
+// server/hub.h
+// Everything the connections share: settings, the database, the clocks, the table of
+// request handlers by message id, all connections (by connection id and by player),
+// the sync windows, and the hooks that later families attach to connection events.
+//
+// Single-threaded: the hub and every connection live on one event loop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "server/settings.h"
+#include "wire/buffer.h"
+
+namespace server {
+
+class Connection;
+class Hub;
+class Storage;
+
+// A request handler: reads the payload of one frame with r. A handler reads every field
+// it needs; the dispatcher drops the connection when r is no longer ok afterwards, so a
+// handler that finds a payload unacceptable calls r.fail() (or c.drop) and returns.
+using Handler = void (*)(Hub& hub, Connection& c, wire::Reader& r);
+
+// The number of distinct sync windows of 1000 numbers that 16-bit sync numbers allow.
+constexpr int kSyncWindows = 65;
+constexpr int kSyncWindowSize = 1000;
+
+class Hub {
+public:
+    explicit Hub(Settings settings, Storage* storage = nullptr);
+    ~Hub();
+    Hub(const Hub&) = delete;
+    Hub& operator=(const Hub&) = delete;
+
+    const Settings& settings() const { return settings_; }
+    Settings& settings() { return settings_; }
+    // The database; null in tests and fuzzing that run without one.
+    Storage* storage() { return storage_; }
+
+    // Service time in seconds (message 56) and a steady millisecond clock (pings).
+    // Both are replaceable for tests.
+    std::function<int64_t()> clock_seconds;
+    std::function<int64_t()> steady_ms;
+
+    // ---- handlers -----------------------------------------------------------------------------
+    void set_handler(uint8_t id, Handler h) { handlers_[id] = h; }
+    Handler handler(uint8_t id) const { return handlers_[id]; }
+
+    // ---- connections --------------------------------------------------------------------------
+    uint64_t add(Connection& c);       // answers the new connection id
+    void remove(Connection& c);        // runs on_close hooks once; safe to call twice
+    Connection* find(uint64_t id) const;
+    size_t connection_count() const { return connections_.size(); }
+    // Calls f for each connection; f may close connections (it iterates a snapshot).
+    void for_each(const std::function<void(Connection&)>& f);
+
+    // Players by id (the account handlers bind a connection at login).
+    void bind_player(Connection& c, int64_t player_id);
+    void unbind_player(Connection& c);
+    Connection* find_player(int64_t player_id) const;
+
+    // Gives c a sync window distinct from every other open connection's while fewer
+    // than kSyncWindows are open (beyond that, one of the least shared windows);
+    // answers its start. A connection's earlier window is released first. Windows are
+    // handed out in turn, so a window just released is the last to be given again.
+    uint16_t allocate_sync_window(Connection& c);
+    void release_sync_window(Connection& c);
+
+    // Called by the owner's timer every ping interval: pings every open connection and
+    // ends connections that never sent their request.
+    void tick();
+
+    // The first answers to an accepted connection: 1, 56, 25, 35.
+    void greet(Connection& c);
+
+    // Hooks for the families built on top: a connection accepted (after greet), and a
+    // connection ended (TCP close, read error, bad frame or shutdown; it counts as a
+    // logout for everyone else). c is still readable inside the hook.
+    std::vector<std::function<void(Connection&)>> on_accepted;
+    std::vector<std::function<void(Connection&)>> on_closed;
+
+private:
+    Settings settings_;
+    Storage* storage_;
+    std::array<Handler, 256> handlers_{};
+    uint64_t next_id_ = 1;
+    std::unordered_map<uint64_t, Connection*> connections_;
+    std::unordered_map<int64_t, Connection*> players_;
+    std::array<int, kSyncWindows> window_users_{};   // open connections per window
+    int next_window_ = 0;                            // where the search for a window starts
+};
+
+// Fills every handler of the families built so far (handlers.cpp).
+void register_all_handlers(Hub& hub);
+
+} // namespace server

@@ -1,0 +1,118 @@
+// server/settings.cpp
+// The ini reader for the server's settings (keys in settings.h).
+#include "server/settings.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace server {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+template <typename T>
+bool parse_int(std::string_view v, T& out, T lo, T hi) {
+    long long n = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || p != v.data() + v.size() || n < static_cast<long long>(lo) ||
+        n > static_cast<long long>(hi))
+        return false;
+    out = static_cast<T>(n);
+    return true;
+}
+
+bool parse_double(std::string_view v, double& out) {
+    // from_chars for double is available in GCC 12's libstdc++.
+    double d = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (ec != std::errc() || p != v.data() + v.size()) return false;
+    out = d;
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
+    std::vector<std::string> problems;
+    std::istringstream in(text);
+    std::string line_buf;
+    std::string section;
+    int line_no = 0;
+    while (std::getline(in, line_buf)) {
+        ++line_no;
+        std::string_view line = trim(line_buf);
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[') {
+            if (line.back() != ']') {
+                problems.push_back("line " + std::to_string(line_no) + ": bad section header");
+                continue;
+            }
+            section = std::string(trim(line.substr(1, line.size() - 2)));
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            problems.push_back("line " + std::to_string(line_no) + ": expected key=value");
+            continue;
+        }
+        const std::string key(trim(line.substr(0, eq)));
+        const std::string_view value = trim(line.substr(eq + 1));
+        const std::string where = section + "." + key;
+        bool ok = true;
+        bool known = true;
+        if (section == "network") {
+            if (key == "address") s.address = std::string(value);
+            else if (key == "port") ok = parse_int(value, s.port, 0, 65535);
+            else if (key == "data") s.data_dir = std::string(value);
+            else known = false;
+        } else if (section == "handshake") {
+            if (key == "game_id") ok = parse_double(value, s.game_id);
+            else if (key == "protocol_version") ok = parse_double(value, s.protocol_version);
+            else if (key.size() == 9 && key.starts_with("constant") && key[8] >= '1' && key[8] <= '4')
+                ok = parse_double(value, s.handshake[static_cast<size_t>(key[8] - '1')]);
+            else known = false;
+        } else if (section == "timing") {
+            if (key == "ping_interval_ms") ok = parse_int(value, s.ping_interval_ms, 10, 600000);
+            else known = false;
+        } else if (section == "limits") {
+            if (key == "frame_cap") ok = parse_int<uint32_t>(value, s.frame_cap, 64, (1u << 21) - 1);
+            else if (key == "max_output_bytes") ok = parse_int<size_t>(value, s.max_output_bytes, 4096, size_t{1} << 32);
+            else if (key == "game_store_limit") ok = parse_int(value, s.game_store_limit, 0, INT32_MAX);
+            else if (key == "player_store_limit") ok = parse_int(value, s.player_store_limit, 0, INT32_MAX);
+            else known = false;
+        } else if (section == "version") {
+            int v = 0;
+            if (key == "update_available") { ok = parse_int(value, v, 0, 1); s.update_available = v == 1; }
+            else known = false;
+        } else if (section == "log") {
+            if (key == "level") {
+                ok = value == "debug" || value == "info" || value == "warning";
+                if (ok) s.log_level = std::string(value);
+            } else {
+                known = false;
+            }
+        } else {
+            known = false;
+        }
+        if (!known) problems.push_back("line " + std::to_string(line_no) + ": unknown setting " + where);
+        else if (!ok) problems.push_back("line " + std::to_string(line_no) + ": bad value for " + where);
+    }
+    return problems;
+}
+
+std::vector<std::string> load_settings(const std::string& path, Settings& s) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return {"cannot read " + path};
+    std::ostringstream buf;
+    buf << f.rdbuf();
+    return parse_settings(buf.str(), s);
+}
+
+} // namespace server

@@ -1,0 +1,176 @@
+// server/tcp_server.cpp
+// Listener, per-socket read and write loops, ping timer (see tcp_server.h).
+#include "server/tcp_server.h"
+
+#include <array>
+#include <vector>
+
+#include "server/connection.h"
+#include "server/hub.h"
+#include "server/log.h"
+
+namespace server {
+
+using asio::ip::tcp;
+
+// One socket and its connection. Kept alive by the server's map and by its own pending
+// operations; the server forgets it once the socket is closed.
+class SocketLink final : public Link, public std::enable_shared_from_this<SocketLink> {
+public:
+    SocketLink(TcpServer& server, uint64_t link_id, tcp::socket socket, std::string address)
+        : server_(server), link_id_(link_id), socket_(std::move(socket)),
+          conn_(server.hub_, std::move(address), this) {}
+
+    void start() { read_next(); }
+
+    void output_ready() override {
+        if (!writing_) write_next();
+    }
+
+    void close_requested() override {
+        closing_ = true;
+        if (!writing_) write_next();
+    }
+
+    // Shutdown of the server: nothing more is sent.
+    void abort() {
+        conn_.close("server shutting down");
+        shut();
+    }
+
+private:
+    void read_next() {
+        if (shut_) return;
+        auto self = shared_from_this();
+        socket_.async_read_some(asio::buffer(rbuf_), [self](const asio::error_code& ec, size_t n) {
+            if (ec) {
+                self->conn_.transport_closed(ec == asio::error::eof ? "closed by the client" : ec.message());
+                self->shut();
+                return;
+            }
+            self->conn_.receive(std::span<const uint8_t>(self->rbuf_.data(), n));
+            if (!self->conn_.is_closed()) self->read_next();
+        });
+    }
+
+    void write_next() {
+        if (shut_) return;
+        if (!conn_.has_output()) {
+            if (closing_) shut();
+            return;
+        }
+        wbuf_ = conn_.take_output();
+        writing_ = true;
+        auto self = shared_from_this();
+        asio::async_write(socket_, asio::buffer(wbuf_), [self](const asio::error_code& ec, size_t) {
+            self->writing_ = false;
+            if (ec) {
+                self->conn_.transport_closed(ec.message());
+                self->shut();
+                return;
+            }
+            self->write_next();
+        });
+    }
+
+    void shut() {
+        if (shut_) return;
+        shut_ = true;
+        asio::error_code ignored;
+        socket_.shutdown(tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
+        // The map's reference goes; pending handlers still hold theirs.
+        server_.forget(link_id_);
+    }
+
+    TcpServer& server_;
+    uint64_t link_id_;
+    tcp::socket socket_;
+    Connection conn_;
+    std::array<uint8_t, 16 * 1024> rbuf_{};
+    std::vector<uint8_t> wbuf_;
+    bool writing_ = false;
+    bool closing_ = false;
+    bool shut_ = false;
+};
+
+TcpServer::TcpServer(asio::io_context& io, Hub& hub) : io_(io), hub_(hub), acceptor_(io), tick_timer_(io) {}
+
+TcpServer::~TcpServer() {
+    stop();
+    // Links whose handlers never ran (io_context already stopped) still die here.
+    links_.clear();
+}
+
+bool TcpServer::listen(const std::string& address, int port, std::string& error) {
+    asio::error_code ec;
+    const auto addr = asio::ip::make_address(address, ec);
+    if (ec) {
+        error = "bad address " + address + ": " + ec.message();
+        return false;
+    }
+    const tcp::endpoint ep(addr, static_cast<uint16_t>(port));
+    acceptor_.open(ep.protocol(), ec);
+    if (!ec) acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) acceptor_.bind(ep, ec);
+    if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + ec.message();
+        asio::error_code ignored;
+        acceptor_.close(ignored);
+        return false;
+    }
+    port_ = acceptor_.local_endpoint().port();
+    accept_next();
+    schedule_tick();
+    return true;
+}
+
+void TcpServer::accept_next() {
+    acceptor_.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
+        if (stopped_) return;
+        if (!ec) {
+            asio::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            const auto remote = socket.remote_endpoint(ignored);
+            const uint64_t id = next_link_++;
+            auto link = std::make_shared<SocketLink>(*this, id, std::move(socket), remote.address().to_string());
+            links_[id] = link;
+            link->start();
+        } else {
+            log_warning("accept failed: " + ec.message());
+        }
+        accept_next();
+    });
+}
+
+void TcpServer::schedule_tick() {
+    tick_timer_.expires_after(std::chrono::milliseconds(hub_.settings().ping_interval_ms));
+    tick_timer_.async_wait([this](const asio::error_code& ec) {
+        if (ec || stopped_) return;
+        hub_.tick();
+        schedule_tick();
+    });
+}
+
+void TcpServer::forget(uint64_t link_id) {
+    // Deferred: the link may be inside one of its own member functions right now.
+    auto it = links_.find(link_id);
+    if (it == links_.end()) return;
+    auto keep = it->second;
+    links_.erase(it);
+    asio::post(io_, [keep] {});
+}
+
+void TcpServer::stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    asio::error_code ignored;
+    acceptor_.close(ignored);
+    tick_timer_.cancel();
+    std::vector<std::shared_ptr<SocketLink>> all;
+    for (auto& [id, link] : links_) all.push_back(link);
+    for (auto& link : all) link->abort();
+}
+
+} // namespace server

@@ -1,0 +1,68 @@
+// Helpers shared by the server tests: the connection request, cutting a byte stream
+// into frames, and a Link that records what a connection asks of its transport.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "server/connection.h"
+#include "wire/buffer.h"
+#include "wire/frame.h"
+#include "wire/message_ids.h"
+
+namespace server_test {
+
+struct Frame {
+    uint8_t id = 0;
+    std::vector<uint8_t> payload;
+};
+
+inline std::vector<uint8_t> connection_request(double version = 2.01, uint8_t one = 1, double game_id = 0,
+                                               std::array<double, 4> constants = {0, 0, 0, 0}) {
+    wire::Writer body;
+    body.f64(version);
+    body.u8(one);
+    body.f64(game_id);
+    for (double c : constants) body.f64(c);
+    wire::Writer out;
+    wire::write_special_frame(out, wire::msg_connect, body.span());
+    return out.take();
+}
+
+inline std::vector<uint8_t> frame(uint8_t id, std::vector<uint8_t> payload = {}) {
+    wire::Writer out;
+    wire::write_frame(out, id, payload);
+    return out.take();
+}
+
+// Cuts whole frames off the front of bytes (what is left stays).
+inline std::vector<Frame> take_frames(std::vector<uint8_t>& bytes) {
+    std::vector<Frame> frames;
+    size_t pos = 0;
+    for (;;) {
+        wire::FrameView f;
+        const std::span<const uint8_t> rest(bytes.data() + pos, bytes.size() - pos);
+        if (wire::peek_frame(rest, 1u << 21, f) != wire::FrameStatus::complete) break;
+        frames.push_back({f.id, std::vector<uint8_t>(f.payload.begin(), f.payload.end())});
+        pos += f.total;
+    }
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(pos));
+    return frames;
+}
+
+inline std::vector<uint8_t> ids_of(const std::vector<Frame>& frames) {
+    std::vector<uint8_t> ids;
+    for (const auto& f : frames) ids.push_back(f.id);
+    return ids;
+}
+
+class RecordingLink : public server::Link {
+public:
+    void output_ready() override { ++wakes; }
+    void close_requested() override { ++closes; }
+    int wakes = 0;
+    int closes = 0;
+};
+
+} // namespace server_test
