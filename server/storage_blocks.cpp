@@ -1,4 +1,6 @@
 // Data blocks 0-4095: whole-block reads and span writes. Lock bookkeeping lives in the network layer.
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include "server/storage.h"
@@ -26,6 +28,29 @@ DbStatus Storage::block_write(int block, std::int64_t first, std::span<const std
 
     sql::Transaction tx(*this);
     if (!tx.began()) return sql_error("begin");
+    std::int64_t size = -1;  // -1: no row yet
+    {
+        // length() of a blob reads no content pages.
+        sql::Statement len(*this, "SELECT length(data) FROM blocks WHERE block = ?");
+        len.bind(1, block);
+        const int rc = len.step();
+        if (rc == SQLITE_ROW) size = len.int64(0);
+        else if (rc != SQLITE_DONE) return sql_error("block length");
+    }
+    if (size >= first + count) {
+        // Inside the block: overwrite in place, touching only the pages of the span (a small change to
+        // a large block does not rewrite the whole block).
+        sqlite3_blob* blob = nullptr;
+        if (sqlite3_blob_open(handle(), "main", "blocks", "data", block, 1, &blob) != SQLITE_OK) {
+            sqlite3_blob_close(blob);
+            return sql_error("block open");
+        }
+        const int rc = sqlite3_blob_write(blob, bytes.data(), static_cast<int>(count), static_cast<int>(first));
+        sqlite3_blob_close(blob);
+        if (rc != SQLITE_OK) return sql_error("block span write");
+        if (!tx.commit()) return sql_error("commit");
+        return db_ok();
+    }
     auto data = block_read(block);
     if (!data) return data.error();
     auto& buf = data.value();

@@ -91,8 +91,15 @@ int main(int argc, char** argv) {
             std::fill(small.begin(), small.end(), static_cast<std::uint8_t>(i * 7 + 1));
             check(db->block_write(static_cast<int>(i % 64), (i * 16) % 6000, small).ok(), "small block write");
         });
+        const std::vector<std::uint8_t> whole(static_cast<std::size_t>(server::max_block_bytes), 1);
+        check(db->block_write(100, 0, whole).ok(), "1 MiB block");
+        const double big_block_spans = rate(seconds, [&](long i) {
+            std::fill(small.begin(), small.end(), static_cast<std::uint8_t>(i * 5 + 3));
+            check(db->block_write(100, (i * 4099) % (server::max_block_bytes - 16), small).ok(), "span in 1 MiB block");
+        });
         std::printf("synchronous=%-6s store set (new key) %9.0f /s   store set (update) %9.0f /s\n", sync, inserts, updates);
-        std::printf("synchronous=%-6s block span 6 KiB    %9.0f /s   block span 16 B    %9.0f /s\n", sync, spans, small_spans);
+        std::printf("synchronous=%-6s block span 6 KiB    %9.0f /s   block span 16 B    %9.0f /s   16 B into a 1 MiB block %9.0f /s\n",
+                    sync, spans, small_spans, big_block_spans);
         check(db->integrity_check().ok(), "integrity");
     }
 
