@@ -71,6 +71,8 @@ public:
     void push_clip(int x, int y, int w, int h) override;
     void pop_clip() override;
     void set_offset(double dx, double dy) override { dx_ = dx; dy_ = dy; }
+    double offset_x() const { return dx_; }
+    double offset_y() const { return dy_; }
     void present() override;
 
     // Number of text lines kept rendered (for tests of the cache bound).
