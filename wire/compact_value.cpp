@@ -9,7 +9,6 @@ namespace wire {
 namespace {
 
 constexpr double kTwo32 = 4294967296.0;
-constexpr double kTwo24 = 16777216.0;
 
 bool is_small_int(uint8_t type) { return type >= ct_small_int_base; }
 
