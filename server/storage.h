@@ -15,7 +15,8 @@
 // the connection's next request, survives a crash of the process and of the machine. synchronous=NORMAL
 // (an option) keeps it across a process crash only.
 //
-// Not thread-safe: one Storage belongs to the server's one event loop. Every call returns a result;
+// Not thread-safe: one Storage belongs to the server's one event loop, and one Storage at a time owns a
+// database file (it caches each store's size). Every call returns a result;
 // none throws. Every SQL statement is prepared once, cached, and takes its input only through bindings.
 #pragma once
 
@@ -102,8 +103,8 @@ public:
     std::int64_t now() const;
 
     // ---- accounts -----------------------------------------------------------------------------
-    // register_account = check_registration, make_slow_hash, create_account. The slow hash costs tens
-    // of milliseconds at the default iterations, so an event loop can run the middle step on a worker
+    // register_account = check_registration, make_slow_hash, create_account. The slow hash costs about
+    // 150 ms at the default iterations, so an event loop can run the middle step on a worker
     // thread (make_slow_hash and verify_slow_hash touch no Storage) and call the other two on the loop.
     DbResult<RegistrationOutcome> register_account(const RegistrationRequest& request);
     // RegistrationStatus::success here means "may go on"; nothing is written.
