@@ -1,13 +1,98 @@
+// game/players/game_setup.cpp
+// Registers the game with a runtime game: its context, the start-up object, the rooms
+// in their order with their creation code, and the scripts the service client calls.
 #include "game/players/game_setup.h"
+
+#include "game/players/game_context.h"
+#include "game/players/obj_server.h"
+#include "runtime/platform.h"
 
 namespace game {
 
-// The first room; replaced by the start-up room once the start-up object exists.
-void register_game(rt::Game& g, const GameOptions&) {
-    rt::RoomInfo first;
-    first.name = "rm_init";
-    first.background = rt::make_color_rgb(24, 28, 48);
-    g.rooms.add(std::move(first));
+namespace {
+
+int add_room(rt::Game& g, const char* name, std::function<void(rt::Game&)> creation = {},
+             std::vector<rt::RoomInfo::Placement> instances = {}) {
+    rt::RoomInfo r;
+    r.name = name;
+    r.instances = std::move(instances);
+    r.background = rt::make_color_rgb(24, 28, 48);
+    r.creation_code = std::move(creation);
+    return g.rooms.add(std::move(r));
+}
+
+void add_rooms(rt::Game& g, GameContext& c) {
+    GameContext* ctx = &c;
+    // obj_server stands in the first room.
+    c.rm_start = add_room(
+        g, "rm_start", [ctx](rt::Game&) { ctx->globals.amount = 0; }, {{obj_server_index, 0, 0}});
+    c.rm_login = add_room(g, "rm_login", [ctx](rt::Game&) {
+        GameGlobals& v = ctx->globals;
+        v.allowed = 1;
+        v.currentworld = "";
+        v.noclip = 0;
+        v.build = 1;
+        v.shoes = 1;
+        v.gems = "";
+        v.invis = 0;
+    });
+    c.rm_menu = add_room(g, "rm_menu", [ctx](rt::Game&) {
+        ctx->globals.tag = "reenable";
+        ctx->globals.next = 0;
+    });
+    c.rm_play = add_room(g, "rm_play", [ctx](rt::Game&) {
+        GameGlobals& v = ctx->globals;
+        v.pvp = 0;
+        v.next = 0;
+        auto it = ctx->orb.__ini_player.find("status>level");
+        v.level = rt::base64_encode(it == ctx->orb.__ini_player.end() ? std::string() : it->second.to_string());
+    });
+    c.rm_fuse = add_room(g, "rm_fuse");
+    c.rm_info = add_room(g, "rm_info");
+    c.rm_friends = add_room(g, "rm_friends");
+    c.rm_shop = add_room(g, "rm_shop");
+    c.rm_shop_blasts = add_room(g, "rm_shop_blasts");
+    c.rm_shop_pets = add_room(g, "rm_shop_pets");
+}
+
+void add_scripts(GameContext& c) {
+    GameContext* ctx = &c;
+    c.on_disconnect_script = c.orb.scripts.add("on_disconnect", [ctx](const service::ScriptCall& call) {
+        on_disconnect(*ctx, call.args.empty() ? std::string() : call.args[0].to_string());
+        return rt::Value(0.0);
+    });
+    c.on_p2p_script = c.orb.scripts.add("on_p2p", [ctx](const service::ScriptCall& call) {
+        static const std::vector<rt::Value> none;
+        if (ctx->hooks.on_p2p)
+            ctx->hooks.on_p2p(call.args.size() > 0 ? call.args[0].to_number() : 0,
+                              call.args.size() > 1 ? call.args[1].to_number() : 0, call.list ? *call.list : none);
+        return rt::Value(0.0);
+    });
+}
+
+} // namespace
+
+void register_game(rt::Game& g, const GameOptions& options) {
+    std::shared_ptr<GameContext> ctx = make_context_shared(g);
+    ctx->options = options;
+    service::OrbConfig& cfg = ctx->orb.config;
+    if (!options.server_host.empty()) cfg.host_forms = {options.server_host, "", "", ""};
+    if (options.server_port > 0) {
+        cfg.port = options.server_port;
+        cfg.fallback_port = 0;
+    }
+    g.platform().save_dir = options.save_dir;
+
+    // The kind table holds the context, so it lives exactly as long as the game.
+    rt::KindInfo server;
+    server.index = obj_server_index;
+    server.name = "obj_server";
+    server.persistent = true;
+    server.make = [ctx] { return std::make_unique<obj_server>(); };
+    g.kinds.add(std::move(server));
+
+    add_scripts(*ctx);
+    add_rooms(g, *ctx);
 }
 
 } // namespace game

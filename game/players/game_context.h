@@ -1,0 +1,91 @@
+// game/players/game_context.h
+// The state of one running game around the runtime: its service client, its start
+// globals, its settings and the indexes of its rooms and kinds. One context per
+// rt::Game, so several games (several clients) can run in one process; code that has
+// an instance reaches it with game::context(*instance.game).
+#pragma once
+
+#include "game/players/game_setup.h"
+#include "runtime/game.h"
+#include "runtime/value.h"
+#include "service/orb_state.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace game {
+
+// The game's globals with their start values. `friend` is a keyword, so that global
+// is `friend_`.
+struct GameGlobals {
+    // set at game start
+    std::string destroy;
+    double access = 0;
+    double weapon_power = 0;
+    std::string planet_name = "<Menu>";
+    double version = 32;
+    std::string friend_;
+    double drag = 0;
+    // rm_start
+    double amount = 0;
+    // rm_login
+    double allowed = 1;
+    std::string currentworld;
+    double noclip = 0;
+    double build = 1;
+    double shoes = 1;
+    std::string gems;
+    double invis = 0;
+    // rm_menu
+    std::string tag = "reenable";
+    double next = 0;
+    // rm_play
+    double pvp = 0;
+    std::string level;
+};
+
+// Settings of the game (with their known values as defaults).
+struct GameSettings {
+    std::string interstitial_unit_id = "interstitial-0";
+    std::string banner_unit_id = "banner-0";
+    std::string ad_app_id = "app-0";
+};
+
+// Calls into game families that are built apart; each defaults to doing nothing.
+struct GameHooks {
+    // on_p2p (message id, sender, values)
+    std::function<void(double, double, const std::vector<rt::Value>&)> on_p2p;
+    // The on-screen text keyboard's start (game start and every room start).
+    std::function<void()> keyboard_init;
+    // A chat line of the game's chat panel.
+    std::function<void(const std::string&)> add_chat_line;
+    // A notification with the general icon.
+    std::function<void(const std::string&)> notify;
+};
+
+struct GameContext {
+    explicit GameContext(rt::Game& g) : game(g), orb(g) {}
+    rt::Game& game;
+    service::Orb orb;
+    GameGlobals globals;
+    GameSettings settings;
+    GameHooks hooks;
+    GameOptions options;
+
+    // Rooms in the room order.
+    int rm_start = -1, rm_login = -1, rm_menu = -1, rm_play = -1, rm_fuse = -1, rm_info = -1,
+        rm_friends = -1, rm_shop = -1, rm_shop_blasts = -1, rm_shop_pets = -1;
+    // Scripts the client calls back.
+    service::ScriptRef on_disconnect_script = service::script_none;
+    service::ScriptRef on_p2p_script = service::script_none;
+};
+
+// Creates the context of a game (once, from register_game); the caller ties its life
+// to the game (register_game hands it to the obj_server kind).
+std::shared_ptr<GameContext> make_context_shared(rt::Game& g);
+// The context of a game; the game must have been registered.
+GameContext& context(rt::Game& g);
+GameContext* find_context(const rt::Game& g);
+
+} // namespace game

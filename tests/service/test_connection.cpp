@@ -1,0 +1,182 @@
+// Connection behaviour: the connection request, the port fallback, failures, the
+// reception of bytes and its buffer growth, configuration.
+#include "orb_fixture.h"
+#include "service/orb_actions.h"
+#include "service/orb_errors.h"
+#include "service/orb_logout.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbtest;
+using namespace service;
+
+TEST(OrbConnect, RequestIsQueuedAsSpecialFrameAndLeavesWithTheNextFlush) {
+    OrbFixture f;
+    f.configure();
+    EXPECT_EQ(f.orb->__socket_connecting, 1);
+    EXPECT_EQ(orb_info_isconnected(*f.orb), 0) << "not connected before the first bytes arrive";
+    ASSERT_TRUE(f.sockets->sent.empty()) << "nothing leaves before the step's flush";
+    f.step();
+    const auto& s = f.sockets->sent;
+    ASSERT_GE(s.size(), 52u);
+    EXPECT_EQ(s[0], 50);   // u16 size 50
+    EXPECT_EQ(s[1], 0);
+    EXPECT_EQ(s[2], 1);    // msg_connect
+    wire::Reader r(s.data() + 3, 49);
+    EXPECT_DOUBLE_EQ(r.f64(), 2.01);
+    EXPECT_EQ(r.u8(), 1);
+    EXPECT_TRUE(r.ok());
+    // The version report follows the request in the same flush.
+    EXPECT_EQ(s[52], 18);  // size 9 → one byte 18
+    EXPECT_EQ(s[53], 65);
+}
+
+TEST(OrbConnect, SecondConnectWhileConnectingQueuesNothing) {
+    OrbFixture f;
+    f.configure();
+    const size_t queued = f.orb->__send_buffer.pos;
+    orb_connect(*f.orb);
+    EXPECT_EQ(f.orb->__send_buffer.pos, queued);
+    EXPECT_EQ(f.sockets->attempts.size(), 1u);
+}
+
+TEST(OrbConnect, Attempts) {
+    struct Row {
+        const char* what;
+        std::set<int> open;
+        bool resolves;
+        size_t attempts;
+        int connecting;
+        bool failed_line;
+    };
+    const Row rows[] = {
+        {"first port connects", {25500}, true, 1, 1, false},
+        {"fallback port connects on a new socket", {110}, true, 2, 1, false},
+        {"both ports refuse", {}, true, 2, 0, true},
+        {"host does not resolve in any form", {25500}, false, 0, 0, false},
+    };
+    for (const Row& row : rows) {
+        OrbFixture f;
+        f.orb->__debugging = 1;
+        f.sockets->open_ports = row.open;
+        if (!row.resolves) f.sockets->resolves.clear();
+        orb_connect(*f.orb);
+        EXPECT_EQ(f.sockets->attempts.size(), row.attempts) << row.what;
+        EXPECT_EQ(f.orb->__socket_connecting, row.connecting) << row.what;
+        EXPECT_EQ(f.orb->__socket_connected, 0) << row.what;
+        const bool line = std::find(f.debug.begin(), f.debug.end(), "Socket failed to connect to server!") != f.debug.end();
+        EXPECT_EQ(line, row.failed_line) << row.what;
+        if (row.attempts == 2) {
+            EXPECT_EQ(f.sockets->attempts[1].port, 110) << row.what;
+            EXPECT_NE(f.sockets->attempts[0].socket, f.sockets->attempts[1].socket) << row.what;
+            EXPECT_EQ(f.sockets->timeout_ms, 2500);
+        }
+    }
+}
+
+TEST(OrbConnect, LoginWaitingForAFailedConnectionIsAnsweredWith24) {
+    OrbFixture f;
+    f.sockets->open_ports.clear();
+    int code = -100;
+    const ScriptRef s = f.orb->scripts.add("on_login", [&](const ScriptCall& c) {
+        code = static_cast<int>(c.args.at(0).number());
+        return rt::Value(0.0);
+    });
+    f.orb->__login_finish_script = s;
+    XRelay_script_push(*f.orb, script_queued_login);
+    f.configure();
+    f.step();
+    EXPECT_EQ(code, 24);
+    EXPECT_TRUE(f.orb->__socket_script_queue.empty());
+}
+
+TEST(OrbNetwork, ReceiveBufferGrowsInSteps) {
+    OrbFixture f;
+    f.configure();
+    EXPECT_EQ(f.orb->_rr.size(), 512u);
+    f.receive(std::vector<uint8_t>(3000, 0x02));
+    EXPECT_EQ(f.orb->_rr.size(), 4096u);
+    EXPECT_EQ(f.orb->_rr.pos, 3000u);
+    EXPECT_EQ(f.orb->__socket_connected, 1);
+    EXPECT_EQ(f.orb->__socket_connecting, 0);
+    f.receive(std::vector<uint8_t>(1096, 0x02));
+    EXPECT_EQ(f.orb->_rr.pos, 4096u);
+    EXPECT_EQ(f.orb->_rr.size(), 6144u);
+}
+
+TEST(OrbNetwork, OtherSocketsAndNonDataEventsAreIgnored) {
+    OrbFixture f;
+    f.configure();
+    rt::NetworkEvent e;
+    e.socket = f.orb->__socket + 1;
+    e.data = "abc";
+    orb_network(*f.orb, e);
+    EXPECT_EQ(f.orb->_rr.pos, 0u);
+    e.socket = f.orb->__socket;
+    e.type = rt::NetworkEvent::Type::connect;
+    orb_network(*f.orb, e);
+    EXPECT_EQ(f.orb->_rr.pos, 0u);
+    EXPECT_EQ(f.orb->__socket_connected, 0);
+}
+
+TEST(OrbNetwork, PeerCloseCountsAsOneLostConnection) {
+    OrbFixture f;
+    f.configure();
+    f.receive(frame(1));
+    rt::NetworkEvent e;
+    e.socket = f.orb->__socket;
+    e.type = rt::NetworkEvent::Type::disconnect;
+    orb_network(*f.orb, e);
+    orb_network(*f.orb, e);
+    EXPECT_EQ(f.orb->__socket_connected, 0);
+    EXPECT_EQ(f.orb->lost_count, 1);
+    ASSERT_FALSE(f.orb->__actions.empty());
+    EXPECT_EQ(f.orb->__actions.back().type, action_disconnect);
+}
+
+TEST(OrbSettings, NegativePlayerObjectSetsBothToNone) {
+    OrbFixture f;
+    rt::KindInfo other;
+    other.index = 20;
+    other.name = "obj_other_player";
+    f.game.kinds.add(std::move(other));
+    orb_settings(*f.orb, 1.0, 1.0, -1, 20);
+    EXPECT_EQ(f.orb->__obj_player, object_none);
+    EXPECT_EQ(f.orb->__obj_other_player, object_none);
+    EXPECT_FALSE(f.game.kinds.get(20)->persistent);
+    EXPECT_EQ(f.orb->__set, 1);
+    EXPECT_EQ(f.game.instance_number(f.driver_kind), 1) << "the driver instance is created when none exists";
+}
+
+TEST(OrbSettings, OtherPlayerObjectBecomesPersistent) {
+    OrbFixture f;
+    for (int k : {20, 21}) {
+        rt::KindInfo info;
+        info.index = k;
+        info.name = "kind" + std::to_string(k);
+        f.game.kinds.add(std::move(info));
+    }
+    orb_settings(*f.orb, 0.2, 1.0, 20, 21);
+    EXPECT_EQ(f.orb->__simple_mode, 0);
+    EXPECT_TRUE(f.game.kinds.get(21)->persistent);
+}
+
+TEST(OrbInit, NonPersistentDriverIsFatal) {
+    OrbFixture f(false);
+    const auto e = f.errors();
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.back(), "orb_init(): The Orbline-object should be persistent.");
+    EXPECT_TRUE(f.dialogs->fatal_shown());
+}
+
+TEST(OrbInit, SecondInitRecreatesStateAndReleasesTheOldSocket) {
+    OrbFixture f;
+    f.configure();
+    f.orb->__name = "someone";
+    const int old = f.orb->__socket;
+    orb_init(*f.orb, f.driver_kind);
+    EXPECT_EQ(f.orb->__name, "");
+    EXPECT_EQ(f.orb->__set, 0);
+    EXPECT_NE(f.orb->__socket, old);
+    EXPECT_NE(std::find(f.sockets->destroyed.begin(), f.sockets->destroyed.end(), old), f.sockets->destroyed.end());
+}

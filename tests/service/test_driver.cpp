@@ -1,0 +1,195 @@
+// The per-frame driver: action dispatch, callback slots, result receivers, toasts.
+#include "orb_fixture.h"
+#include "service/orb_actions.h"
+#include "service/orb_errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbtest;
+using namespace service;
+
+namespace {
+struct Calls {
+    std::vector<std::vector<rt::Value>> args;
+    std::vector<std::vector<rt::Value>> lists;
+};
+ScriptRef recorder(Orb& o, const std::string& name, Calls& calls) {
+    return o.scripts.add(name, [&calls](const ScriptCall& c) {
+        calls.args.push_back(c.args);
+        calls.lists.push_back(c.list ? *c.list : std::vector<rt::Value>{});
+        return rt::Value(0.0);
+    });
+}
+} // namespace
+
+TEST(OrbDriver, BeforeSettingsOnlyTheWindowsTick) {
+    OrbFixture f;
+    int ticks = 0;
+    f.orb->hooks.XWindow_totalstep = [&](Orb&) { ++ticks; };
+    f.receive(frame(1));
+    XAction(*f.orb, action_vs_begin, 0.0);
+    EXPECT_EQ(orb_step(*f.orb), 0);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(f.orb->__connection_accepted, 0) << "nothing is parsed";
+    EXPECT_EQ(f.orb->__actions.size(), 1u) << "nothing is dispatched";
+}
+
+TEST(OrbDriver, TenThousandPassesPerFrame) {
+    OrbFixture f;
+    f.configure();
+    Calls calls;
+    orb_script_set_vs_end(*f.orb, recorder(*f.orb, "vs_end", calls));
+    for (int i = 0; i < 10001; ++i) XAction(*f.orb, action_vs_end, 0.0);
+    f.step();
+    EXPECT_EQ(calls.args.size(), 10000u);
+    EXPECT_EQ(f.orb->__actions.size(), 1u);
+    ASSERT_FALSE(f.errors().empty());
+    EXPECT_EQ(f.errors().back(), "Aplication hung on retrieving DLL action-info.");
+    f.step();
+    EXPECT_EQ(calls.args.size(), 10001u);
+}
+
+TEST(OrbDriver, SlotsAreCalledWithTheirArguments) {
+    OrbFixture f;
+    f.configure();
+    Orb& o = *f.orb;
+    Calls lost, session, token, update, chat;
+    orb_script_set_connection_lost(o, recorder(o, "lost", lost));
+    orb_script_set_session_change(o, recorder(o, "session", session));
+    orb_script_set_authentication_token_received(o, recorder(o, "token", token));
+    orb_script_set_data_update_result(o, recorder(o, "update", update));
+    orb_script_set_chat_receive(o, recorder(o, "chat", chat));
+    XAction(o, action_disconnect, 0.0);
+    XAction(o, action_session_change, 12.0);
+    XAction1(o, action_auth_token, 0.0, "tok");
+    XAction(o, action_data_update_result, 9.0);
+    OrbAction& c = XAction(o, action_chat, 65535.0);
+    orb_action_add_argument(c, 255.0);
+    orb_action_add_argument(c, "hello");
+    orb_action_add_argument(c, 5.0);
+    f.step();
+    ASSERT_EQ(lost.args.size(), 1u);
+    EXPECT_EQ(lost.args[0].at(0).text(), "Disconnect");
+    EXPECT_EQ(session.args.at(0).at(0).number(), 12);
+    EXPECT_EQ(token.args.at(0).at(0).text(), "tok");
+    EXPECT_EQ(update.args.at(0).at(0).number(), 9);
+    ASSERT_EQ(chat.args.size(), 1u);
+    EXPECT_EQ(chat.args[0].at(1).text(), "hello");
+    EXPECT_EQ(o.__chatsendername.back(), "SERVER");
+    EXPECT_EQ(o.__chat_highl, 1);
+}
+
+TEST(OrbDriver, PeerMessageHandsOverAListThatIsGoneAfterwards) {
+    OrbFixture f;
+    f.configure();
+    Orb& o = *f.orb;
+    OrbAction& a = XAction(o, action_p2p, 7.0);
+    orb_action_add_argument(a, 3.0);
+    orb_action_add_argument(a, 2.0);
+    orb_action_add_argument(a, 5.0);
+    orb_action_add_argument(a, "abc");
+    f.step();
+    ASSERT_FALSE(f.errors().empty()) << "no p2p script: reported";
+    EXPECT_EQ(f.errors().back(),
+              "Received a P2P message, but no script is set to handle P2P messages. orb_script_set_p2p(script) "
+              "should be called before any P2P messages are received.");
+    Calls p2p;
+    orb_script_set_p2p(o, recorder(o, "p2p", p2p));
+    OrbAction& b = XAction(o, action_p2p, 7.0);
+    orb_action_add_argument(b, 3.0);
+    orb_action_add_argument(b, 2.0);
+    orb_action_add_argument(b, 5.0);
+    orb_action_add_argument(b, "abc");
+    f.step();
+    ASSERT_EQ(p2p.args.size(), 1u);
+    EXPECT_EQ(p2p.args[0].at(0).number(), 3);
+    EXPECT_EQ(p2p.args[0].at(1).number(), 7);
+    EXPECT_EQ(p2p.lists[0], (std::vector<rt::Value>{5.0, "abc"}));
+}
+
+TEST(OrbDriver, LoginResultForTheLoginWindowGoesToItsHandler) {
+    OrbFixture f;
+    f.configure();
+    Orb& o = *f.orb;
+    std::vector<int> window;
+    o.hooks.XHandler_login_callback = [&](Orb&, int code) { window.push_back(code); };
+    Calls script;
+    recorder(o, "on_login", script);
+    o.__login_finish_script = builtin_window_callback;
+    XAction(o, action_login_result, 0.0);
+    f.step();
+    EXPECT_EQ(window, std::vector<int>{24}) << "not connected: 24";
+    EXPECT_TRUE(script.args.empty());
+    o.__login_finish_script = o.scripts.find("on_login");
+    f.receive(frame(1));
+    o.__login_error = 3;
+    XAction(o, action_login_result, 0.0);
+    f.step();
+    ASSERT_EQ(script.args.size(), 1u);
+    EXPECT_EQ(script.args[0].at(0).number(), 3);
+}
+
+TEST(OrbDriver, UnknownActionIsReported) {
+    OrbFixture f;
+    f.configure();
+    XAction(*f.orb, 77, 0.0);
+    f.step();
+    EXPECT_EQ(f.errors().back(), "Unknown action ID: 77");
+}
+
+TEST(OrbDriver, AvatarsComeAndGoWithPresence) {
+    OrbFixture f;
+    rt::KindInfo other;
+    other.index = 20;
+    other.name = "obj_other_player";
+    other.make = [] { return std::make_unique<Driver>(); };
+    f.game.kinds.add(std::move(other));
+    rt::KindInfo player;
+    player.index = 21;
+    player.name = "obj_player";
+    player.make = [] { return std::make_unique<Driver>(); };
+    f.game.kinds.add(std::move(player));
+    orb_settings(*f.orb, 1.0, 1.0, 21, 20);
+    Orb& o = *f.orb;
+    std::vector<std::string> toasts;
+    o.hooks.orb_show_message = [&](Orb&, const std::string& t) { toasts.push_back(t); };
+    Calls login, logout;
+    orb_script_set_login(o, recorder(o, "login", login));
+    orb_script_set_logout(o, recorder(o, "logout", logout));
+    o.__player[7]["*name"] = "Alice";
+    o.__player_idmap.push_back(7);
+    XAction1(o, action_player_login, 7.0, "Alice");
+    f.step();
+    ASSERT_EQ(f.game.instance_number(20), 1);
+    rt::Instance* a = f.game.instance_first(20);
+    EXPECT_EQ(a->get("name").to_string(), "Alice");
+    EXPECT_EQ(login.args.at(0).at(0).number(), static_cast<double>(a->id));
+    EXPECT_EQ(toasts, std::vector<std::string>{"Alice logged in"});
+    XAction(o, action_player_logout, 7.0);
+    f.step();
+    f.game.frame();
+    EXPECT_EQ(f.game.instance_number(20), 0);
+    EXPECT_EQ(logout.args.size(), 1u);
+    orb_message_reporting(o, 0.0);
+    XAction1(o, action_player_login, 8.0, "Bea");
+    f.step();
+    EXPECT_EQ(toasts.size(), 2u) << "reporting off: no toast";
+}
+
+TEST(OrbDriver, NestedStepDoesNotDispatch) {
+    OrbFixture f;
+    f.configure();
+    Orb& o = *f.orb;
+    int nested_left = -1;
+    const ScriptRef s = o.scripts.add("vs", [&](const ScriptCall&) {
+        orb_step(o);
+        nested_left = static_cast<int>(o.__actions.size());
+        return rt::Value(0.0);
+    });
+    orb_script_set_vs_begin(o, s);
+    XAction(o, action_vs_begin, 0.0);
+    XAction(o, action_vs_end, 0.0);
+    f.step();
+    EXPECT_EQ(nested_left, 2) << "the nested step left the queue alone";
+    EXPECT_TRUE(o.__actions.empty());
+}

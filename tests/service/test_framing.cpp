@@ -1,0 +1,106 @@
+// The send path and the client's caches: golden bytes, partial and failed sends.
+#include "orb_fixture.h"
+#include "service/orb_actions.h"
+#include "service/xrelay_framing.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbtest;
+using namespace service;
+
+namespace {
+std::vector<uint8_t> send_buffer(const Orb& o) {
+    return {o.__send_buffer.bytes.begin(), o.__send_buffer.bytes.begin() + static_cast<std::ptrdiff_t>(o.__send_buffer.pos)};
+}
+std::vector<uint8_t> send_variable(Orb& o, const char* name, const rt::Value& v) {
+    o.__send_buffer.rewind();
+    XRelay_preparesend(o);
+    XRelay_writevariable(o, o._b, var_kind_self, name, v, 0.01);
+    XRelay_send(o, 3);
+    return send_buffer(o);
+}
+} // namespace
+
+TEST(OrbFraming, FirstSendOfAnOwnVariableGoesInline) {
+    OrbFixture f;
+    const std::vector<uint8_t> expected = {0x20, 0x03, 0x01, 0x04, 0x00, 'r', 'o', 'o', 'm',
+                                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x24, 0x40};
+    EXPECT_EQ(send_variable(*f.orb, "room", 10.0), expected);
+}
+
+TEST(OrbFraming, VariableCacheGoesInlineThenDefinesThenUsesTheIndex) {
+    OrbFixture f;
+    Orb& o = *f.orb;
+    send_variable(o, "room", 1000.0);
+    // second use of the same name and type: definition (size (5 + 4) * 2, id 133, index 2, "room", type 0x02) then index + value
+    const std::vector<uint8_t> second = {18, 133, 2, 4, 0, 'r', 'o', 'o', 'm', 0x02,   // definition
+                                         0x08, 0x03, 2, 0xE8, 0x03};                   // frame: index 2, 1000
+    EXPECT_EQ(send_variable(o, "room", 1000.0), second);
+    const std::vector<uint8_t> third = {0x08, 0x03, 2, 0xD0, 0x07};
+    EXPECT_EQ(send_variable(o, "room", 2000.0), third);
+}
+
+TEST(OrbFraming, PlayerIdDefinition) {
+    OrbFixture f;
+    Orb& o = *f.orb;
+    XRelay_preparesend(o);
+    XOrb_cache_player_write(o, o._b, 5);
+    const std::vector<uint8_t> def = {0x14, 0x8C, 0x02, 0x05, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(send_buffer(o), def);
+    ASSERT_EQ(o._b.size(), 1u);
+    EXPECT_EQ(o._b.data()[0], 2);
+    XOrb_cache_player_write(o, o._b, 5);
+    EXPECT_EQ(send_buffer(o), def) << "a cached id is not defined again";
+}
+
+TEST(OrbFraming, LeastRecentlyUsedIndexIsReusedAfter254Keys) {
+    OrbFixture f;
+    Orb& o = *f.orb;
+    auto define = [&](const std::string& name) {
+        XRelay_preparesend(o);
+        XRelay_writevariable(o, o._b, var_kind_global, name, 1.0, 0.01);
+        XRelay_writevariable(o, o._b, var_kind_global, name, 1.0, 0.01);
+    };
+    for (int i = 0; i < 254; ++i) define("v" + std::to_string(i));
+    EXPECT_EQ(o.__var_cache[var_kind_global].index.size(), 254u);
+    define("fresh");
+    EXPECT_EQ(o.__var_cache[var_kind_global].index.count(std::string("v0") + char(0xC1)), 0u)
+        << "the oldest key lost its index";
+    // v0 is still seen once: its next write defines it at once.
+    XRelay_preparesend(o);
+    EXPECT_EQ(XOrb_cache_variable_write(o, o._b, var_kind_global, "v0", 0xC1), 1);
+}
+
+TEST(OrbFlush, SendsThatTakeNothingOrPartKeepTheRest) {
+    OrbFixture f;
+    f.configure();
+    Orb& o = *f.orb;
+    const size_t queued = o.__send_buffer.pos;
+    f.sockets->send_script = {0};
+    EXPECT_EQ(XRelay_flush(o), 1);
+    EXPECT_EQ(o.__send_buffer.pos, queued) << "a would-block send keeps every byte";
+    EXPECT_EQ(f.sockets->sends, 1) << "and does not spin";
+    EXPECT_TRUE(o.__actions.empty()) << "and is no lost connection";
+    f.sockets->send_script = {10};
+    XRelay_flush(o);
+    EXPECT_EQ(o.__send_buffer.pos, queued - 10);
+    XRelay_flush(o);
+    EXPECT_EQ(o.__send_buffer.pos, 0u);
+    EXPECT_EQ(f.sockets->sent.size(), queued);
+    EXPECT_EQ(f.sockets->sent[2], 1) << "the bytes arrive in order";
+}
+
+TEST(OrbFlush, FailedSendsQueueOneLostConnectionPerLoss) {
+    OrbFixture f;
+    f.configure();
+    Orb& o = *f.orb;
+    f.sockets->send_script = {-1, -1, -1};
+    EXPECT_EQ(XRelay_flush(o), 0);
+    EXPECT_EQ(XRelay_flush(o), 0);
+    EXPECT_EQ(XRelay_flush(o), 0);
+    EXPECT_EQ(o.__socket_connected, 0);
+    EXPECT_EQ(o.lost_count, 1);
+    EXPECT_EQ(o.__actions.size(), 1u);
+    EXPECT_EQ(o.__actions.front().type, action_disconnect);
+    EXPECT_GT(o.__send_buffer.pos, 0u) << "unsent bytes stay queued";
+}
