@@ -146,12 +146,6 @@ std::optional<rt::Color> colour_of(std::string_view spec, int depth) {
 
 } // namespace
 
-double colour_code_number(char digit) {
-    for (const auto& [d, n] : colour_codes)
-        if (d == digit) return n;
-    return 16777215;
-}
-
 std::string string_keywords_remove(const rt::Value& text) {
     std::string s = text.to_string();
     for (const auto& [digit, number] : colour_codes) s = replace_all(s, code_text(digit), "");

@@ -25,9 +25,6 @@
 
 namespace game {
 
-// The colour of a code digit '0'..'9' as a colour number (0xBBGGRR).
-double colour_code_number(char digit);
-
 // The text (any value made text) with the ten codes removed, `1 to `9 then `0, each
 // throughout the text in turn, and then every remaining back-quote.
 std::string string_keywords_remove(const rt::Value& text);
