@@ -310,3 +310,39 @@ TEST(Output, ABacklogBeyondTheLimitEndsTheConnection) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Hub, EveryEndRunsTheClosedHookOnceAndForgetsThePlayer) {
+    struct Row { const char* what; void (*end)(server::Connection&); };
+    const Row rows[] = {
+        {"bad frame", [](server::Connection& c) { c.receive(Bytes{0x00}); }},
+        {"socket closed", [](server::Connection& c) { c.transport_closed("eof"); }},
+        {"shutdown", [](server::Connection& c) { c.close("stop"); }},
+        {"destroyed while open", nullptr},
+    };
+    for (const auto& row : rows) {
+        Fixture fx;
+        int closed_calls = 0;
+        int64_t seen_player = 0;
+        fx.hub.on_closed.push_back([&](server::Connection& c) {
+            ++closed_calls;
+            seen_player = c.player_id;
+        });
+        auto c = fx.connect();
+        c->receive(connection_request());
+        fx.hub.bind_player(*c, 42);
+        EXPECT_EQ(fx.hub.find_player(42), c.get());
+        if (row.end != nullptr) {
+            row.end(*c);
+            c->close("again");   // ending twice changes nothing
+        }
+        c.reset();
+        EXPECT_EQ(closed_calls, 1) << row.what;
+        EXPECT_EQ(seen_player, 42) << row.what;
+        EXPECT_EQ(fx.hub.find_player(42), nullptr) << row.what;
+        EXPECT_EQ(fx.hub.connection_count(), 0u) << row.what;
+    }
+}
+
+} // namespace
