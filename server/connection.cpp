@@ -35,7 +35,12 @@ Connection::Connection(Hub& hub, std::string address, Link* link)
     created_ms_ = hub_.steady_ms();
 }
 
-Connection::~Connection() { hub_.remove(*this); }
+Connection::~Connection() {
+    // The transport may be half destroyed already: nothing may reach it from the hooks.
+    link_ = nullptr;
+    state_ = State::closed;
+    hub_.remove(*this);
+}
 
 void Connection::receive(std::span<const uint8_t> bytes) {
     if (state_ == State::closed || bytes.empty()) return;
