@@ -3,7 +3,8 @@
 // stays within the text bound and keeps underlines near their text.
 #include "game/players/draw_helpers.h"
 #include "game/players/text_markup.h"
-#include "tests/markup/recording_canvas.h"
+#include "runtime/recording_canvas.h"
+#include "runtime/text_metrics.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    markup_test::RecordingCanvas canvas;
-    markup_test::FixedMetrics metrics;
+    rt::RecordingCanvas canvas;
+    rt::FixedTextMetrics metrics;
     game::DrawAssets assets;
     game::DrawContext dc{canvas, metrics, assets};
 
@@ -24,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game::draw_string(dc, 10, 10, text, rt::c_black, static_cast<int>(size % 2), 1);
     game::draw_speech(dc, 100, 100, text, 1, 2);
     size_t drawn = 0;
-    for (const auto& c : canvas.calls) {
-        if (c.kind == markup_test::Call::Kind::text) drawn += c.text.size();
-        if (c.kind == markup_test::Call::Kind::line && (c.w > 8 || c.w <= 0)) std::abort();
+    for (const auto& c : canvas.calls()) {
+        if (c.op == rt::DrawCall::Op::text) drawn += c.text.size();
+        if (c.op == rt::DrawCall::Op::line && (c.args[4] > 8 || c.args[4] <= 0)) std::abort();
     }
     // Two drawers, each bounded; a tag's spec is never drawn, an unclosed one is.
     if (drawn > 2 * game::drawn_text_max_bytes) std::abort();

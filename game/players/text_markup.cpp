@@ -135,9 +135,7 @@ std::optional<rt::Color> colour_of(std::string_view spec, int depth) {
         const auto c1 = colour_of((*a)[0], depth + 1), c2 = colour_of((*a)[1], depth + 1);
         const auto amount = number_of((*a)[2]);
         if (!c1 || !c2 || !amount) return std::nullopt;
-        const double t = std::clamp(*amount, 0.0, 1.0);
-        auto mix = [t](uint8_t x, uint8_t y) { return channel(x + (y - x) * t); };
-        return rt::make_color_rgb(mix(c1->r, c2->r), mix(c1->g, c2->g), mix(c1->b, c2->b));
+        return rt::merge_color(*c1, *c2, *amount);
     }
     rt::Color named;
     if (markup_named_colour(spec, named)) return named;
