@@ -1,4 +1,4 @@
-// Player texts through the colour mark-up: codes, tags and their specs are typed by
+// Player texts through the colour mark-up: codes, tags and their tag bodies are typed by
 // players and drawn on every other player's screen. Whatever the bytes, drawing ends,
 // stays within the text bound and keeps underlines near their text.
 #include "game/players/draw_helpers.h"
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c.op == rt::DrawCall::Op::text) drawn += c.text.size();
         if (c.op == rt::DrawCall::Op::line && (c.args[4] > 8 || c.args[4] <= 0)) std::abort();
     }
-    // Two drawers, each bounded; a tag's spec is never drawn, an unclosed one is.
+    // Two drawers, each bounded; a tag's body is never drawn, an unclosed one is.
     if (drawn > 2 * game::drawn_text_max_bytes) std::abort();
 
     const std::string plain = game::draw_text_colored(dc, 0, 0, text, 1);

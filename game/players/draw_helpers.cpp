@@ -35,11 +35,11 @@ private:
     rt::VAlign v_;
 };
 
-// The style a segment is drawn with: the entry colour (no tag), a tag spec, or the colour
+// The style a segment is drawn with: the entry colour (no tag), a tag body, or the colour
 // in effect (a "[$=" with no "]", drawn as plain text).
 struct SegmentStyle {
-    enum class Kind { entry, spec, keep } kind = Kind::entry;
-    std::string_view spec;
+    enum class Kind { entry, tag, keep } kind = Kind::entry;
+    std::string_view body;
 };
 
 constexpr std::string_view tag_open = "[$=";
@@ -71,7 +71,7 @@ std::string draw_text_colored(DrawContext& dc, double x, double y, std::string_v
         if (text.substr(pos).starts_with(tag_open)) {
             const size_t close = text.find(']', pos + tag_open.size());
             if (close != std::string_view::npos) {
-                style = {SegmentStyle::Kind::spec, text.substr(pos + tag_open.size(), close - pos - tag_open.size())};
+                style = {SegmentStyle::Kind::tag, text.substr(pos + tag_open.size(), close - pos - tag_open.size())};
                 pos = close + 1;
                 search_from = pos;
             } else {
@@ -95,7 +95,7 @@ std::string draw_text_colored(DrawContext& dc, double x, double y, std::string_v
         switch (style.kind) {
         case SegmentStyle::Kind::entry: ms.colour = entry_colour; break;
         case SegmentStyle::Kind::keep: break;
-        case SegmentStyle::Kind::spec: ms = markup_style(style.spec, current); break;
+        case SegmentStyle::Kind::tag: ms = markup_style(style.body, current); break;
         }
         current = ms.colour;
 

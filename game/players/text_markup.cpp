@@ -1,5 +1,5 @@
 // game/players/text_markup.cpp
-// Colour codes, tag specs and the text helpers of text_markup.h.
+// Colour codes, tag bodies and the text helpers of text_markup.h.
 #include "game/players/text_markup.h"
 
 #include <algorithm>
@@ -101,36 +101,36 @@ std::vector<std::string_view> split_args(std::string_view s) {
     return out;
 }
 
-// The arguments of "name(args)" when the spec has that form with one of the names.
-std::optional<std::vector<std::string_view>> call_args(std::string_view spec,
+// The arguments of "name(args)" when the body has that form with one of the names.
+std::optional<std::vector<std::string_view>> call_args(std::string_view body,
                                                        std::initializer_list<std::string_view> names) {
     for (const auto name : names) {
-        if (spec.size() > name.size() + 1 && spec.starts_with(name) && spec[name.size()] == '(' &&
-            spec.back() == ')')
-            return split_args(spec.substr(name.size() + 1, spec.size() - name.size() - 2));
+        if (body.size() > name.size() + 1 && body.starts_with(name) && body[name.size()] == '(' &&
+            body.back() == ')')
+            return split_args(body.substr(name.size() + 1, body.size() - name.size() - 2));
     }
     return std::nullopt;
 }
 
-// A colour of a spec, or nothing when it picks none. Nested forms (a mixed colour given as
+// A colour of a body, or nothing when it picks none. Nested forms (a mixed colour given as
 // rgb(...)) are followed a few levels deep, no further.
-std::optional<rt::Color> colour_of(std::string_view spec, int depth) {
-    spec = trim(spec);
-    if (all_digits(spec)) return rt::color_from_number(rt::parse_number(spec));
+std::optional<rt::Color> colour_of(std::string_view body, int depth) {
+    body = trim(body);
+    if (all_digits(body)) return rt::color_from_number(rt::parse_number(body));
     if (depth > 3) return std::nullopt;
-    if (auto a = call_args(spec, {"rgb", "make_color_rgb", "make_colour_rgb"})) {
+    if (auto a = call_args(body, {"rgb", "make_color_rgb", "make_colour_rgb"})) {
         if (a->size() != 3) return std::nullopt;
         const auto r = number_of((*a)[0]), g = number_of((*a)[1]), b = number_of((*a)[2]);
         if (!r || !g || !b) return std::nullopt;
         return rt::make_color_rgb(channel(*r), channel(*g), channel(*b));
     }
-    if (auto a = call_args(spec, {"hsv", "make_color_hsv", "make_colour_hsv"})) {
+    if (auto a = call_args(body, {"hsv", "make_color_hsv", "make_colour_hsv"})) {
         if (a->size() != 3) return std::nullopt;
         const auto h = number_of((*a)[0]), s = number_of((*a)[1]), v = number_of((*a)[2]);
         if (!h || !s || !v) return std::nullopt;
         return colour_hsv(*h, *s, *v);
     }
-    if (auto a = call_args(spec, {"merge_color", "merge_colour"})) {
+    if (auto a = call_args(body, {"merge_color", "merge_colour"})) {
         if (a->size() != 3) return std::nullopt;
         const auto c1 = colour_of((*a)[0], depth + 1), c2 = colour_of((*a)[1], depth + 1);
         const auto amount = number_of((*a)[2]);
@@ -138,7 +138,7 @@ std::optional<rt::Color> colour_of(std::string_view spec, int depth) {
         return rt::merge_color(*c1, *c2, *amount);
     }
     rt::Color named;
-    if (markup_named_colour(spec, named)) return named;
+    if (markup_named_colour(body, named)) return named;
     return std::nullopt;
 }
 
@@ -199,18 +199,18 @@ bool markup_named_colour(std::string_view name, rt::Color& out) {
     return false;
 }
 
-MarkupStyle markup_style(std::string_view spec, rt::Color current) {
+MarkupStyle markup_style(std::string_view body, rt::Color current) {
     MarkupStyle style{current};
-    if (!spec.empty() && spec.front() == 'u') {
+    if (!body.empty() && body.front() == 'u') {
         style.underline = true;
-        if (auto a = call_args(spec, {"u"}); a && a->size() == 2) {
+        if (auto a = call_args(body, {"u"}); a && a->size() == 2) {
             // A player's tag must not paint over the screen: the line stays near its text.
             style.underline_offset = std::clamp(number_of((*a)[0]).value_or(0), -32.0, 32.0);
             style.underline_width = std::clamp(number_of((*a)[1]).value_or(0), 0.0, 8.0);
         }
         return style;
     }
-    if (const auto c = colour_of(spec, 0)) style.colour = *c;
+    if (const auto c = colour_of(body, 0)) style.colour = *c;
     return style;
 }
 

@@ -4,15 +4,15 @@
 // Two layers. Colour codes, typed by players and written by the game: a back-quote and a
 // digit (`1 white, `2 green, `3 light blue, `4 red, `5 dark red, `6 orange, `7 black,
 // `8 purple, `9 silver, `0 yellow); any other back-quote is dropped. Colour tags, which
-// the drawing reads: "[$=" spec "]" starts a segment in the colour the spec gives, and
+// the drawing reads: "[$=" body "]" starts a segment in the colour the body gives, and
 // "#" breaks the line. Codes become tags before drawing ("`2" becomes "[$=60000]").
 //
-// Tag specs: digits (a colour number, blue in the high byte); rgb(r,g,b) and hsv(h,s,v)
+// Tag bodies: digits (a colour number, blue in the high byte); rgb(r,g,b) and hsv(h,s,v)
 // with 0-255 parts, also spelt make_color_rgb / make_colour_rgb / make_color_hsv /
 // make_colour_hsv; merge_color(a,b,amount) or merge_colour(...), a and b being colour
 // numbers, names or the forms above; u(offset,width), an underline that keeps the
-// colour (any spec starting with "u"); or the name of one of the game's named colours
-// (c_red, c_white, ...). Players type tags, so a tag only ever picks a colour: a spec
+// colour (any body starting with "u"); or the name of one of the game's named colours
+// (c_red, c_white, ...). Players type tags, so a tag only ever picks a colour: a body
 // that names nothing or is malformed keeps the colour in effect.
 #pragma once
 
@@ -38,16 +38,16 @@ std::string string_extract(std::string_view text, std::string_view separator, in
 // Whether the text holds one of the banned words, in any letter case, also inside longer words.
 bool string_inappropriate(std::string_view text);
 
-// What one tag spec asks of its segment.
+// What one tag body asks of its segment.
 struct MarkupStyle {
     rt::Color colour;
     bool underline = false;
     double underline_offset = 0;   // pixels below the segment's bottom
     double underline_width = 0;    // line width in pixels
 };
-// Resolves a spec (what stands between "[$=" and "]"); `current` is the colour in effect,
-// which an underline, an unknown name or a malformed spec keeps.
-MarkupStyle markup_style(std::string_view spec, rt::Color current);
+// Resolves a body (what stands between "[$=" and "]"); `current` is the colour in effect,
+// which an underline, an unknown name or a malformed body keeps.
+MarkupStyle markup_style(std::string_view body, rt::Color current);
 // The game's named colour, or false when the name names none.
 bool markup_named_colour(std::string_view name, rt::Color& out);
 

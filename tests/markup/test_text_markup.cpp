@@ -1,4 +1,4 @@
-// Colour codes, tag specs and the text helpers, without drawing.
+// Colour codes, tag bodies and the text helpers, without drawing.
 #include "game/players/text_markup.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +49,9 @@ TEST(TextMarkup, Inappropriate) {
     for (const auto& c : cases) EXPECT_EQ(game::string_inappropriate(c.text), c.banned) << c.text;
 }
 
-TEST(TextMarkup, TagSpecsResolveColoursOnly) {
+TEST(TextMarkup, TagBodiesResolveColoursOnly) {
     const Color current = rt::make_color_rgb(1, 2, 3);
-    const struct { std::string spec; Color colour; } cases[] = {
+    const struct { std::string body; Color colour; } cases[] = {
         {"255", rt::c_red},
         {"16711680", rt::c_blue},
         {"60000", rt::color_from_number(60000)},
@@ -69,7 +69,7 @@ TEST(TextMarkup, TagSpecsResolveColoursOnly) {
         {"merge_colour(c_red,c_blue,7)", rt::c_blue},
         {"c_lime", rt::c_lime},
         {"c_grey", rt::c_gray},
-        // Names that are no colour, empty and malformed specs keep the colour in effect.
+        // Names that are no colour, empty and malformed tag bodies keep the colour in effect.
         {"spr_player", current},
         {"obj_server", current},
         {"", current},
@@ -81,24 +81,24 @@ TEST(TextMarkup, TagSpecsResolveColoursOnly) {
         {"-5", current},
     };
     for (const auto& c : cases) {
-        const auto s = game::markup_style(c.spec, current);
-        EXPECT_EQ(s.colour, c.colour) << c.spec;
-        EXPECT_FALSE(s.underline) << c.spec;
+        const auto s = game::markup_style(c.body, current);
+        EXPECT_EQ(s.colour, c.colour) << c.body;
+        EXPECT_FALSE(s.underline) << c.body;
     }
 }
 
-TEST(TextMarkup, UnderlineSpecsKeepTheColourAndStayNearTheText) {
+TEST(TextMarkup, UnderlineTagsKeepTheColourAndStayNearTheText) {
     const Color current = rt::c_aqua;
-    const struct { std::string spec; double offset, width; } cases[] = {
+    const struct { std::string body; double offset, width; } cases[] = {
         {"u(2,1)", 2, 1}, {"u(0,3)", 0, 3}, {"u(999,999)", 32, 8}, {"u(-999,-1)", -32, 0},
         {"ufo", 0, 0},    {"u(x,y)", 0, 0}, {"u()", 0, 0},
     };
     for (const auto& c : cases) {
-        const auto s = game::markup_style(c.spec, current);
-        EXPECT_TRUE(s.underline) << c.spec;
-        EXPECT_EQ(s.colour, current) << c.spec;
-        EXPECT_EQ(s.underline_offset, c.offset) << c.spec;
-        EXPECT_EQ(s.underline_width, c.width) << c.spec;
+        const auto s = game::markup_style(c.body, current);
+        EXPECT_TRUE(s.underline) << c.body;
+        EXPECT_EQ(s.colour, current) << c.body;
+        EXPECT_EQ(s.underline_offset, c.offset) << c.body;
+        EXPECT_EQ(s.underline_width, c.width) << c.body;
     }
 }
 
