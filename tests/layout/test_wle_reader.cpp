@@ -384,3 +384,12 @@ TEST(WleLoad, DocumentWithoutATopLevelElementIsAnError) {
     EXPECT_EQ(fatal_message([&] { wle_load(r.e, "<styles></styles>"); }),
               "Window document has no top-level element in its layout section");
 }
+
+TEST(WleStyles, NestingIsBounded) {
+    Reader r;
+    std::string deep;
+    for (int i = 0; i < 64; ++i) deep += "a:{";
+    wle_parse_styles(r.e, deep + "alpha:1;", r.styles, r.constants);
+    EXPECT_EQ(fatal_message([&] { wle_parse_styles(r.e, "b:{" + deep, r.styles, r.constants); }),
+              "Error while parsing styles: blocks nested deeper than 64 at 'a'");
+}

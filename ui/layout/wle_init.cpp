@@ -5,6 +5,7 @@
 
 #include "ui/layout/wle_store.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -122,8 +123,14 @@ void wle_init(Engine& e) {
 
     // 9-10.
     e.__tb_simulate_back = 0;
-    for (int i = 0; i < 3000; ++i) e.__bezier[static_cast<size_t>(i)] = ease_at((i + 1) / 3000.0);
-    e.__bezier[2999] = 1.0;
+    // The table's contents never change, so it is solved once per process and copied.
+    static const std::array<double, 3000> table = [] {
+        std::array<double, 3000> t{};
+        for (int i = 0; i < 3000; ++i) t[static_cast<size_t>(i)] = ease_at((i + 1) / 3000.0);
+        t[2999] = 1.0;
+        return t;
+    }();
+    e.__bezier = table;
 }
 
 void wle_set_constant(Engine& e, const rt::Value& name, const rt::Value& value) {

@@ -13,6 +13,8 @@ namespace wle {
 
 namespace {
 
+constexpr size_t max_style_depth = 64;
+
 void put_if_absent(PropertyMap& map, int s, const rt::Value& v) { map.emplace(s, v); }
 
 }  // namespace
@@ -56,6 +58,11 @@ void wle_parse_styles(Engine& e, std::string_view section, int styles, int const
         const std::string name = s.substr(pos, colon - pos);
         pos = colon + 1;
         if (pos < s.size() && s[pos] == '{') {
+            // Every nested block registers its whole dotted name, so unbounded nesting
+            // would make the names grow with the square of the section's length.
+            if (open.size() >= max_style_depth)
+                wle_fatal(e, "Error while parsing styles: blocks nested deeper than " +
+                                 std::to_string(max_style_depth) + " at '" + name + "'");
             std::string full = open.empty() ? name : open.back().full + "." + name;
             int map = none;
             StyleMap* sm = e.style_maps.get(styles);
