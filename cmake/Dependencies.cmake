@@ -25,7 +25,12 @@ function(planets_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main planets_warnings)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "PLANETS_SOURCE_DIR=${PROJECT_SOURCE_DIR};PLANETS_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  # Tests find checked-in data and the built programs through these two paths (the
+  # environment can carry only one variable through test discovery, so both are compiled in).
+  target_compile_definitions(${name} PRIVATE
+    PLANETS_SOURCE_DIR_DEFAULT="${PROJECT_SOURCE_DIR}" PLANETS_BIN_DIR_DEFAULT="${CMAKE_BINARY_DIR}/bin")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "PLANETS_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
 # planets_add_fuzz(NAME SOURCE LIBS...): a libFuzzer target in fuzz builds; otherwise a
