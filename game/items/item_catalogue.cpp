@@ -48,6 +48,10 @@ const ItemRow* item_catalogue_find(std::string_view key) {
 
 bool item_in_catalogue(std::string_view key) { return item_catalogue_find(key) != nullptr; }
 
+bool item_known(std::string_view key) {
+    return item_in_catalogue(key) || item_body_slot(key).has_value() || icon_row(key) != nullptr;
+}
+
 std::string item_name(std::string_view key) {
     const ItemRow* r = item_catalogue_find(key);
     return std::string(r != nullptr && !r->title.empty() ? r->title : key);

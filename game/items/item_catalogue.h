@@ -24,6 +24,9 @@ inline constexpr int block_index_max = 212;
 const ItemRow* item_catalogue_find(std::string_view key);
 // Whether the key has a row of the catalogue.
 bool item_in_catalogue(std::string_view key);
+// Whether the game knows the key at all: a catalogue row, a wearable or an icon. Peers
+// name items in trades; a key the game does not know is no item it would offer.
+bool item_known(std::string_view key);
 
 // The title players see, or the key itself when the key has no title.
 std::string item_name(std::string_view key);

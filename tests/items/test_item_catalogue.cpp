@@ -126,6 +126,21 @@ TEST(ItemCatalogue, WearablesHaveOneBodySlotEach) {
     EXPECT_EQ(names, (std::set<std::string_view>{"hat", "face", "shirt", "pants", "hand", "back", "legs"}));
 }
 
+TEST(ItemCatalogue, KnownKeys) {
+    const struct { std::string key; bool in_catalogue, known; } cases[] = {
+        {"obj_block_qw", true, true},  {"santahat", true, true},     {"police_shoes", false, true},
+        {"chicken_legs", false, true}, {"golden_pickaxe", false, true}, {"OBJ_BLOCK_QW", false, false},
+        {"", false, false},            {"obj_block_br", false, false}, {"planet_key", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(game::item_in_catalogue(c.key), c.in_catalogue) << c.key;
+        EXPECT_EQ(game::item_known(c.key), c.known) << c.key;
+    }
+    int known = 0;
+    for (const auto& r : game::item_data::item_rows()) known += game::item_known(r.key);
+    EXPECT_EQ(known, 216);
+}
+
 TEST(ItemCatalogue, IconKnowledgePerLookup) {
     int inventory = 0, itembox = 0, fuse = 0;
     auto count = [&](const game::ItemRow& r) {
