@@ -83,6 +83,8 @@ struct OrbConnectionState {
     // One connection-lost action per loss: set when it is queued, cleared by a new
     // connection request.
     bool connection_lost_queued = false;
+    // Pings received from the service (message 100 or 101), counted for tests.
+    int ping_count = 0;
     // Set while the receive buffer is being parsed; a drop during the parse stops it.
     bool parse_dropped = false;
 };

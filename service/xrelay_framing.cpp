@@ -51,6 +51,9 @@ int XRelay_flush(Orb& o) {
     if (sb.pos == 0) return 1;
     auto& sockets = o.platform().sockets;
     if (!sockets || o.__socket < 0) return 1;
+    // With no connection standing or being made there is nothing to send to: the bytes
+    // wait, and a failed connect is not reported a second time as a lost connection.
+    if (!o.__socket_connecting && !o.__socket_connected) return 1;
     const int64_t sent = sockets->send(o.__socket, sb.data(), sb.pos);
     if (sent < 0) {
         // The bytes stay queued; a new connection would be a new client state anyway.

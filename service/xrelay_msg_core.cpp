@@ -46,6 +46,7 @@ void ping(Orb& o, wire::Reader& r, uint8_t id, int) {
     const uint8_t v = r.u8();
     if (!r.ok()) return;
     o.__socket_ping = v * 3.0 + (id == wire::msg_ping_high ? 768 : 0);
+    ++o.ping_count;
     // The reply leaves with this step's flush.
     XRelay_preparesend(o);
     XRelay_send(o, wire::msg_ping);

@@ -96,8 +96,9 @@ TEST(OrbFlush, FailedSendsQueueOneLostConnectionPerLoss) {
     Orb& o = *f.orb;
     f.sockets->send_script = {-1, -1, -1};
     EXPECT_EQ(XRelay_flush(o), 0);
-    EXPECT_EQ(XRelay_flush(o), 0);
-    EXPECT_EQ(XRelay_flush(o), 0);
+    XRelay_flush(o);
+    XRelay_flush(o);
+    EXPECT_EQ(f.sockets->sends, 1) << "nothing is sent on a connection known lost";
     EXPECT_EQ(o.__socket_connected, 0);
     EXPECT_EQ(o.lost_count, 1);
     EXPECT_EQ(o.__actions.size(), 1u);

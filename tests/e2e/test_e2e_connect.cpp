@@ -1,0 +1,94 @@
+// End to end: the real server on loopback and a headless game started the way
+// `planets` starts, driven frame by frame.
+#include "game/players/game_context.h"
+#include "game/players/game_setup.h"
+#include "runtime/dialogs.h"
+#include "runtime/game.h"
+#include "runtime/platform.h"
+#include "server_process.h"
+#include "service/orb_errors.h"
+#include "service/orb_time.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <thread>
+
+namespace {
+
+struct HeadlessGame {
+    rt::Game game;
+    game::GameContext* ctx = nullptr;
+    explicit HeadlessGame(int port) {
+        game.set_platform(rt::make_headless_platform());
+        game::GameOptions o;
+        o.server_host = "127.0.0.1";
+        o.server_port = port;
+        o.headless = true;
+        game::register_game(game, o);
+        game.start();
+        ctx = game::find_context(game);
+    }
+    service::Orb& orb() { return ctx->orb; }
+    // Runs frames until the condition holds; a bounded wait, never a timing assertion.
+    bool run_until(const std::function<bool()>& done, int max_frames = 2000) {
+        for (int i = 0; i < max_frames; ++i) {
+            if (done()) return true;
+            game.frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        return done();
+    }
+    const rt::ScriptedDialogs* dialogs() { return dynamic_cast<rt::ScriptedDialogs*>(game.platform().dialogs.get()); }
+    bool asked(const std::string& text) {
+        const auto* d = dialogs();
+        if (!d) return false;
+        for (const auto& a : d->asked())
+            if (a.text == text) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(E2EConnect, GameStartsIsAcceptedReportsPingAndKeepsTheServiceClock) {
+    e2e::ServerProcess server;
+    ASSERT_GT(server.port(), 0) << "the server did not start";
+    HeadlessGame g(server.port());
+    ASSERT_NE(g.ctx, nullptr);
+    const int rm_login = g.game.rooms.find("rm_login");
+    EXPECT_EQ(g.game.rooms.first(), g.game.rooms.find("rm_start"));
+    ASSERT_TRUE(g.run_until([&] { return g.game.room() == rm_login; }, 50)) << "start-up moves on to rm_login";
+    ASSERT_TRUE(g.run_until([&] { return service::orb_info_isresponding(g.orb()) == 1; })) << "accepted";
+    EXPECT_EQ(service::orb_info_isconnected(g.orb()), 1);
+    EXPECT_EQ(g.orb().__set, 1);
+    EXPECT_EQ(g.orb().__show_errors, 0) << "the game hides the client's error reports";
+    EXPECT_EQ(g.orb().__message_reporting, 0);
+    EXPECT_EQ(g.ctx->globals.planet_name, "<Menu>");
+    EXPECT_EQ(g.ctx->globals.version, 32);
+    ASSERT_TRUE(g.run_until([&] { return g.orb().ping_count > 0; })) << "a ping arrives within a few seconds";
+    const double service_now = service::orb_time(g.orb());
+    const double wall = static_cast<double>(std::time(nullptr));
+    EXPECT_NEAR(service_now, wall, 3.0) << "orb_time follows the server's clock";
+    EXPECT_EQ(g.orb().__received_update, 1) << "the version report was answered";
+}
+
+TEST(E2EConnect, KilledServerIsNoticedAndTheGameRestarts) {
+    e2e::ServerProcess server;
+    ASSERT_GT(server.port(), 0);
+    HeadlessGame g(server.port());
+    ASSERT_TRUE(g.run_until([&] { return service::orb_info_isresponding(g.orb()) == 1; }));
+    const uint64_t generation = g.orb().generation;
+    server.kill();
+    ASSERT_TRUE(g.run_until([&] { return g.asked("Connection lost!"); })) << "the loss is noticed";
+    ASSERT_TRUE(g.run_until([&] { return g.orb().generation > generation; }, 50)) << "on_disconnect restarts";
+    // The restarted game finds no server and keeps running frames without hanging.
+    EXPECT_TRUE(g.run_until([&] { return g.game.room() == g.game.rooms.find("rm_login"); }, 50));
+    const uint64_t restarted = g.orb().generation;
+    for (int i = 0; i < 30; ++i) g.game.frame();
+    EXPECT_EQ(service::orb_info_isconnected(g.orb()), 0);
+    EXPECT_EQ(g.orb().generation, restarted) << "an unreachable server does not restart the game again and again";
+    EXPECT_FALSE(g.game.ended());
+}
