@@ -39,10 +39,15 @@ std::string wle_dump(const Engine& e, ElementId root) {
         stack.pop_back();
         out.append(static_cast<size_t>(it.depth) * 2, ' ');
         const std::string tag = wle_slot(e, it.id, slot::tag_name).to_string();
-        out += tag.empty() ? "type " + number(wle_num(e, it.id, slot::element_type)) : tag;
+        if (tag.empty()) {
+            out += "type ";
+            out += number(wle_num(e, it.id, slot::element_type));
+        } else {
+            out += tag;
+        }
         const std::string name = wle_slot(e, it.id, slot::name).to_string();
-        if (!name.empty()) out += " \"" + name + "\"";
-        for (int s : {slot::x1, slot::y1, slot::x2, slot::y2}) out += " " + number(wle_num(e, it.id, s));
+        if (!name.empty()) out.append(" \"").append(name).append("\"");
+        for (int s : {slot::x1, slot::y1, slot::x2, slot::y2}) out.append(" ").append(number(wle_num(e, it.id, s)));
         out += '\n';
         if (const ChildList* list = wle_children(e, it.id))
             for (auto c = list->rbegin(); c != list->rend(); ++c)

@@ -136,7 +136,7 @@ void wle_init(Engine& e) {
 void wle_set_constant(Engine& e, const rt::Value& name, const rt::Value& value) {
     ConstantMap* globals = e.constant_maps.get(e.__constant_map);
     if (!globals) return;
-    (*globals)["@" + name.to_string()] = value;
+    (*globals)[std::string("@").append(name.to_string())] = value;
 }
 
 double wle_ease(const Engine& e, double p) {

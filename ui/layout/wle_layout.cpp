@@ -131,8 +131,9 @@ void arrange(Engine& e, ElementId el, int t, int pass) {
     const double bottom = num(e, el, slot::y2) - num(e, el, slot::padding_bottom);
     const double iw = right - left, ih = bottom - top;
     const double room_w = e.host.room_width, room_h = e.host.room_height;
-    // The list is copied: placing never changes it, but the store may grow meanwhile.
-    const ChildList children = *list;
+    // Placing writes only rectangle slots: no list or row is created meanwhile, so the
+    // reference stays valid.
+    const ChildList& children = *list;
 
     if (t == type::multielement) {
         const double cw = num(e, el, slot::content_w);

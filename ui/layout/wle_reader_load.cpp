@@ -15,8 +15,8 @@ namespace {
 // The text between the first opening tag and the first closing tag of a section; a
 // section that is missing or whose closing tag comes first reads as empty.
 std::string_view section(std::string_view doc, std::string_view name) {
-    const std::string open = "<" + std::string(name) + ">";
-    const std::string close = "</" + std::string(name) + ">";
+    const std::string open = std::string("<").append(name).append(">");
+    const std::string close = std::string("</").append(name).append(">");
     const size_t a = doc.find(open);
     const size_t b = doc.find(close);
     if (a == std::string_view::npos || b == std::string_view::npos) return {};
