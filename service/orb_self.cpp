@@ -54,7 +54,11 @@ namespace {
 const rt::Value* other_var(const Orb& o, int64_t id, std::string_view variable) {
     auto it = o.__player.find(id);
     if (it == o.__player.end()) return nullptr;
-    auto v = it->second.find("*" + std::string(variable));
+    std::string key;
+    key.reserve(variable.size() + 1);
+    key.push_back('*');
+    key.append(variable);
+    auto v = it->second.find(key);
     return v == it->second.end() ? nullptr : &v->second;
 }
 } // namespace

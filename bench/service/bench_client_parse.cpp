@@ -1,0 +1,75 @@
+// Client-side parse rate of a recorded mixed message stream (the whole incoming
+// catalogue), in MB/s and messages/s, against memcpy of the same bytes on the same
+// machine. The stream is handed to the receive buffer in one piece per round and
+// parsed by the protocol step's parse; the queued actions are dropped between rounds,
+// so the dispatch is not measured.
+#include "service/orb_errors.h"
+#include "service/xrelay_dispatch.h"
+#include "tests/service/orb_fixture.h"
+#include "tests/service/recorded_stream.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+} // namespace
+
+int main() {
+    const std::vector<uint8_t> one = orbtest::recorded_stream(false);
+    size_t frames_in_one = 0;
+    for (size_t pos = 0; pos < one.size();) {
+        wire::FrameView f;
+        if (wire::peek_frame(std::span(one).subspan(pos), 1u << 21, f) != wire::FrameStatus::complete) break;
+        pos += f.total;
+        ++frames_in_one;
+    }
+    // About 64 KiB per round, as a busy frame's worth of input.
+    std::vector<uint8_t> round;
+    while (round.size() < 64 * 1024) round.insert(round.end(), one.begin(), one.end());
+    const size_t copies = round.size() / one.size();
+
+    orbtest::OrbFixture f;
+    f.configure();
+    service::orb_debug_hide_errors(*f.orb);
+    f.orb->__debugging = 0;
+    f.receive(orbtest::frame(1));
+    service::XRelay_parse(*f.orb, 0);
+
+    const int rounds = 400;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        f.receive(round);
+        service::XRelay_parse(*f.orb, 0);
+        f.orb->__actions.clear();
+        f.orb->__send_buffer.rewind();
+    }
+    const double parse_s = seconds_since(t0);
+    if (f.orb->__socket_connected != 1) {
+        std::fprintf(stderr, "bench_client_parse: the stream dropped the connection\n");
+        return 1;
+    }
+
+    std::vector<uint8_t> dst(round.size());
+    volatile uint8_t sink = 0;
+    const int copy_rounds = rounds * 50;
+    t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < copy_rounds; ++i) {
+        std::memcpy(dst.data(), round.data(), round.size());
+        sink = sink + dst[static_cast<size_t>(i) % dst.size()];
+    }
+    const double copy_s = seconds_since(t0) / 50;
+
+    const double mb = static_cast<double>(round.size()) * rounds / 1e6;
+    const double messages = static_cast<double>(frames_in_one * copies) * rounds;
+    std::printf("bench_client_parse: %zu-byte rounds of %zu messages (%zu kinds of frame), %d rounds\n", round.size(),
+                frames_in_one * copies, frames_in_one, rounds);
+    std::printf("  parse : %8.1f MB/s  %10.0f messages/s\n", mb / parse_s, messages / parse_s);
+    std::printf("  memcpy: %8.1f MB/s\n", mb / copy_s);
+    std::printf("  parse / memcpy speed ratio: 1 : %.0f\n", (mb / copy_s) / (mb / parse_s));
+    return 0;
+}
