@@ -28,7 +28,10 @@ struct Game::Impl {
     int pending_room = -1;
     bool pending_restart = false, pending_end = false, in_frame = false, started = false;
 
-    std::vector<Instance*> draw_order;   // reused every frame
+    // Every live instance sorted for drawing; rebuilt when instances come or go, and
+    // re-sorted only when a depth changed, so a steady frame costs one pass.
+    std::vector<Instance*> draw_order;
+    bool draw_order_stale = true;
     // Kinds that count as each kind (itself and its descendants), rebuilt when kinds are added.
     std::vector<std::vector<KindIndex>> family;
     KindIndex family_for = -1;
@@ -49,6 +52,7 @@ struct Game::Impl {
     void sweep() {
         if (!need_sweep) return;
         need_sweep = false;
+        draw_order_stale = true;
         for (auto& list : by_kind)
             list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return !i->alive(); }), list.end());
         all.erase(std::remove_if(all.begin(), all.end(), [](const std::unique_ptr<Instance>& i) { return !i->alive(); }),
@@ -96,6 +100,7 @@ Instance* Game::instance_create(double x, double y, KindIndex kind) {
     if (static_cast<size_t>(kind) >= impl_->by_kind.size()) impl_->by_kind.resize(static_cast<size_t>(kind) + 1);
     impl_->by_kind[static_cast<size_t>(kind)].push_back(p);
     impl_->by_id.emplace(p->id, p);
+    impl_->draw_order_stale = true;
     p->on_create();
     return p->alive() ? p : nullptr;
 }
@@ -399,21 +404,28 @@ void Game::frame() {
     if (canvas_) {
         Canvas& c = *canvas_;
         auto& order = m.draw_order;
-        order.clear();
-        for (const auto& p : m.all)
-            if (p->alive() && p->visible) order.push_back(p.get());
-        std::sort(order.begin(), order.end(), [](const Instance* a, const Instance* b) {
+        if (m.draw_order_stale) {
+            order.clear();
+            for (const auto& p : m.all)
+                if (p->alive()) order.push_back(p.get());
+            m.draw_order_stale = false;
+        }
+        const auto before = [](const Instance* a, const Instance* b) {
             return a->depth != b->depth ? a->depth > b->depth : a->order_ < b->order_;
-        });
+        };
+        if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
         const RoomInfo* r = rooms.get(room_);
         if (r && r->draw_background) c.clear(r->background);
         const View& v = views[0];
         c.set_offset(v.enabled ? -v.x : 0, v.enabled ? -v.y : 0);
-        for (Instance* p : order)
-            if (p->alive()) p->on_draw(c);
+        // Instances made during drawing wait for the next frame (the list is rebuilt then);
+        // ones destroyed during drawing stay allocated until the sweep below.
+        const size_t n = order.size();
+        for (size_t i = 0; i < n; ++i)
+            if (order[i]->alive() && order[i]->visible) order[i]->on_draw(c);
         c.set_offset(0, 0);
-        for (Instance* p : order)
-            if (p->alive()) p->on_draw_gui(c);
+        for (size_t i = 0; i < n; ++i)
+            if (order[i]->alive() && order[i]->visible) order[i]->on_draw_gui(c);
         c.present();
         m.sweep();
     }

@@ -65,6 +65,8 @@ void CurlHttp::run() {
             curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 5L);
             curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+            // Loopback never goes through a proxy from the environment.
+            curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
             const CURLcode rc = curl_easy_perform(c);
             long code = 0;
             curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);

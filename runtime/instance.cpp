@@ -56,7 +56,7 @@ bool Instance::has(std::string_view name) const {
         if (o == name) return true;
     Value v;
     if (get_own(name, v)) return true;
-    return vars.find(std::string(name)) != vars.end();
+    return vars.find(name) != vars.end();
 }
 
 Value Instance::get(std::string_view name) const {
@@ -72,7 +72,7 @@ Value Instance::get(std::string_view name) const {
     if (name == "image_number") return game ? game->sprites.frame_count(sprite_index) : 0;
     Value v;
     if (get_own(name, v)) return v;
-    auto it = vars.find(std::string(name));
+    auto it = vars.find(name);
     return it == vars.end() ? Value() : it->second;
 }
 
@@ -93,7 +93,9 @@ void Instance::set(std::string_view name, const Value& v) {
     if (name == "persistent") { persistent = v.to_number() >= 0.5; return; }
     if (name == "solid") { solid = v.to_number() >= 0.5; return; }
     if (set_own(name, v)) return;
-    vars[std::string(name)] = v;
+    auto it = vars.find(name);
+    if (it != vars.end()) it->second = v;
+    else vars.emplace(std::string(name), v);
 }
 
 void Instance::draw_self(Canvas& c) const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
 
 namespace rt {
@@ -72,7 +73,12 @@ public:
     Value get(std::string_view name) const;
     void set(std::string_view name, const Value& v);
     bool has(std::string_view name) const;
-    std::unordered_map<std::string, Value> vars;
+    // Looked up by string_view without building a string (transparent hash).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Value, NameHash, std::equal_to<>> vars;
 
     // Events, in the order the frame runs them (see game.h).
     virtual void on_create() {}

@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace rt {
 namespace {
@@ -23,6 +26,20 @@ private:
 };
 
 } // namespace
+
+std::string default_temp_dir() {
+    const char* t = std::getenv("TMPDIR");
+    std::string d = t && *t ? t : "/tmp";
+    if (d.back() != '/') d.push_back('/');
+    return d;
+}
+
+bool file_exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool file_delete(const std::string& path) { return file_exists(path) && std::remove(path.c_str()) == 0; }
 
 std::unique_ptr<Clock> make_system_clock() { return std::make_unique<SystemClock>(); }
 

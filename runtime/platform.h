@@ -149,7 +149,20 @@ public:
     virtual ~Sound() = default;
     virtual void play(std::string_view name, bool loop = false) = 0;
     virtual void stop_all() = 0;
+    // The sound table, walked by index when the service asks for the game's resources.
+    virtual int add(std::string name) { names_.push_back(std::move(name)); return static_cast<int>(names_.size()) - 1; }
+    bool exists(int index) const { return index >= 0 && static_cast<size_t>(index) < names_.size(); }
+    std::string name(int index) const { return exists(index) ? names_[static_cast<size_t>(index)] : std::string(); }
+    int count() const { return static_cast<int>(names_.size()); }
+private:
+    std::vector<std::string> names_;
 };
+
+// Local files: the temporary directory ($TMPDIR or /tmp, with a trailing slash), and
+// the few file operations the game uses.
+std::string default_temp_dir();
+bool file_exists(const std::string& path);
+bool file_delete(const std::string& path);   // false when there was nothing to delete
 
 std::string base64_encode(std::string_view bytes);
 std::string base64_decode(std::string_view text);     // "" for malformed input
@@ -169,6 +182,7 @@ public:
     std::unique_ptr<Sound> sound;
     std::string save_dir = ".";   // where the game's local files (save.ini) live
     std::vector<std::string> parameters;   // launch parameters
+    std::string temp_dir = default_temp_dir();
 };
 
 // The real services (system clock, SDL dialogs or scripted ones, libcurl, POSIX sockets).

@@ -195,6 +195,8 @@ const RendererCanvas::TextTex* RendererCanvas::text_texture(FontId font, std::st
     SDL_FreeSurface(surf);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Scaled text is smoothed; sprites stay crisp (nearest) as pixel art should.
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     if (it != text_cache_.end()) {
         if (it->second.tex) SDL_DestroyTexture(it->second.tex);
         it->second = std::move(t);

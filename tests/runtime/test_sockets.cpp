@@ -173,4 +173,76 @@ TEST_F(Sockets, DestroyedSocketsPostNothing) {
     EXPECT_TRUE(probe->got.empty());
 }
 
+struct HttpProbe : rt::Instance {
+    std::vector<rt::HttpEvent> got;
+    void on_async_http(const rt::HttpEvent& e) override { got.push_back(e); }
+};
+
+TEST(CurlHttp, FormPostOnAWorkerThreadAnsweredAsAnEvent) {
+    Listener l;
+    std::string request;
+    std::thread server([&] {
+        l.accept_one();
+        // Read the head, then the body by its length.
+        std::string head;
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            const std::string c = l.read_exactly(1);
+            if (c.empty()) return;
+            head += c;
+        }
+        size_t len = 0;
+        const size_t at = head.find("Content-Length: ");
+        if (at != std::string::npos) len = std::stoul(head.substr(at + 16));
+        request = head + l.read_exactly(len);
+        l.write("HTTP/1.1 201 Created\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+        l.close_peer();
+    });
+    rt::Game g;
+    const auto k = g.kinds.add<HttpProbe>("obj_http");
+    rt::RoomInfo r;
+    r.instances = {{k, 0, 0}};
+    g.rooms.add(r);
+    auto http = std::make_unique<rt::CurlHttp>();
+    rt::CurlHttp* h = http.get();
+    g.platform().http = std::move(http);
+    g.start();
+    const int id = h->post("http://127.0.0.1:" + std::to_string(l.port()) + "/logs/log.php",
+                           "game=1&name=ChatLogs&user=ada&data=hi%20there");
+    h->wait_idle();
+    server.join();
+    auto* p = dynamic_cast<HttpProbe*>(g.instance_first(k));
+    EXPECT_TRUE(p->got.empty()) << "the answer waits for the next frame";
+    g.frame();
+    ASSERT_EQ(p->got.size(), 1u);
+    EXPECT_EQ(p->got[0].request, id);
+    EXPECT_EQ(p->got[0].status, 0);
+    EXPECT_EQ(p->got[0].http_status, 201);
+    EXPECT_EQ(p->got[0].result, "ok");
+    EXPECT_EQ(request.rfind("POST /logs/log.php ", 0), 0u) << request;
+    EXPECT_NE(request.find("\r\n\r\ngame=1&name=ChatLogs&user=ada&data=hi%20there"), std::string::npos) << request;
+}
+
+TEST(CurlHttp, AnUnreachableEndpointReportsFailure) {
+    int port = 0;
+    {
+        Listener l;
+        port = l.port();
+    }
+    rt::Game g;
+    const auto k = g.kinds.add<HttpProbe>("obj_http");
+    rt::RoomInfo r;
+    r.instances = {{k, 0, 0}};
+    g.rooms.add(r);
+    auto http = std::make_unique<rt::CurlHttp>();
+    rt::CurlHttp* h = http.get();
+    g.platform().http = std::move(http);
+    g.start();
+    h->post("http://127.0.0.1:" + std::to_string(port) + "/x", "a=1");
+    h->wait_idle();
+    g.frame();
+    auto* p = dynamic_cast<HttpProbe*>(g.instance_first(k));
+    ASSERT_EQ(p->got.size(), 1u);
+    EXPECT_LT(p->got[0].status, 0);
+}
+
 } // namespace
