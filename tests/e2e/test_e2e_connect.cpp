@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -90,5 +95,46 @@ TEST(E2EConnect, KilledServerIsNoticedAndTheGameRestarts) {
     for (int i = 0; i < 30; ++i) g.game.frame();
     EXPECT_EQ(service::orb_info_isconnected(g.orb()), 0);
     EXPECT_EQ(g.orb().generation, restarted) << "an unreachable server does not restart the game again and again";
+    EXPECT_FALSE(g.game.ended());
+}
+
+TEST(E2EConnect, ServiceDyingInTheMiddleOfAFrameNeverCrashesTheClient) {
+    // A bare listener stands in for a service that dies after half a frame.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::vector<uint8_t> first_frame;
+    std::thread service([&] {
+        const int c = ::accept(listener, nullptr, nullptr);
+        if (c < 0) return;
+        uint8_t buf[64];
+        size_t got = 0;
+        while (got < 52) {
+            const ssize_t n = ::recv(c, buf + got, sizeof buf - got, 0);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        first_frame.assign(buf, buf + got);
+        // msg_connect, then the first 3 of the 6 bytes of a msg_time frame
+        const uint8_t bytes[] = {0x02, 0x01, 0x0A, 0x38, 0xE8};
+        ::send(c, bytes, sizeof bytes, MSG_NOSIGNAL);
+        ::usleep(50 * 1000);
+        ::close(c);
+    });
+    HeadlessGame g(ntohs(addr.sin_port));
+    const bool lost = g.run_until([&] { return g.asked("Connection lost!"); });
+    service.join();
+    ::close(listener);
+    ASSERT_TRUE(lost);
+    ASSERT_GE(first_frame.size(), 3u);
+    EXPECT_EQ(first_frame[0], 50) << "the connection request is the first frame the service sees";
+    EXPECT_EQ(first_frame[2], 1);
+    for (int i = 0; i < 10; ++i) g.game.frame();
     EXPECT_FALSE(g.game.ended());
 }
