@@ -6,6 +6,12 @@
 
 namespace service::msg {
 
+namespace {
+// The code a status-2 answer reports when no failure code was set before it: one that
+// no login result table names, so it shows as an unknown failure.
+constexpr int login_not_accepted = 10;
+} // namespace
+
 void login(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint8_t status = r.u8();
     if (!r.ok()) return;
@@ -25,6 +31,9 @@ void login(Orb& o, wire::Reader& r, uint8_t, int) {
             code.push_back(static_cast<char>(c));
         }
         o.__login_save_code = std::move(code);
+        // Only status 1 is a login: a stale 0 from an earlier success must not make
+        // this answer look like one.
+        if (o.__login_error == 0) o.__login_error = login_not_accepted;
     }
     XAction(o, action_login_result, 0.0);
 }

@@ -365,3 +365,31 @@ TEST(OrbDispatch, PredictableOwnMovesGoOutEveryFourthStep) {
     }
     EXPECT_EQ(sends, 3);
 }
+
+TEST(OrbDispatch, LoginAnswerIsSuccessOnlyForStatus1) {
+    struct Row {
+        std::vector<uint8_t> payload;
+        int before;
+        int code;
+        int loggedin;
+    };
+    const Row rows[] = {
+        {{1}, 3, 0, 1},
+        {{0, 5}, 0, 5, 0},
+        {{2, 's', 0}, 0, 10, 0},   // a stale 0 is not handed on as a success
+        {{2, 's', 0}, 7, 7, 0},
+    };
+    for (const Row& row : rows) {
+        OrbFixture f;
+        f.configure();
+        f.orb->__login_error = row.before;
+        wire::Writer w;
+        for (uint8_t b : row.payload) w.u8(b);
+        f.receive(frame(2, w));
+        XRelay_step(*f.orb, 0);
+        EXPECT_EQ(f.orb->__login_error, row.code);
+        EXPECT_EQ(f.orb->__loggedin, row.loggedin);
+        ASSERT_EQ(f.orb->__actions.size(), 1u);
+        EXPECT_EQ(f.orb->__actions[0].type, action_login_result);
+    }
+}
