@@ -182,5 +182,6 @@ void XRelay_connection_lost(Orb& o, std::string_view why) {
 }
 
 bool XRelay_is_real(const rt::Value& v) { return v.is_number(); }
+bool XOrb_undef_ined(const std::optional<rt::Value>& v) { return !v.has_value(); }
 
 } // namespace service

@@ -5,6 +5,8 @@
 #include "runtime/instance.h"
 #include "service/orb_state.h"
 
+#include <optional>
+
 namespace service {
 
 void orb_init(Orb& o, int object_kind);
@@ -25,5 +27,7 @@ void XRelay_disconnected(Orb& o);
 void XRelay_connection_lost(Orb& o, std::string_view why);
 
 bool XRelay_is_real(const rt::Value& v);
+// Whether a value is undefined: the end of a key walk gives no value.
+bool XOrb_undef_ined(const std::optional<rt::Value>& v);
 
 } // namespace service

@@ -193,3 +193,25 @@ TEST(OrbDriver, NestedStepDoesNotDispatch) {
     EXPECT_EQ(nested_left, 2) << "the nested step left the queue alone";
     EXPECT_TRUE(o.__actions.empty());
 }
+
+TEST(OrbDriver, InitStartsTheLayoutEngineFirstAndDrawRestoresTheDrawState) {
+    OrbFixture f;
+    Orb& o = *f.orb;
+    std::vector<std::string> calls;
+    o.hooks.wle_init = [&](Orb& orb) {
+        calls.push_back("wle_init ls_allow_guest=" + std::to_string(orb.__ls_allow_guest));
+    };
+    o.hooks.orb_show_set_position = [&](Orb&, double x1, double y1, double x2, double y2) {
+        calls.push_back("position " + rt::format_number(x1) + " " + rt::format_number(y1) + " " +
+                        rt::format_number(x2) + " " + rt::format_number(y2));
+    };
+    o.__ls_allow_guest = 0;
+    orb_init(o, f.driver_kind);
+    EXPECT_EQ(calls, (std::vector<std::string>{"wle_init ls_allow_guest=0", "position 0 0 -1 -1"}));
+    EXPECT_EQ(o.__ls_allow_guest, 1);
+    std::vector<std::string> draws;
+    o.hooks.orb_chat_draw = [&](Orb&) { draws.push_back("chat"); };
+    o.hooks.XWindow_totaldraw = [&](Orb&) { draws.push_back("windows"); };
+    orb_draw(o);
+    EXPECT_EQ(draws, (std::vector<std::string>{"chat", "windows"}));
+}
