@@ -12,6 +12,7 @@
 
 #include <asio.hpp>
 
+#include "server/account_settings.h"
 #include "server/handlers.h"
 #include "server/hub.h"
 #include "server/log.h"
@@ -70,9 +71,12 @@ int main(int argc, char** argv) {
                      fs_error.message().c_str());
         return 1;
     }
-    server::StorageOptions options;
-    options.limits.game_store_size = settings.game_store_limit;
-    options.limits.player_store_size = settings.player_store_limit;
+    std::string settings_problem;
+    server::StorageOptions options = server::storage_options_from(settings, settings_problem);
+    if (!settings_problem.empty()) {
+        std::fprintf(stderr, "planets-server: %s\n", settings_problem.c_str());
+        return 2;
+    }
     auto opened = server::Storage::open(settings.data_dir, options);
     if (!opened) {
         std::fprintf(stderr, "planets-server: cannot open the database in %s\n", settings.data_dir.c_str());

@@ -45,12 +45,22 @@ Connection::~Connection() {
 void Connection::receive(std::span<const uint8_t> bytes) {
     if (state_ == State::closed || bytes.empty()) return;
     in_.insert(in_.end(), bytes.begin(), bytes.end());
+    if (held_ && in_.size() > 4 * static_cast<size_t>(hub_.settings().frame_cap)) {
+        drop("input backlog while a request runs");
+        return;
+    }
     parse();
+}
+
+void Connection::resume() {
+    if (!held_) return;
+    held_ = false;
+    if (state_ != State::closed) parse();
 }
 
 void Connection::parse() {
     size_t pos = 0;
-    while (state_ != State::closed && pos < in_.size()) {
+    while (state_ != State::closed && !held_ && pos < in_.size()) {
         const std::span<const uint8_t> rest(in_.data() + pos, in_.size() - pos);
         wire::FrameView f;
         const auto status = state_ == State::awaiting_request ? wire::peek_special_frame(rest, kRequestCap, f)

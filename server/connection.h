@@ -83,6 +83,15 @@ public:
     void write_variable(wire::Writer& body, wire::VarKind kind, std::string_view name, const wire::CompactValue& value,
                         double precision);
 
+    // ---- pausing ------------------------------------------------------------------------------
+    // While held, received frames wait unserved (a request that runs off the loop, like
+    // the slow password hash, finishes before the next request of this client is served).
+    // resume() serves what waited. Input that piles up past a few frames while held ends
+    // the connection.
+    void hold() { held_ = true; }
+    void resume();
+    bool held() const { return held_; }
+
     // ---- ending -------------------------------------------------------------------------------
     // A fault of the client (bad frame, broken rule): log and end the connection.
     void drop(std::string_view reason);
@@ -105,6 +114,7 @@ public:
     bool logged_in = false;
     std::string name;
     int rights = 0;
+    bool guest = false;   // logged in by name alone: no account, no persisted data
 
     // The sync window this connection was given (message 25); -1 before any.
     int sync_window = -1;
@@ -130,6 +140,7 @@ private:
     wire::VariableNameEncodeCaches send_vars_;
     wire::PlayerIdEncodeCache send_players_;
 
+    bool held_ = false;
     int64_t ping_sent_ms_ = -1;   // -1: no ping outstanding
     int64_t rtt_ms_ = 0;
 };

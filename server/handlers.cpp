@@ -7,6 +7,11 @@ namespace server {
 
 void register_all_handlers(Hub& hub) {
     register_core_handlers(hub);
+    register_accounts_handlers(hub);
+    register_stores_handlers(hub);
+    register_globals_handlers(hub);
+    register_social_handlers(hub);
+    register_admin_handlers(hub);
 }
 
 } // namespace server

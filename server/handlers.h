@@ -9,5 +9,15 @@ class Hub;
 
 // Connection upkeep: ping replies, cache definitions, version report.
 void register_core_handlers(Hub& hub);
+// Login, registration, has-account, logout (handlers_accounts.cpp).
+void register_accounts_handlers(Hub& hub);
+// The game store and the player stores (handlers_stores.cpp).
+void register_stores_handlers(Hub& hub);
+// Global variables (handlers_globals.cpp).
+void register_globals_handlers(Hub& hub);
+// Friends, highscores, achievements, statistics (handlers_social.cpp).
+void register_social_handlers(Hub& hub);
+// Kick, ban, unban and team scores (handlers_admin.cpp).
+void register_admin_handlers(Hub& hub);
 
 } // namespace server

@@ -9,12 +9,18 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "server/settings.h"
 #include "wire/buffer.h"
+
+namespace asio {
+class io_context;
+}
 
 namespace server {
 
@@ -47,6 +53,11 @@ public:
     // Both are replaceable for tests.
     std::function<int64_t()> clock_seconds;
     std::function<int64_t()> steady_ms;
+
+    // The event loop the hub runs on, set by the transport that owns it (TcpServer); null
+    // when connections are driven directly (tests, fuzzing). Families that compute off
+    // the loop post their results back through it and run inline without it.
+    asio::io_context* io = nullptr;
 
     // ---- handlers -----------------------------------------------------------------------------
     void set_handler(uint8_t id, Handler h) { handlers_[id] = h; }
@@ -84,6 +95,15 @@ public:
     // logout for everyone else). c is still readable inside the hook.
     std::vector<std::function<void(Connection&)>> on_accepted;
     std::vector<std::function<void(Connection&)>> on_closed;
+    // A player logged in on c (after the login result was sent), and a logged-in player
+    // left: logout message, kick, ban or the end of its connection (then before the
+    // other families' closed hooks see it). c.player_id is still set in on_logout.
+    std::vector<std::function<void(Connection&)>> on_login;
+    std::vector<std::function<void(Connection&)>> on_logout;
+
+    // State that a handler family keeps beside the hub (worker threads, per-connection
+    // tables), by family name; it lives as long as the hub.
+    std::unordered_map<std::string, std::shared_ptr<void>> family_state;
 
 private:
     Settings settings_;

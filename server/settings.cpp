@@ -80,6 +80,7 @@ std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
             else known = false;
         } else if (section == "timing") {
             if (key == "ping_interval_ms") ok = parse_int(value, s.ping_interval_ms, 10, 600000);
+            else if (key == "block_lock_timeout_ms") ok = parse_int(value, s.block_lock_timeout_ms, 10, 3600000);
             else known = false;
         } else if (section == "limits") {
             if (key == "frame_cap") ok = parse_int<uint32_t>(value, s.frame_cap, 64, (1u << 21) - 1);
@@ -91,6 +92,29 @@ std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
             int v = 0;
             if (key == "update_available") { ok = parse_int(value, v, 0, 1); s.update_available = v == 1; }
             else known = false;
+        } else if (section == "accounts") {
+            int v = 0;
+            if (key == "salt1") s.login_salt1_base64 = std::string(value);
+            else if (key == "salt2") s.login_salt2 = std::string(value);
+            else if (key == "hash_iterations") ok = parse_int(value, s.hash_iterations, 1, 100'000'000);
+            else if (key == "max_accounts_per_address") ok = parse_int(value, s.max_accounts_per_address, 0, 1'000'000);
+            else if (key == "registration_exempt_loopback") { ok = parse_int(value, v, 0, 1); s.registration_exempt_loopback = v == 1; }
+            else if (key == "throttle_loopback") { ok = parse_int(value, v, 0, 1); s.throttle_loopback = v == 1; }
+            else if (key == "restricted_sections") {
+                s.restricted_sections.clear();
+                std::string_view rest = value;
+                while (!rest.empty()) {
+                    const size_t comma = rest.find(',');
+                    const std::string_view item = trim(rest.substr(0, comma));
+                    if (!item.empty()) s.restricted_sections.emplace_back(item);
+                    if (comma == std::string_view::npos) break;
+                    rest.remove_prefix(comma + 1);
+                }
+            } else known = false;
+        } else if (section == "rights") {
+            int v = 0;
+            ok = !key.empty() && parse_int(value, v, 0, 255);
+            if (ok) s.rights.emplace_back(key, v);
         } else if (section == "log") {
             if (key == "level") {
                 ok = value == "debug" || value == "info" || value == "warning";

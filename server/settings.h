@@ -4,10 +4,13 @@
 //
 //   [network]    address, port, data (folder of the database)
 //   [handshake]  game_id, protocol_version, constant1..constant4
-//   [timing]     ping_interval_ms
+//   [timing]     ping_interval_ms, block_lock_timeout_ms
 //   [limits]     frame_cap, max_output_bytes, game_store_limit, player_store_limit
 //   [version]    update_available (0 or 1)
 //   [log]        level (debug, info, warning)
+//   [accounts]   salt1 (Base64), salt2, hash_iterations, max_accounts_per_address,
+//                registration_exempt_loopback, throttle_loopback, restricted_sections
+//   [rights]     one line per account name: NAME = rights (moderators > 0)
 //
 // Unknown sections and keys are ignored with a warning; a malformed value keeps its
 // default and is reported, so a typo never starts the server with a half-read value
@@ -17,7 +20,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "wire/login_defaults.h"
 
 namespace server {
 
@@ -32,6 +38,7 @@ struct Settings {
     std::array<double, 4> handshake = {0, 0, 0, 0};
 
     int ping_interval_ms = 2000;
+    int block_lock_timeout_ms = 10'000;          // a data-block lock is taken back after this long
 
     uint32_t frame_cap = 64 * 1024;              // largest size field (payload + 1) accepted
     size_t max_output_bytes = 16u << 20;         // unsent bytes after which a client is dropped
@@ -40,6 +47,18 @@ struct Settings {
 
     bool update_available = false;               // version reports are answered with 65
     std::string log_level = "info";
+
+    // Accounts. The salts must equal the game's; the first is Base64 text.
+    std::string login_salt1_base64 = std::string(wire::default_login_salt1_base64);
+    std::string login_salt2 = std::string(wire::default_login_salt2);
+    int hash_iterations = 210'000;               // PBKDF2 rounds for new accounts
+    int max_accounts_per_address = 5;
+    bool registration_exempt_loopback = true;
+    bool throttle_loopback = false;              // failed logins from loopback count per address
+    // Game-store sections that only accounts with rights > 0 may write.
+    std::vector<std::string> restricted_sections{"system", "Locked", "qk5m3tzv9pbxn4c"};
+    // Rights per account name (compared ignoring case); accounts not listed have 0.
+    std::vector<std::pair<std::string, int>> rights;
 };
 
 // Reads an ini text over the defaults in `s`; answers the problems found (empty: none).

@@ -94,10 +94,13 @@ private:
     bool shut_ = false;
 };
 
-TcpServer::TcpServer(asio::io_context& io, Hub& hub) : io_(io), hub_(hub), acceptor_(io), tick_timer_(io) {}
+TcpServer::TcpServer(asio::io_context& io, Hub& hub) : io_(io), hub_(hub), acceptor_(io), tick_timer_(io) {
+    hub_.io = &io_;
+}
 
 TcpServer::~TcpServer() {
     stop();
+    hub_.io = nullptr;
     // Links whose handlers never ran (io_context already stopped) still die here.
     links_.clear();
 }

@@ -1,0 +1,225 @@
+// server/handlers_social.cpp
+// Handlers of friends, highscores, achievements and statistics (all persisted):
+//   58  friend request: string name          -> 58 u8 result (1 added, 2 already friends,
+//                                               3 no such account, 4 oneself, 5 list full),
+//                                               then 46 (and 47 when online) for a new friend
+//   43  highscore: s32 list, f64 score, u8 replace -> the list again to every logged-in
+//                                               client: 44, then 43 per entry, best first
+//   45  guest highscore: s32 list, string name, f64 score, u8 -> 45 u8 (1 kept, 0 no such
+//                                               list), then the list again as for 43
+//   41  achievement reached: u32 id (an empty payload names no achievement)
+//   55  statistic value: u32 id, f64 value (empty likewise)
+// Friends see each other come online (47) and go offline (48): each logged-in player's
+// friend ids are kept in memory from their login on.
+#include <set>
+#include <unordered_map>
+
+#include "server/accounts.h"
+#include "server/connection.h"
+#include "server/handlers.h"
+#include "server/hub.h"
+#include "server/log.h"
+#include "server/storage.h"
+#include "wire/message_ids.h"
+
+namespace server {
+
+namespace {
+
+constexpr int kHighscoresPushed = 100;   // entries per list sent to clients
+
+struct SocialFamily {
+    std::unordered_map<uint64_t, std::set<PlayerId>> friends_of;   // by connection id, logged in only
+};
+
+SocialFamily& family(Hub& hub) {
+    auto& slot = hub.family_state["social"];
+    if (!slot) slot = std::make_shared<SocialFamily>();
+    return *static_cast<SocialFamily*>(slot.get());
+}
+
+void send_friend(Connection& c, uint8_t id, PlayerId friend_id, std::string_view name) {
+    wire::Writer w;
+    w.u32(static_cast<uint32_t>(friend_id));
+    w.string(name);
+    c.send(id, w);
+}
+
+// Tells every logged-in player who has c as a friend that c came or went.
+void tell_friends(Hub& hub, Connection& c, bool online) {
+    auto& fam = family(hub);
+    hub.for_each([&](Connection& other) {
+        if (&other == &c || !other.logged_in) return;
+        auto it = fam.friends_of.find(other.id());
+        if (it != fam.friends_of.end() && it->second.contains(c.player_id))
+            send_friend(other, online ? wire::msg_friend_online : wire::msg_friend_offline, c.player_id, c.name);
+    });
+}
+
+void push_highscores(Hub& hub, Connection& c, const HighscoreList& list, bool define) {
+    wire::Writer w;
+    if (define) {
+        w.u32(list.id);
+        w.string(list.title);
+        c.send(wire::msg_highscore_list, w);
+    } else {
+        w.u32(list.id);
+        c.send(wire::msg_highscore_clear, w);
+    }
+    auto entries = hub.storage()->highscores(list.id, kHighscoresPushed);
+    if (!entries) return;
+    for (const auto& e : entries.value()) {
+        w.clear();
+        w.u32(list.id);
+        w.string(e.name);
+        w.f64(e.score);
+        c.send(wire::msg_highscore_entry, w);
+    }
+}
+
+void repush_list(Hub& hub, uint32_t list_id) {
+    auto lists = hub.storage()->highscore_lists();
+    if (!lists) return;
+    for (const auto& l : lists.value())
+        if (l.id == list_id)
+            hub.for_each([&](Connection& c) {
+                if (c.logged_in && c.is_open()) push_highscores(hub, c, l, false);
+            });
+}
+
+bool account_request(Hub& hub, Connection& c) { return hub.storage() != nullptr && c.logged_in && !c.guest; }
+
+void on_friend_request(Hub& hub, Connection& c, wire::Reader& r) {
+    const std::string name = r.string();
+    if (!r.ok()) return;
+    wire::Writer w;
+    if (!account_request(hub, c)) {
+        w.u8(static_cast<uint8_t>(FriendAddStatus::no_such_account));
+        return c.send(wire::msg_friend_request, w);
+    }
+    auto added = hub.storage()->add_friend(c.player_id, name);
+    const FriendAddStatus status = added ? added.value() : FriendAddStatus::no_such_account;
+    w.u8(static_cast<uint8_t>(status));
+    c.send(wire::msg_friend_request, w);
+    if (status != FriendAddStatus::added) return;
+    auto account = hub.storage()->find_account_ignoring_case(name);
+    if (!account || !account.value()) return;
+    const Account& f = *account.value();
+    family(hub).friends_of[c.id()].insert(f.id);
+    send_friend(c, wire::msg_friend, f.id, f.name);
+    if (hub.find_player(f.id) != nullptr) send_friend(c, wire::msg_friend_online, f.id, f.name);
+}
+
+void on_highscore(Hub& hub, Connection& c, wire::Reader& r) {
+    const int32_t list = r.s32();
+    const double score = r.f64();
+    const uint8_t replace = r.u8();
+    if (!r.ok() || !account_request(hub, c) || list < 0) return;
+    auto kept = hub.storage()->add_highscore(static_cast<uint32_t>(list), c.player_id, c.name, score, replace != 0);
+    if (kept && kept.value()) repush_list(hub, static_cast<uint32_t>(list));
+}
+
+void on_guest_highscore(Hub& hub, Connection& c, wire::Reader& r) {
+    const int32_t list = r.s32();
+    const std::string name = r.string();
+    const double score = r.f64();
+    (void)r.u8();
+    if (!r.ok() || hub.storage() == nullptr) return;
+    bool kept = false;
+    if (list >= 0 && !name.empty() && name.size() <= 64 && valid_utf8(name)) {
+        auto added = hub.storage()->add_highscore(static_cast<uint32_t>(list), 0, name, score, false);
+        kept = added && added.value();
+    }
+    wire::Writer w;
+    w.u8(kept ? 1 : 0);
+    c.send(wire::msg_highscore_guest, w);
+    if (kept) repush_list(hub, static_cast<uint32_t>(list));
+}
+
+void on_achievement(Hub& hub, Connection& c, wire::Reader& r) {
+    if (r.at_end()) return;   // the client names no achievement it does not know
+    const uint32_t id = r.u32();
+    if (!r.ok() || !account_request(hub, c)) return;
+    auto reached = hub.storage()->reach_achievement(c.player_id, id);
+    if (!reached) log_warning("achievement: " + reached.error().message);
+}
+
+void on_statistic(Hub& hub, Connection& c, wire::Reader& r) {
+    if (r.at_end()) return;
+    const uint32_t id = r.u32();
+    const double value = r.f64();
+    if (!r.ok() || !account_request(hub, c)) return;
+    auto set = hub.storage()->set_statistic(c.player_id, id, value);
+    if (!set) log_warning("statistic: " + set.error().message);
+}
+
+} // namespace
+
+void push_social(Hub& hub, Connection& c) {
+    Storage* st = hub.storage();
+    if (st == nullptr) return;
+    wire::Writer w;
+    auto& mine = family(hub).friends_of[c.id()];
+    mine.clear();
+    if (!c.guest) {
+        if (auto friends = st->friends_of(c.player_id)) {
+            for (const auto& f : friends.value()) {
+                mine.insert(f.id);
+                send_friend(c, wire::msg_friend, f.id, f.name);
+            }
+            for (const auto& f : friends.value())
+                if (hub.find_player(f.id) != nullptr) send_friend(c, wire::msg_friend_online, f.id, f.name);
+        }
+    }
+    if (auto defs = st->achievement_definitions()) {
+        for (const auto& d : defs.value()) {
+            w.clear();
+            w.u32(d.id);
+            w.string(d.text);
+            w.string(d.short_name);
+            c.send(wire::msg_achievement_def, w);
+        }
+        if (!c.guest)
+            if (auto reached = st->reached_achievements(c.player_id))
+                for (uint32_t id : reached.value()) {
+                    w.clear();
+                    w.u32(id);
+                    c.send(wire::msg_achievement_reached, w);
+                }
+    }
+    if (auto defs = st->statistic_definitions()) {
+        for (const auto& d : defs.value()) {
+            w.clear();
+            w.u32(d.id);
+            w.string(d.text);
+            w.string(d.short_name);
+            c.send(wire::msg_statistic_def, w);
+        }
+        if (!c.guest)
+            if (auto values = st->statistics_of(c.player_id))
+                for (const auto& v : values.value()) {
+                    w.clear();
+                    w.u32(v.id);
+                    w.f64(v.value);
+                    c.send(wire::msg_statistic_value, w);
+                }
+    }
+    if (auto lists = st->highscore_lists())
+        for (const auto& l : lists.value()) push_highscores(hub, c, l, true);
+}
+
+void register_social_handlers(Hub& hub) {
+    (void)family(hub);
+    hub.set_handler(wire::msg_friend_request, on_friend_request);
+    hub.set_handler(wire::msg_highscore_entry, on_highscore);
+    hub.set_handler(wire::msg_highscore_guest, on_guest_highscore);
+    hub.set_handler(wire::msg_achievement_reached, on_achievement);
+    hub.set_handler(wire::msg_statistic_value, on_statistic);
+    hub.on_login.push_back([&hub](Connection& c) { tell_friends(hub, c, true); });
+    hub.on_logout.push_back([&hub](Connection& c) {
+        tell_friends(hub, c, false);
+        family(hub).friends_of.erase(c.id());
+    });
+}
+
+} // namespace server

@@ -1,0 +1,166 @@
+// server/handlers_stores.cpp
+// Handlers of the two persisted stores (key = "section>key" as the client joined it):
+//   14  game-store write: variable entry of kind 3    -> 14 to every other logged-in client
+//   18  game-store delete: string key                 -> 18 to every other logged-in client
+//   12  player-store write: variable entry of kind 2  (private: no push)
+//   17  player-store delete: string key
+// Only logged-in accounts write; guests have no persisted player store. A write that the
+// policy refuses (restricted sections need rights > 0, except the own ban record) or that
+// the storage refuses (limits, bad input) is dropped, and the writer's mirror is put
+// right by pushing the stored value (or its absence) back. Every write commits before
+// the handler returns, so before the connection's next request is served.
+#include <optional>
+
+#include "server/account_settings.h"
+#include "server/accounts.h"
+#include "server/connection.h"
+#include "server/handlers.h"
+#include "server/hub.h"
+#include "server/log.h"
+#include "server/storage.h"
+#include "wire/message_ids.h"
+#include "wire/variable_entry.h"
+
+namespace server {
+
+// Stores and globals carry numbers at the clients' precision.
+constexpr double kStorePrecision = 0.01;
+
+StoreValue to_store_value(const wire::CompactValue& v) {
+    return v.is_text ? StoreValue(v.text) : StoreValue(v.number);
+}
+
+wire::CompactValue to_compact(const StoreValue& v) {
+    return v.is_text() ? wire::CompactValue::of(v.text()) : wire::CompactValue::of(v.number());
+}
+
+namespace {
+
+struct StoreKind {
+    wire::VarKind kind;
+    uint8_t value_msg;
+    uint8_t delete_msg;
+};
+constexpr StoreKind game_store{wire::var_kind_ini_game, wire::msg_ini_game_value, wire::msg_ini_game_delete};
+constexpr StoreKind player_store{wire::var_kind_ini_player, wire::msg_ini_player_value, wire::msg_ini_player_delete};
+
+const StoreWritePolicy& policy(Hub& hub) {
+    auto& slot = hub.family_state["stores"];
+    if (!slot) slot = std::make_shared<StoreWritePolicy>(store_policy_from(hub.settings()));
+    return *static_cast<StoreWritePolicy*>(slot.get());
+}
+
+void send_value(Connection& c, const StoreKind& k, std::string_view key, const std::optional<StoreValue>& v) {
+    wire::Writer w;
+    if (v) {
+        c.write_variable(w, k.kind, key, to_compact(*v), kStorePrecision);
+        c.send(k.value_msg, w);
+    } else {
+        w.string(key);
+        c.send(k.delete_msg, w);
+    }
+}
+
+// Pushes the stored value of key back to the writer after a refusal.
+void correct(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner, std::string_view key) {
+    auto stored = hub.storage()->store_get(owner, key);
+    if (!stored) {
+        log_warning("store read: " + stored.error().message);
+        return;
+    }
+    send_value(c, k, key, stored.value());
+}
+
+void to_others(Hub& hub, Connection& writer, const StoreKind& k, std::string_view key,
+               const std::optional<StoreValue>& v) {
+    hub.for_each([&](Connection& other) {
+        if (&other != &writer && other.logged_in && other.is_open()) send_value(other, k, key, v);
+    });
+}
+
+bool may_write(Hub& hub, Connection& c, const char* what) {
+    if (hub.storage() == nullptr) return false;
+    if (!c.logged_in) {
+        log_debug("connection " + std::to_string(c.id()) + ": " + what + " before login ignored");
+        return false;
+    }
+    return true;
+}
+
+void apply_write(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner, const std::string& key,
+                 const StoreValue& value) {
+    auto written = hub.storage()->store_set(owner, key, value);
+    if (!written || written.value() != StoreWriteStatus::written) {
+        log_debug("connection " + std::to_string(c.id()) + ": store write of " + key + " refused" +
+                  (written ? (written.value() == StoreWriteStatus::over_limit ? " (over the limit)" : " (bad input)")
+                           : ": " + written.error().message));
+        return correct(hub, c, k, owner, key);
+    }
+    if (owner == 0) to_others(hub, c, k, key, value);
+}
+
+void on_game_value(Hub& hub, Connection& c, wire::Reader& r) {
+    wire::VariableEntry e = wire::read_variable(r, c.variable_table(wire::var_kind_ini_game));
+    if (!r.ok() || !may_write(hub, c, "game-store write")) return;
+    if (!store_write_allowed(policy(hub), e.name, StoreOp::write, c.rights, c.name)) {
+        log_debug("game-store write of " + e.name + " by " + c.name + " refused: restricted section");
+        return correct(hub, c, game_store, 0, e.name);
+    }
+    apply_write(hub, c, game_store, 0, e.name, to_store_value(e.value));
+}
+
+void on_game_delete(Hub& hub, Connection& c, wire::Reader& r) {
+    const std::string key = r.string();
+    if (!r.ok() || !may_write(hub, c, "game-store delete")) return;
+    if (!store_write_allowed(policy(hub), key, StoreOp::erase, c.rights, c.name)) {
+        log_debug("game-store delete of " + key + " by " + c.name + " refused: restricted section");
+        return correct(hub, c, game_store, 0, key);
+    }
+    auto erased = hub.storage()->store_erase(0, key);
+    if (!erased) {
+        log_warning("game-store delete: " + erased.error().message);
+        return correct(hub, c, game_store, 0, key);
+    }
+    if (erased.value()) to_others(hub, c, game_store, key, std::nullopt);
+}
+
+void on_player_value(Hub& hub, Connection& c, wire::Reader& r) {
+    wire::VariableEntry e = wire::read_variable(r, c.variable_table(wire::var_kind_ini_player));
+    if (!r.ok() || !may_write(hub, c, "player-store write") || c.guest) return;
+    apply_write(hub, c, player_store, c.player_id, e.name, to_store_value(e.value));
+}
+
+void on_player_delete(Hub& hub, Connection& c, wire::Reader& r) {
+    const std::string key = r.string();
+    if (!r.ok() || !may_write(hub, c, "player-store delete") || c.guest) return;
+    auto erased = hub.storage()->store_erase(c.player_id, key);
+    if (!erased) {
+        log_warning("player-store delete: " + erased.error().message);
+        correct(hub, c, player_store, c.player_id, key);
+    }
+}
+
+void push_store(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner) {
+    if (hub.storage() == nullptr) return;
+    auto all = hub.storage()->store_list(owner);
+    if (!all) {
+        log_warning("store list: " + all.error().message);
+        return;
+    }
+    for (const auto& e : all.value()) send_value(c, k, e.key, e.value);
+}
+
+} // namespace
+
+void push_game_store(Hub& hub, Connection& c) { push_store(hub, c, game_store, 0); }
+void push_player_store(Hub& hub, Connection& c) { push_store(hub, c, player_store, c.player_id); }
+
+void register_stores_handlers(Hub& hub) {
+    (void)policy(hub);
+    hub.set_handler(wire::msg_ini_game_value, on_game_value);
+    hub.set_handler(wire::msg_ini_game_delete, on_game_delete);
+    hub.set_handler(wire::msg_ini_player_value, on_player_value);
+    hub.set_handler(wire::msg_ini_player_delete, on_player_delete);
+}
+
+} // namespace server
