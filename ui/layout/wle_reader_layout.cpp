@@ -274,7 +274,7 @@ private:
                 if (p.name == name) target = p.slot;
             if (target < 0) wle_fatal(e_, "Unknown parameter name '" + name + "'");
             const double old = wle_num(e_, element_, target);
-            if (old >= 0) e_.property_maps.destroy(static_cast<int>(old));
+            if (old >= 0) e_.property_maps.destroy(wle_int(old));
             const int copy = e_.property_maps.create();
             *e_.property_maps.get(copy) = *e_.property_maps.get(style);
             wle_put(e_, element_, target, copy);

@@ -113,20 +113,20 @@ int lookup(const Engine& e, std::string_view property) {
 void release_element(Engine& e, ElementId id) {
     ElementRow* r = row(e, id);
     if (!r || !r->alive) return;
-    e.lists.destroy(static_cast<int>(r->slot[slot::children].number()));
+    e.lists.destroy(wle_int(r->slot[slot::children].number()));
     r->slot[slot::children] = -1;
     const double from = r->slot[slot::tween_from].number();
     const double to = r->slot[slot::tween_to].number();
-    if (from >= 0) wle_destroy_internal(e, static_cast<ElementId>(from));
-    if (to >= 0) wle_destroy_internal(e, static_cast<ElementId>(to));
+    if (from >= 0) wle_destroy_internal(e, wle_int(from));
+    if (to >= 0) wle_destroy_internal(e, wle_int(to));
     for (int s : state_slots) {
         const double m = r->slot[static_cast<size_t>(s)].number();
-        if (m >= 0) e.property_maps.destroy(static_cast<int>(m));
+        if (m >= 0) e.property_maps.destroy(wle_int(m));
         r->slot[static_cast<size_t>(s)] = -1;
     }
     const double surface = r->slot[slot::surface].number();
-    if (surface >= 0 && e.host.surface_free) e.host.surface_free(static_cast<int>(surface));
-    e.__wincache.erase(static_cast<int>(r->slot[slot::child_cache].number()));
+    if (surface >= 0 && e.host.surface_free) e.host.surface_free(wle_int(surface));
+    e.__wincache.erase(wle_int(r->slot[slot::child_cache].number()));
     if (auto it = e.__constantmap.find(id); it != e.__constantmap.end()) {
         e.constant_maps.destroy(it->second);
         e.__constantmap.erase(it);
@@ -197,8 +197,7 @@ bool wle_is_tweening(const Engine& e, ElementId element) {
     const ElementRow* r = row(e, element);
     if (!r || !wle_true(r->slot[slot::tween].to_number())) return false;
     const double from = r->slot[slot::tween_from].number(), to = r->slot[slot::tween_to].number();
-    return wle_exists(e, static_cast<ElementId>(from >= 0 ? from : -1)) &&
-           wle_exists(e, static_cast<ElementId>(to >= 0 ? to : -1));
+    return wle_exists(e, wle_int(from)) && wle_exists(e, wle_int(to));
 }
 
 ElementId wle_create(Engine& e, int type) {
