@@ -32,6 +32,7 @@ struct Game::Impl {
     // re-sorted only when a depth changed, so a steady frame costs one pass.
     std::vector<Instance*> draw_order;
     bool draw_order_stale = true;
+    std::vector<const ParticleSystem*> systems_by_depth;   // reused every frame
     // Kinds that count as each kind (itself and its descendants), rebuilt when kinds are added.
     std::vector<std::vector<KindIndex>> family;
     KindIndex family_for = -1;
@@ -351,6 +352,7 @@ void Game::frame() {
         }
         for (size_t i = 0; i < n; ++i)
             if (m.all[i]->alive()) m.all[i]->on_end_step();
+        particles.step_all();
         m.sweep();
     }
 
@@ -421,8 +423,22 @@ void Game::frame() {
         // Instances made during drawing wait for the next frame (the list is rebuilt then);
         // ones destroyed during drawing stay allocated until the sweep below.
         const size_t n = order.size();
-        for (size_t i = 0; i < n; ++i)
+        // Particle systems go in among the instances by depth (a system drawn before
+        // instances of equal depth).
+        auto& systems = m.systems_by_depth;
+        systems.clear();
+        particles.for_each([&systems](const ParticleSystem& s) {
+            if (s.automatic_draw) systems.push_back(&s);
+        });
+        std::stable_sort(systems.begin(), systems.end(),
+                         [](const ParticleSystem* a, const ParticleSystem* b) { return a->depth > b->depth; });
+        size_t next_system = 0;
+        for (size_t i = 0; i < n; ++i) {
+            while (next_system < systems.size() && systems[next_system]->depth >= order[i]->depth)
+                systems[next_system++]->draw(c);
             if (order[i]->alive() && order[i]->visible) order[i]->on_draw(c);
+        }
+        while (next_system < systems.size()) systems[next_system++]->draw(c);
         c.set_offset(0, 0);
         for (size_t i = 0; i < n; ++i)
             if (order[i]->alive() && order[i]->visible) order[i]->on_draw_gui(c);
@@ -456,6 +472,7 @@ void Game::frame() {
         input.clear();
         input.keyboard_string.clear();
         for (auto& view : views) view = View{};
+        particles.clear();
         if (on_restart) on_restart(*this);
         start();
         return;

@@ -10,6 +10,7 @@
 //      (then key-pressed events, one per key that went down)
 //   4. begin step, step, the built-in motion (friction, gravity, x += hspeed,
 //      y += vspeed), end step; xprevious/yprevious are taken before begin step
+//      then the particle systems step
 //   5. collisions (kinds listed in KindInfo::collides_with)
 //   6. animation end (image_index advanced by image_speed, wrapping)
 //   7. draw, by depth (greater depth first, then creation order), through view 0
@@ -18,14 +19,17 @@
 // Each phase visits the instances that were live when it began; an instance
 // destroyed during a phase gets no further events.
 // A room change asked for during a frame happens after it: room end for every
-// instance, non-persistent instances destroyed, then the new room's instances are
-// created, its creation code runs, and room start runs for every instance.
+// instance, non-persistent instances removed (without their destroy event), then the
+// new room's instances are created, its creation code runs, and room start runs for
+// every instance. A restart removes every instance the same way, runs on_restart and
+// starts again; game end runs game end for every instance and stops the frames.
 #pragma once
 
 #include "runtime/canvas.h"
 #include "runtime/fonts.h"
 #include "runtime/input.h"
 #include "runtime/instance.h"
+#include "runtime/particles.h"
 #include "runtime/sprites.h"
 #include "runtime/text_metrics.h"
 
@@ -133,6 +137,8 @@ public:
     // Code-painted sprites and the fonts; both built by the game before start().
     SpriteTable sprites;
     FontTable fonts;
+    // Particle systems, stepped after the end step and drawn at their depth.
+    ParticleSystems particles;
     // Runs on game_restart() after every instance is gone and before start(), so the
     // game can rebuild its own context (globals) from scratch.
     std::function<void(Game&)> on_restart;
@@ -148,7 +154,8 @@ public:
     const TextMetrics& text_metrics() const;
     void set_text_metrics(const TextMetrics* m) { metrics_ = m; }
 
-    // Starts the game in the first room: its instances, then game start for all, then room start.
+    // Starts the game in the first room: its instances, its creation code, then game start
+    // for all, then room start.
     void start();
     // Runs one frame in the fixed order above.
     void frame();

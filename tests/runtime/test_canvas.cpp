@@ -1,5 +1,6 @@
 // The canvases: the recording canvas logs calls with their draw state; the
 // off-screen renderer paints sprites, shapes and text and writes a PNG of its size.
+#include "runtime/game.h"
 #include "runtime/recording_canvas.h"
 #include "runtime/sdl_canvas.h"
 #include "runtime/sprites.h"
@@ -177,6 +178,61 @@ TEST_F(Offscreen, TextCacheStaysBounded) {
         c.present();
     }
     EXPECT_LE(c.cached_text_lines(), 4000u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Particles, StreamsLiveTheirLifeAndDrawAtTheirDepth) {
+    struct Marker : rt::Instance {
+        void on_draw(rt::Canvas& c) override { c.draw_circle(x, y, 1, false); }
+    };
+    rt::Game g;
+    const auto k = g.kinds.add<Marker>("obj_marker");
+    rt::RoomInfo r;
+    r.width = 1536;
+    g.rooms.add(r);
+    rt::RecordingCanvas canvas;
+    g.set_canvas(&canvas);
+    g.start();
+    g.instance_create(0, 0, k)->depth = 10;    // behind the snow
+    g.instance_create(0, 0, k)->depth = -10;   // in front of it
+    const int sys = g.particles.create(0);
+    rt::ParticleSystem* ps = g.particles.get(sys);
+    rt::ParticleType flake;
+    flake.size_min = 1;
+    flake.size_max = 2;
+    flake.alpha_start = 0.8;
+    flake.speed_min = 0.1;
+    flake.speed_max = 0.13;
+    flake.gravity = 0.05;
+    flake.life_min = flake.life_max = 20;
+    const int t = ps->type_create(flake);
+    rt::ParticleEmitter e;
+    e.type = t;
+    e.x1 = -50;
+    e.x2 = 1536;
+    e.stream = 5;
+    const int em = ps->emitter_create(e);
+    for (int i = 0; i < 10; ++i) g.frame();
+    EXPECT_EQ(ps->count(), 50u);
+    ps->emitter_destroy(em);
+    g.frame();
+    EXPECT_EQ(ps->count(), 50u) << "flakes already falling stay";
+    for (int i = 0; i < 20; ++i) g.frame();
+    EXPECT_EQ(ps->count(), 0u) << "and are gone after their life";
+    // One frame with flakes: the order is marker behind, flakes, marker in front.
+    ps->create(t, 100, 100, 3);
+    canvas.reset();
+    g.frame();
+    std::vector<rt::DrawCall::Op> ops;
+    for (const auto& c : canvas.calls())
+        if (c.op == rt::DrawCall::Op::circle || c.op == rt::DrawCall::Op::rectangle) ops.push_back(c.op);
+    using Op = rt::DrawCall::Op;
+    EXPECT_EQ(ops, (std::vector<Op>{Op::circle, Op::rectangle, Op::rectangle, Op::rectangle, Op::circle}));
+    g.particles.destroy(sys);
+    EXPECT_FALSE(g.particles.exists(sys));
 }
 
 } // namespace
