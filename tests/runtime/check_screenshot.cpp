@@ -1,6 +1,7 @@
 // Runs `planets --headless --frames 30 --screenshot FILE` and checks the PNG: 1408 × 800,
 // and, with --content, more than the background drawn (art and text cover a share of
-// the pixels and bring several colours).
+// the pixels and bring several colours). With --window it runs 5 frames in a window
+// instead (under SDL's dummy video driver in tests).
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -10,21 +11,25 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: check_screenshot PLANETS OUT.png [--content]\n");
+        std::fprintf(stderr, "usage: check_screenshot PLANETS OUT.png [--content | --window]\n");
         return 2;
     }
     const bool want_content = argc == 4 && std::string(argv[3]) == "--content";
+    const bool window = argc == 4 && std::string(argv[3]) == "--window";
     std::remove(argv[2]);
-    std::string frames = "30";
-    char* args[] = {argv[1], const_cast<char*>("--headless"), const_cast<char*>("--frames"), frames.data(),
-                    const_cast<char*>("--screenshot"), argv[2], nullptr};
+    std::vector<std::string> words = {argv[1], "--frames", window ? "5" : "30", "--screenshot", argv[2]};
+    if (!window) words.push_back("--headless");
+    std::vector<char*> args;
+    for (auto& w : words) args.push_back(w.data());
+    args.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[1], nullptr, nullptr, args, environ) != 0) {
+    if (posix_spawn(&pid, argv[1], nullptr, nullptr, args.data(), environ) != 0) {
         std::fprintf(stderr, "cannot start %s\n", argv[1]);
         return 1;
     }
