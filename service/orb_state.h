@@ -14,6 +14,8 @@
 #include "service/orb_state_options.h"
 #include "service/orb_state_players.h"
 
+#include "wire/login_defaults.h"
+
 #include <array>
 #include <deque>
 #include <functional>
@@ -68,6 +70,10 @@ struct OrbConfig {
     double game_id = 0;
     std::array<double, 4> handshake = {0, 0, 0, 0};
     std::string website = "http://localhost";
+    // The two salts of the login digests; they must equal the service's. The first is
+    // Base64 text, decoded at each use.
+    std::string login_salt1_base64 = std::string(wire::default_login_salt1_base64);
+    std::string login_salt2 = std::string(wire::default_login_salt2);
     // The largest frame the client accepts: the size varint's three-byte range.
     uint32_t frame_cap = (1u << 21) - 1;
     // Bytes the receive buffer may hold before the connection is dropped.

@@ -5,6 +5,8 @@
 
 #include "service/orb_buffer.h"
 #include "wire/buffer.h"
+#include "wire/player_cache.h"
+#include "wire/variable_entry.h"
 #include "service/orb_scripts.h"
 #include "runtime/value.h"
 
@@ -18,30 +20,18 @@
 
 namespace service {
 
-// One variable kind's name cache, both directions. The send side maps a key (the name
-// followed by the value's type byte) to an index 2-255 and back, with a recency list
-// (least recently used first) and the keys seen once; the receive side is the table
-// the service fills with its definition messages.
+// One variable kind's name cache, both directions: the client's own table for what it
+// sends (key = name + type, recency order, keys seen once) and the table the service
+// fills with its definition messages. The codecs are wire's, shared with the server.
 struct OrbNameCache {
-    std::unordered_map<std::string, int> index;
-    std::array<std::string, 256> key_of{};
-    std::vector<int> recency;
-    std::unordered_set<std::string> seen_once;
-    std::array<std::string, 256> recv_name{};
-    std::array<uint8_t, 256> recv_type{};
-    std::array<bool, 256> recv_defined{};
-    OrbNameCache();
+    wire::VariableNameEncodeCache send;
+    wire::VariableNameDecodeTable recv;
 };
 
 // The player-id cache: a 64-bit id stands as one index byte.
 struct OrbPlayerCache {
-    std::unordered_map<int64_t, int> index;
-    std::array<int64_t, 256> id_of{};
-    std::array<bool, 256> id_used{};
-    std::vector<int> recency;
-    std::array<int64_t, 256> recv{};
-    std::array<bool, 256> recv_defined{};
-    OrbPlayerCache();
+    wire::PlayerIdEncodeCache send;
+    wire::PlayerIdDecodeTable recv;
 };
 
 inline constexpr int var_kind_self = 0, var_kind_global = 1, var_kind_ini_player = 2, var_kind_ini_game = 3,

@@ -17,17 +17,6 @@
 
 namespace service {
 
-OrbNameCache::OrbNameCache() {
-    for (int i = 2; i < 256; ++i) recency.push_back(i);
-    recv_type[0] = wire::ct_text16;
-    recv_type[1] = wire::ct_f64;
-    recv_defined[0] = recv_defined[1] = true;
-}
-
-OrbPlayerCache::OrbPlayerCache() {
-    for (int i = 2; i < 256; ++i) recency.push_back(i);
-}
-
 void XRelay_preparesend(Orb& o) { o._b.clear(); }
 
 namespace {
@@ -104,42 +93,18 @@ rt::Value XOrb_ve_readValue(wire::Reader& b, int type) {
 
 double XOrb_ve_getDivideFactor(int t) { return wire::divide_factor(t); }
 
-namespace {
-void touch(std::vector<int>& recency, int index) {
-    auto it = std::find(recency.begin(), recency.end(), index);
-    if (it != recency.end()) recency.erase(it);
-    recency.push_back(index);
-}
-} // namespace
-
 int XOrb_cache_variable_write(Orb& o, wire::Writer& b, int kind, std::string_view name, int type) {
     OrbNameCache& c = o.__var_cache[static_cast<size_t>(kind)];
-    std::string key(name);
-    key.push_back(static_cast<char>(type));
-    if (auto it = c.index.find(key); it != c.index.end()) {
-        touch(c.recency, it->second);
-        b.u8(static_cast<uint8_t>(it->second));
-        return 1;
+    const auto use = c.send.use(name, static_cast<uint8_t>(type));
+    if (!use.cached) return 0;
+    if (use.define) {
+        // The definition goes straight into the send buffer, ahead of the frame using it.
+        wire::Writer def(8 + name.size());
+        wire::write_name_cache_definition(def, static_cast<wire::VarKind>(kind), use.index, name,
+                                          static_cast<uint8_t>(type));
+        append(o.__send_buffer, def);
     }
-    // A definition frame uses the one-byte size form, so longer names always go inline.
-    if (name.size() > 122) return 0;
-    if (!c.seen_once.contains(key)) {
-        c.seen_once.insert(key);
-        return 0;
-    }
-    const int index = c.recency.front();
-    touch(c.recency, index);
-    if (!c.key_of[static_cast<size_t>(index)].empty()) c.index.erase(c.key_of[static_cast<size_t>(index)]);
-    c.key_of[static_cast<size_t>(index)] = key;
-    c.index[key] = index;
-    wire::Writer def(8 + name.size());
-    def.u8(static_cast<uint8_t>((5 + name.size()) * 2));
-    def.u8(static_cast<uint8_t>(133 + kind));
-    def.u8(static_cast<uint8_t>(index));
-    def.string(name);
-    def.u8(static_cast<uint8_t>(type));
-    append(o.__send_buffer, def);
-    b.u8(static_cast<uint8_t>(index));
+    b.u8(use.index);
     return 1;
 }
 
@@ -157,37 +122,23 @@ void XRelay_writevariable(Orb& o, wire::Writer& b, int kind, std::string_view na
 }
 
 void XOrb_cache_player_write(Orb& o, wire::Writer& b, int64_t player_id) {
-    OrbPlayerCache& c = o.__player_cache;
-    int index;
-    if (auto it = c.index.find(player_id); it != c.index.end()) {
-        index = it->second;
-        touch(c.recency, index);
-    } else {
-        index = c.recency.front();
-        touch(c.recency, index);
-        const auto i = static_cast<size_t>(index);
-        if (c.id_used[i]) c.index.erase(c.id_of[i]);
-        c.id_of[i] = player_id;
-        c.id_used[i] = true;
-        c.index[player_id] = index;
+    const auto use = o.__player_cache.send.use(player_id);
+    if (use.define) {
         wire::Writer def(11);
-        def.u8(20);
-        def.u8(140);
-        def.u8(static_cast<uint8_t>(index));
-        def.player_id(player_id);
+        wire::write_player_cache_definition(def, use.index, player_id);
         append(o.__send_buffer, def);
     }
-    b.u8(static_cast<uint8_t>(index));
+    b.u8(use.index);
 }
 
 std::string XRelay_readvariablename(Orb& o, wire::Reader& b, int kind, int index) {
     if (index == 0 || index == 1) return b.string();
     const OrbNameCache& c = o.__var_cache[static_cast<size_t>(kind)];
-    if (index < 0 || index > 255 || !c.recv_defined[static_cast<size_t>(index)]) {
+    if (index < 0 || index > 255 || !c.recv.defined(static_cast<uint8_t>(index))) {
         b.fail();
         return {};
     }
-    return c.recv_name[static_cast<size_t>(index)];
+    return c.recv.name(static_cast<uint8_t>(index));
 }
 
 OrbVariableEntry XRelay_readvariable(Orb& o, wire::Reader& b, int kind) {
@@ -198,32 +149,20 @@ OrbVariableEntry XRelay_readvariable(Orb& o, wire::Reader& b, int kind) {
     if (!b.ok()) return e;
     if (index == 0) e.value = rt::Value(b.string());
     else if (index == 1) e.value = rt::Value(b.f64());
-    else e.value = XOrb_ve_readValue(b, o.__var_cache[static_cast<size_t>(kind)].recv_type[static_cast<size_t>(index)]);
+    else e.value = XOrb_ve_readValue(b, o.__var_cache[static_cast<size_t>(kind)].recv.type(static_cast<uint8_t>(index)));
     return e;
 }
 
-int64_t XOrb_cache_player_read(Orb& o, wire::Reader& b) {
-    const int index = b.u8();
-    if (!b.ok()) return 0;
-    if (!o.__player_cache.recv_defined[static_cast<size_t>(index)]) {
-        b.fail();
-        return 0;
-    }
-    return o.__player_cache.recv[static_cast<size_t>(index)];
-}
+int64_t XOrb_cache_player_read(Orb& o, wire::Reader& b) { return o.__player_cache.recv.read(b); }
 
 void XRelay_define_name(Orb& o, int kind, int index, std::string name, uint8_t type) {
     if (kind < 0 || kind > 5 || index < 2 || index > 255) return;
-    OrbNameCache& c = o.__var_cache[static_cast<size_t>(kind)];
-    c.recv_name[static_cast<size_t>(index)] = std::move(name);
-    c.recv_type[static_cast<size_t>(index)] = type;
-    c.recv_defined[static_cast<size_t>(index)] = true;
+    o.__var_cache[static_cast<size_t>(kind)].recv.define(static_cast<uint8_t>(index), std::move(name), type);
 }
 
 void XRelay_define_player(Orb& o, int index, int64_t player_id) {
     if (index < 0 || index > 255) return;
-    o.__player_cache.recv[static_cast<size_t>(index)] = player_id;
-    o.__player_cache.recv_defined[static_cast<size_t>(index)] = true;
+    o.__player_cache.recv.define(static_cast<uint8_t>(index), player_id);
 }
 
 } // namespace service

@@ -62,13 +62,19 @@ TEST(OrbFraming, LeastRecentlyUsedIndexIsReusedAfter254Keys) {
         XRelay_writevariable(o, o._b, var_kind_global, name, 1.0, 0.01);
     };
     for (int i = 0; i < 254; ++i) define("v" + std::to_string(i));
-    EXPECT_EQ(o.__var_cache[var_kind_global].index.size(), 254u);
+    // Every index is taken; v0 is the least recently used.
+    XRelay_preparesend(o);
+    EXPECT_EQ(XOrb_cache_variable_write(o, o._b, var_kind_global, "v1", 0xC1), 1);
     define("fresh");
-    EXPECT_EQ(o.__var_cache[var_kind_global].index.count(std::string("v0") + char(0xC1)), 0u)
-        << "the oldest key lost its index";
-    // v0 is still seen once: its next write defines it at once.
+    // v0 lost its index, but is still seen once: its next write defines it at once.
+    const size_t before = o.__send_buffer.pos;
     XRelay_preparesend(o);
     EXPECT_EQ(XOrb_cache_variable_write(o, o._b, var_kind_global, "v0", 0xC1), 1);
+    EXPECT_GT(o.__send_buffer.pos, before) << "a new definition frame";
+    const size_t again = o.__send_buffer.pos;
+    XRelay_preparesend(o);
+    XOrb_cache_variable_write(o, o._b, var_kind_global, "v1", 0xC1);
+    EXPECT_EQ(o.__send_buffer.pos, again) << "v1 was used recently and kept its index";
 }
 
 TEST(OrbFlush, SendsThatTakeNothingOrPartKeepTheRest) {
