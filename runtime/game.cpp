@@ -223,6 +223,8 @@ namespace {
 
 void enter_room_instances(Game& g, const RoomInfo& r) {
     g.views[0] = r.view0;
+    g.background_colour = r.background;
+    g.background_showcolour = r.draw_background;
     for (const auto& p : r.instances) g.instance_create(p.x, p.y, p.kind);
     if (r.creation_code) r.creation_code(g);
 }
@@ -416,8 +418,7 @@ void Game::frame() {
             return a->depth != b->depth ? a->depth > b->depth : a->order_ < b->order_;
         };
         if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
-        const RoomInfo* r = rooms.get(room_);
-        if (r && r->draw_background) c.clear(r->background);
+        if (rooms.get(room_) && background_showcolour) c.clear(background_colour);
         const View& v = views[0];
         c.set_offset(v.enabled ? -v.x : 0, v.enabled ? -v.y : 0);
         // Instances made during drawing wait for the next frame (the list is rebuilt then);

@@ -139,6 +139,10 @@ public:
     FontTable fonts;
     // Particle systems, stepped after the end step and drawn at their depth.
     ParticleSystems particles;
+    // The background the room is cleared to; taken from the room when it is entered and
+    // changeable at run time until the next room change.
+    Color background_colour = c_black;
+    bool background_showcolour = true;
     // Runs on game_restart() after every instance is gone and before start(), so the
     // game can rebuild its own context (globals) from scratch.
     std::function<void(Game&)> on_restart;

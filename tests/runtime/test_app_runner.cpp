@@ -124,6 +124,14 @@ TEST(HeadlessRunner, RunsScriptedFramesAndDraws) {
     EXPECT_EQ(m->typed, "abc");
     EXPECT_EQ(runner.canvas().pixel(int(m->x) + 12, 312), rt::c_orange);
     EXPECT_EQ(runner.canvas().pixel(5, 5), rt::make_color_rgb(10, 20, 30));
+    g.background_colour = rt::c_navy;   // changed at run time
+    runner.run(1);
+    EXPECT_EQ(runner.canvas().pixel(5, 5), rt::c_navy);
+    g.room_restart();
+    runner.run(1);
+    EXPECT_EQ(runner.canvas().pixel(5, 5), rt::c_navy) << "the change shows until the room is entered again";
+    runner.run(1);
+    EXPECT_EQ(runner.canvas().pixel(5, 5), rt::make_color_rgb(10, 20, 30));
     if (g.fonts.ttf(-1)) {
         EXPECT_GT(runner.canvas().count_pixels_not(rt::make_color_rgb(10, 20, 30)), 400);
     }
