@@ -60,7 +60,9 @@ struct KindInfo {
 
 class KindTable {
 public:
-    // Registers a kind at its fixed index (index >= 0), or at the next free one (index < 0).
+    // Registers a kind at its fixed index (index >= 0), or past every used index (index < 0).
+    // The same name again replaces the kind; another kind at a taken index is refused
+    // (kind_none).
     KindIndex add(KindInfo info);
     template <class T>
     KindIndex add(std::string name, KindIndex index = kind_none, KindIndex parent = kind_none) {

@@ -2,6 +2,7 @@
 #include "runtime/game.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace rt {
 
@@ -13,7 +14,16 @@ KindIndex KindTable::add(KindInfo info) {
     }
     if (static_cast<size_t>(index) >= kinds_.size()) kinds_.resize(static_cast<size_t>(index) + 1);
     info.index = index;
-    if (kinds_[static_cast<size_t>(index)]) by_name_.erase(kinds_[static_cast<size_t>(index)]->name);
+    if (auto& old = kinds_[static_cast<size_t>(index)]) {
+        // Registering a kind again replaces it; a different kind at a taken index would
+        // silently change what that number means, so it is refused.
+        if (old->name != info.name) {
+            std::fprintf(stderr, "kind index %d is taken by %s; %s not registered\n", index, old->name.c_str(),
+                         info.name.c_str());
+            return kind_none;
+        }
+        by_name_.erase(old->name);
+    }
     if (!info.name.empty()) by_name_[info.name] = index;
     kinds_[static_cast<size_t>(index)] = std::move(info);
     return index;

@@ -308,6 +308,9 @@ TEST_F(GameLoop, FixedKindIndexesHold) {
     EXPECT_EQ(g.kinds.find("obj_server"), 6);
     EXPECT_FALSE(g.kinds.exists(5));
     EXPECT_EQ(g.kinds.add<Probe>("obj_next"), 7);
+    EXPECT_EQ(g.kinds.add<Probe>("obj_intruder", 6), rt::kind_none) << "a taken index is refused";
+    EXPECT_EQ(g.kinds.find("obj_server"), 6);
+    EXPECT_EQ(g.kinds.add<Probe>("obj_server", 6), 6) << "the same kind again replaces itself";
 }
 
 TEST_F(GameLoop, BuiltInMotionFollowsWhicheverPairChanged) {
