@@ -153,3 +153,64 @@ TEST(HeadlessRunner, StopsWhenTheGameEnds) {
 }
 
 } // namespace
+
+#include "runtime/window_dialogs.h"
+
+#include <SDL2/SDL.h>
+#include <cstdlib>
+
+namespace {
+
+// The in-window prompt, driven by SDL events under the dummy video driver.
+class WindowPrompt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) GTEST_SKIP() << SDL_GetError();
+        std::string error;
+        canvas = rt::WindowCanvas::open("test", 320, 200, &g.sprites, &g.fonts, error);
+        if (!canvas) GTEST_SKIP() << error;
+        SDL_StartTextInput();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        canvas.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    static void type(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+        SDL_PushEvent(&e);
+    }
+    static void key(SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    }
+    rt::Game g;
+    std::unique_ptr<rt::WindowCanvas> canvas;
+};
+
+TEST_F(WindowPrompt, TypedTextAndEnterAnswer) {
+    rt::WindowDialogs d(*canvas, g);
+    type("Blue");
+    type(" #sign");    // "#" cannot be typed
+    key(SDLK_BACKSPACE);
+    key(SDLK_RETURN);
+    EXPECT_EQ(d.get_string("Edit sign text", "old "), "old Blue sig");
+}
+
+TEST_F(WindowPrompt, EscapeCancelsToTheDefaultAndNumbersFilterTheirInput) {
+    rt::WindowDialogs d(*canvas, g);
+    type("abc");
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(d.get_string("Edit portal text", "kept"), "kept");
+    key(SDLK_BACKSPACE);   // removes the default "0"
+    type("1x2");
+    key(SDLK_RETURN);
+    EXPECT_EQ(d.get_integer("How many do you want to delete", 0), 12);
+}
+
+} // namespace
