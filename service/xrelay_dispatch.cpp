@@ -139,7 +139,7 @@ void XRelay_parse(Orb& o, int room) {
     if (pos < end) {
         const size_t left = end - pos;
         if (o._rb.size() < rr.size()) o._rb.resize(rr.size());
-        if (pos > 0 || &o._rb != &rr) std::memmove(o._rb.data(), rr.data() + pos, left);
+        std::memmove(o._rb.data(), rr.data() + pos, left);
         std::swap(o._rr, o._rb);
         o._rr.pos = left;
         o._rb.rewind();

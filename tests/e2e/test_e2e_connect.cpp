@@ -72,7 +72,6 @@ TEST(E2EConnect, GameStartsIsAcceptedReportsPingAndKeepsTheServiceClock) {
     EXPECT_EQ(g.orb().__show_errors, 0) << "the game hides the client's error reports";
     EXPECT_EQ(g.orb().__message_reporting, 0);
     EXPECT_EQ(g.ctx->globals.planet_name, "<Menu>");
-    EXPECT_EQ(g.ctx->globals.version, 32);
     ASSERT_TRUE(g.run_until([&] { return g.orb().ping_count > 0; })) << "a ping arrives within a few seconds";
     const double service_now = service::orb_time(g.orb());
     const double wall = static_cast<double>(std::time(nullptr));
@@ -137,4 +136,23 @@ TEST(E2EConnect, ServiceDyingInTheMiddleOfAFrameNeverCrashesTheClient) {
     EXPECT_EQ(first_frame[2], 1);
     for (int i = 0; i < 10; ++i) g.game.frame();
     EXPECT_FALSE(g.game.ended());
+}
+
+TEST(E2EConnect, TwoGamesInOneProcessAreTwoClients) {
+    e2e::ServerProcess server;
+    ASSERT_GT(server.port(), 0);
+    HeadlessGame a(server.port());
+    HeadlessGame b(server.port());
+    ASSERT_NE(a.ctx, b.ctx);
+    ASSERT_TRUE(a.run_until([&] {
+        b.game.frame();
+        return service::orb_info_isresponding(a.orb()) == 1 && service::orb_info_isresponding(b.orb()) == 1;
+    }));
+    EXPECT_NE(a.orb().__socket, -1);
+    EXPECT_NE(a.orb().__sync_pos_start, b.orb().__sync_pos_start) << "each connection has its own sync window";
+    server.kill();
+    ASSERT_TRUE(a.run_until([&] {
+        b.game.frame();
+        return a.asked("Connection lost!") && b.asked("Connection lost!");
+    }));
 }

@@ -1,0 +1,469 @@
+// service/orb_sync.cpp
+// Instance synchronisation, owner side and records (see orb_sync.h). Receiving the sync
+// messages is in xrelay_msg_sync.cpp; the copies are created by the driver.
+//
+// A receiver's copy that disappears ends only the receiver's record: the owner's
+// instance and the other copies stay (the service relays a destroy only from the
+// owner, and this client sends one only for instances it owns).
+#include "service/orb_sync.h"
+
+#include "runtime/game.h"
+#include "service/orb_actions.h"
+#include "service/orb_errors.h"
+#include "service/orb_interpolation.h"
+#include "service/xrelay_framing.h"
+#include "wire/message_ids.h"
+#include "wire/sync_body.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace service {
+
+namespace {
+
+constexpr int kMaxPending = 14;
+constexpr int kWindow = 1000;
+
+std::string key_of(char prefix, std::string_view name) {
+    std::string k;
+    k.reserve(name.size() + 1);
+    k.push_back(prefix);
+    k.append(name);
+    return k;
+}
+
+uint16_t number_of(int64_t sync_id) { return static_cast<uint16_t>(sync_id - sync_id_base); }
+
+wire::CompactValue to_wire(const rt::Value& v) {
+    return v.is_number() ? wire::CompactValue::of(v.number()) : wire::CompactValue::of(v.text());
+}
+
+void clear_pending(Orb& o) {
+    o.__variable_map.clear();
+    for (auto& n : o.__instance_var) n.clear();
+    for (auto& v : o.__instance_val) v = 0.0;
+    for (auto& p : o.__instance_prec) p = 0;
+    o.__instance_varcount = 0;
+    o.__instanceVarC = 0;
+}
+
+void send_room_first(Orb& o, int room) {
+    auto it = o.__self.find("room");
+    if (it != o.__self.end() && it->second.is_number() && it->second.number() == room) return;
+    XRelay_preparesend(o);
+    XRelay_writevariable(o, o._b, var_kind_self, "room", rt::Value(static_cast<double>(room)), 0.01);
+    XRelay_send(o, wire::msg_player_variable);
+}
+
+int64_t sync_id_of(Orb& o, SyncKey key) {
+    if (key.kind == SyncKey::Kind::sync_id) return o.__instance.contains(key.value) ? key.value : -1;
+    auto it = o.__instance_map.find(key.value);
+    return it == o.__instance_map.end() ? -1 : it->second;
+}
+
+// Runs the instance's user event 12 with the synced variables in __variable_map.
+void run_sync_event(Orb& o, rt::Instance& inst) {
+    inst.set("__iself_last_x", inst.x);
+    inst.set("__iself_last_y", inst.y);
+    inst.on_user_event(12);
+}
+
+} // namespace
+
+int XRelay_current_room(Orb& o) {
+    if (o.scripts.exists(o.__script_room)) return static_cast<int>(XRelay_call_script(o, o.__script_room, {}).to_number());
+    return o.game.room();
+}
+
+OrbInstanceRecord* XRelay_instance_find(Orb& o, SyncKey key) {
+    const int64_t id = sync_id_of(o, key);
+    auto it = o.__instance.find(id);
+    return it == o.__instance.end() ? nullptr : &it->second;
+}
+
+void orb_instance_sync_var_add(Orb& o, const rt::Value& name, const rt::Value& value, double precision) {
+    if (!name.is_string()) {
+        XRelay_error(o, "orb_instance_sync_var_add: Expected argument 1 to be a string. Please note variable names "
+                        "should be written with quotes.");
+        return;
+    }
+    if (o.__instanceVarC >= kMaxPending) {
+        XRelay_error(o, "You cannot sync more than 14 variables!");
+        return;
+    }
+    o.__variable_map.try_emplace(name.text(), value);
+    const int slot = std::clamp(o.__instanceVarC, 0, kMaxPending - 1);
+    o.__instance_var[slot] = name.text();
+    o.__instance_val[slot] = value;
+    o.__instance_prec[slot] = precision;
+    o.__instance_varcount = std::max(o.__instance_varcount, slot + 1);
+    ++o.__instanceVarC;
+}
+
+int orb_instance_created_by_sync(const Orb& o) { return o.__can_sync == 0 ? 1 : 0; }
+
+int64_t XRelay_gainSyncID(Orb& o) {
+    int64_t number = o.__sync_pos_start + o.__sync_pos;
+    for (int tries = 0; tries < kWindow; ++tries) {
+        o.__sync_pos = (o.__sync_pos + 1) % kWindow;
+        number = o.__sync_pos_start + o.__sync_pos;
+        if (!o.__instance.contains(sync_id_base + number)) return number;
+    }
+    if (o.__debugging)
+        XRelay_debug_dialog(o, "This client is syncing more than 1000 instances at the same time. There's a limit on "
+                               "the number of instances a client can sync. If you need more, you should destroy "
+                               "others.");
+    return number;
+}
+
+void XRelay_instance_sendsync(Orb& o, int kind, bool variant, int object, int64_t sync_id, double x, double y,
+                              double direction, double speed, int room) {
+    send_room_first(o, room);
+    XRelay_preparesend(o);
+    if (kind != 0) o._b.u16(number_of(sync_id));
+    std::vector<wire::SyncVariable> vars;
+    for (int i = 0; i < o.__instance_varcount; ++i)
+        vars.push_back({o.__instance_var[i], to_wire(o.__instance_val[i]), o.__instance_prec[i]});
+    wire::Writer definitions;
+    wire::write_sync_body(o._b, definitions, o.__var_cache[var_kind_sync].send, object, {x, y, speed, direction},
+                          vars);
+    if (!definitions.empty()) append(o.__send_buffer, definitions);
+    static constexpr uint8_t ids[3][2] = {{wire::msg_sync_once, wire::msg_sync_once_alt},
+                                          {wire::msg_sync_extended, wire::msg_sync_extended_alt},
+                                          {wire::msg_sync_full, wire::msg_sync_full_alt}};
+    XRelay_send(o, ids[std::clamp(kind, 0, 2)][variant ? 1 : 0]);
+}
+
+OrbInstanceRecord& XRelay_new_instance(Orb& o, int64_t sync_id, int64_t instance, double x, double y, double speed,
+                                       double direction, bool full, int64_t owner, int room) {
+    OrbInstanceRecord rec;
+    rec.syncID = sync_id;
+    rec.instance_id = instance;
+    rec.x = x;
+    rec.y = y;
+    rec.speed = speed;
+    rec.direction = direction;
+    rec.full_sync = full ? 1 : 0;
+    rec.owner = owner;
+    OrbRecord& v = rec.vars;
+    v["*room"] = static_cast<double>(room);
+    v[">room"] = 0.01;
+    for (const char* k : {"#x", "#last-x", "#last-xto", "*x"}) v[k] = x;
+    for (const char* k : {"#y", "#last-y", "#last-yto", "*y"}) v[k] = y;
+    v["#speed"] = speed;
+    v["#last-speed"] = speed;
+    v["#direction"] = direction;
+    v["#last-direction"] = direction;
+    for (const char* k : {"#speedUp", "#delay", "#tickstart", "#tickend", "#smoothSpeed", "#sharpTurn"}) v[k] = 0.0;
+    if (!o.__instance.contains(sync_id)) o.__instance_idmap.push_back(sync_id);
+    auto& slot = o.__instance[sync_id];
+    slot = std::move(rec);
+    if (instance != 0) o.__instance_map[instance] = sync_id;
+    return slot;
+}
+
+void orb_instance_sync(Orb& o, const rt::Value& instance, const rt::Value& mode, const std::vector<std::string>& names) {
+    XRelay_verify(o);
+    const int room = XRelay_current_room(o);
+    if (!instance.is_number()) {
+        XRelay_error(o, "orb_instance_sync: Got a string as instance (argument 0), but it should be a real.");
+        clear_pending(o);
+        return;
+    }
+    if (!mode.is_number()) {
+        XRelay_error(o, "orb_instance_sync: Expected the second argument to be a real, but got a string.");
+        clear_pending(o);
+        return;
+    }
+    const auto id = static_cast<rt::InstanceId>(instance.number());
+    rt::Instance* inst = o.game.instance_find(id);
+    if (!inst || o.__can_sync != 1) {
+        clear_pending(o);
+        return;
+    }
+    for (const std::string& name : names) {
+        // A name the instance does not know as a property goes as its own variable of
+        // that name when it has one, and not at all otherwise.
+        std::optional<rt::Value> v = XRelay_variable_local_get(*inst, name);
+        if (!v && inst->has(name)) v = inst->get(name);
+        if (v) orb_instance_sync_var_add(o, rt::Value(name), *v, 0.01);
+    }
+    const int m = static_cast<int>(mode.number());
+    const bool variant = (m & sync_variant) != 0;
+    int kind;
+    if ((m & 7) == 7) kind = 2;
+    else if ((m & 3) == 3) kind = 1;
+    else if (m & 1) kind = 0;
+    else {
+        XRelay_error(o, "orb_instance_sync: Invalid second argument. The argument should be is_onetime, is_extended, "
+                        "or is_full");
+        clear_pending(o);
+        return;
+    }
+    const int object = inst->kind;
+    int64_t sync_id = -1;
+    if (kind == 0) {
+        XRelay_instance_sendsync(o, 0, variant, object, -1, inst->x, inst->y, inst->direction, inst->speed, room);
+    } else {
+        sync_id = sync_id_base + XRelay_gainSyncID(o);
+        XRelay_instance_sendsync(o, kind, variant, object, sync_id, inst->x, inst->y, inst->direction, inst->speed,
+                                 room);
+        OrbInstanceRecord& rec = XRelay_new_instance(o, sync_id, id, inst->x, inst->y, inst->speed, inst->direction,
+                                                     kind == 2, o.__player_id, room);
+        if (kind == 2) {
+            for (int i = 0; i < o.__instance_varcount; ++i) {
+                const std::string& name = o.__instance_var[i];
+                rec.vars[key_of('*', name)] = o.__instance_val[i];
+                rec.vars[key_of('>', name)] = o.__instance_prec[i];
+                rec.variable_names.push_back(name);
+                rec.variable_changed.push_back(name);
+            }
+            auto own_room = o.__self.find("room");
+            const rt::Value r = own_room != o.__self.end() ? own_room->second : rt::Value(static_cast<double>(room));
+            orb_instance_set_real(o, SyncKey::sync(sync_id), "room", r);
+        }
+        inst->set("syncID", static_cast<double>(sync_id));
+    }
+    inst->set("owner", static_cast<double>(o.__player_id));
+    run_sync_event(o, *inst);
+    clear_pending(o);
+}
+
+namespace {
+const rt::Value* record_value(Orb& o, SyncKey key, std::string_view name) {
+    OrbInstanceRecord* rec = XRelay_instance_find(o, key);
+    if (!rec) return nullptr;
+    auto it = rec->vars.find(key_of('*', name));
+    return it == rec->vars.end() ? nullptr : &it->second;
+}
+} // namespace
+
+int orb_instance_isreal(Orb& o, SyncKey key, std::string_view name) {
+    if (!XRelay_instance_find(o, key)) return 1;
+    const rt::Value* v = record_value(o, key, name);
+    return v && v->is_number() ? 1 : 0;
+}
+
+double orb_instance_get_real(Orb& o, SyncKey key, std::string_view name) {
+    const rt::Value* v = record_value(o, key, name);
+    return v && v->is_number() ? v->number() : 0.0;
+}
+
+std::string orb_instance_get_string(Orb& o, SyncKey key, std::string_view name) {
+    const rt::Value* v = record_value(o, key, name);
+    return v && v->is_string() ? v->text() : std::string();
+}
+
+rt::Value orb_instance_get(Orb& o, SyncKey key, std::string_view name) {
+    if (orb_instance_isreal(o, key, name)) return orb_instance_get_real(o, key, name);
+    return orb_instance_get_string(o, key, name);
+}
+
+double orb_instance_get_owner(Orb& o, SyncKey key) {
+    const OrbInstanceRecord* rec = XRelay_instance_find(o, key);
+    return rec ? static_cast<double>(rec->owner) : 0.0;
+}
+
+int orb_instance_is_owner(Orb& o, SyncKey key) {
+    const OrbInstanceRecord* rec = XRelay_instance_find(o, key);
+    return !rec || rec->owner == o.__player_id ? 1 : 0;
+}
+
+int orb_instance_set_real(Orb& o, SyncKey key, std::string_view name, const rt::Value& value) {
+    OrbInstanceRecord* rec = XRelay_instance_find(o, key);
+    if (!rec) {
+        XRelay_debug(o, "orb_instance_set_*: Unknown instance " + std::to_string(key.value));
+        return 0;
+    }
+    double* part = name == "x" ? &rec->x : name == "y" ? &rec->y : name == "speed" ? &rec->speed
+                 : name == "direction" ? &rec->direction : nullptr;
+    if (part) {
+        const double v = value.to_number();
+        if (v != *part) {
+            rec->has_moved = 1;
+            *part = v;
+        }
+        return 1;
+    }
+    const std::string star = key_of('*', name);
+    auto it = rec->vars.find(star);
+    if (it != rec->vars.end()) {
+        if (!(it->second == value)) rec->variable_changed.emplace_back(name);
+        it->second = value;
+    } else {
+        rec->variable_names.emplace_back(name);
+        rec->variable_changed.emplace_back(name);
+        rec->vars[key_of('>', name)] = 0.01;
+        rec->vars.emplace(star, value);
+    }
+    return 1;
+}
+
+int orb_instance_set_string(Orb& o, SyncKey key, std::string_view name, const rt::Value& value) {
+    return orb_instance_set_real(o, key, name, value);
+}
+
+int orb_instance_set(Orb& o, SyncKey key, std::string_view name, const rt::Value& value) {
+    return value.is_number() ? orb_instance_set_real(o, key, name, value) : orb_instance_set_string(o, key, name, value);
+}
+
+void orb_instance_handover(Orb& o, SyncKey key) {
+    const OrbInstanceRecord* rec = XRelay_instance_find(o, key);
+    if (!rec) return;
+    XRelay_preparesend(o);
+    o._b.u16(number_of(rec->syncID));
+    XRelay_send(o, wire::msg_instance_owner);
+}
+
+void orb_instance_handover_all(Orb& o) {
+    const std::vector<int64_t> ids = o.__instance_idmap;
+    for (int64_t id : ids) orb_instance_handover(o, SyncKey::sync(id));
+}
+
+void XRelay_remove_record(Orb& o, int64_t sync_id) {
+    auto it = o.__instance.find(sync_id);
+    if (it == o.__instance.end()) return;
+    auto link = o.__instance_map.find(it->second.instance_id);
+    if (link != o.__instance_map.end() && link->second == sync_id) o.__instance_map.erase(link);
+    o.__instance.erase(it);
+    std::erase(o.__instance_idmap, sync_id);
+}
+
+int orb_instance_sync_destroy_silent(Orb& o, SyncKey key) {
+    const int64_t id = sync_id_of(o, key);
+    if (id < 0) return 0;
+    XRelay_remove_record(o, id);
+    return 1;
+}
+
+int orb_instance_sync_destroy(Orb& o, SyncKey key) {
+    const int64_t id = sync_id_of(o, key);
+    if (id < 0) return 0;
+    XRelay_remove_record(o, id);
+    XRelay_preparesend(o);
+    o._b.u16(number_of(id));
+    XRelay_send(o, wire::msg_instance_destroy);
+    return 0;
+}
+
+rt::InstanceId XRelay_linksync(Orb& o, rt::InstanceId instance, int64_t sync_id) {
+    auto it = o.__instance.find(sync_id);
+    if (it == o.__instance.end()) return 0;
+    it->second.instance_id = instance;
+    o.__instance_map[instance] = sync_id;
+    return instance;
+}
+
+void XRelay_instance4d(Orb& o, int64_t sync_id, double x, double y, double speed, double direction) {
+    const SyncKey key = SyncKey::sync(sync_id);
+    orb_instance_set_real(o, key, "x", x);
+    orb_instance_set_real(o, key, "y", y);
+    orb_instance_set_real(o, key, "speed", speed);
+    orb_instance_set_real(o, key, "direction", direction);
+}
+
+int XRelay_instanceN(const Orb& o) { return static_cast<int>(o.__instance_idmap.size()); }
+
+rt::InstanceId XRelay_instanceID(const Orb& o, int i) {
+    if (i < 0 || i >= XRelay_instanceN(o)) return 0;
+    auto it = o.__instance.find(o.__instance_idmap[static_cast<size_t>(i)]);
+    return it == o.__instance.end() ? 0 : it->second.instance_id;
+}
+
+int XRelay_instance_isfull(const Orb& o, int i) {
+    if (i < 0 || i >= XRelay_instanceN(o)) return 0;
+    auto it = o.__instance.find(o.__instance_idmap[static_cast<size_t>(i)]);
+    return it == o.__instance.end() ? 0 : it->second.full_sync;
+}
+
+int XRelay_instance_varN(Orb& o, int64_t sync_id) {
+    const OrbInstanceRecord* rec = XRelay_instance_find(o, SyncKey::sync(sync_id));
+    return rec ? static_cast<int>(rec->variable_names.size()) : 0;
+}
+
+std::string XRelay_instance_get_varname(Orb& o, int64_t sync_id, int i) {
+    const OrbInstanceRecord* rec = XRelay_instance_find(o, SyncKey::sync(sync_id));
+    if (!rec || i < 0 || static_cast<size_t>(i) >= rec->variable_names.size()) return {};
+    return rec->variable_names[static_cast<size_t>(i)];
+}
+
+void XRelay_variable_local_set(rt::Instance& inst, std::string_view name, const rt::Value& value) {
+    const double v = value.to_number();
+    if (name == "x") inst.x = v;
+    else if (name == "y") inst.y = v;
+    else if (name == "visible") inst.visible = v > 0.5;
+    else if (name == "depth") inst.depth = v;
+    else if (name == "sprite_index") inst.sprite_index = static_cast<rt::SpriteId>(v);
+    else if (name == "image_index") inst.image_index = v;
+    else if (name == "image_speed") inst.image_speed = v;
+    else if (name == "image_xscale") inst.image_xscale = v;
+    else if (name == "image_yscale") inst.image_yscale = v;
+    else if (name == "image_angle") inst.image_angle = v;
+    else if (name == "image_alpha") inst.image_alpha = v;
+    else if (name == "image_blend") inst.image_blend = rt::color_from_number(v);
+    // The runtime has no timelines: their three values are kept as instance variables.
+    else if (name == "timeline_index" || name == "timeline_position" || name == "timeline_speed") inst.set(name, value);
+}
+
+std::optional<rt::Value> XRelay_variable_local_get(const rt::Instance& inst, std::string_view name) {
+    if (name == "x") return inst.x;
+    if (name == "y") return inst.y;
+    if (name == "visible") return inst.visible ? 1.0 : 0.0;
+    if (name == "depth") return inst.depth;
+    if (name == "sprite_index") return static_cast<double>(inst.sprite_index);
+    if (name == "image_index") return inst.image_index;
+    if (name == "image_speed") return inst.image_speed;
+    if (name == "image_xscale") return inst.image_xscale;
+    if (name == "image_yscale") return inst.image_yscale;
+    if (name == "image_angle") return inst.image_angle;
+    if (name == "image_alpha") return inst.image_alpha;
+    if (name == "image_blend") return rt::color_to_number(inst.image_blend);
+    if (name == "timeline_index" || name == "timeline_position" || name == "timeline_speed")
+        return inst.has(name) ? inst.get(name) : rt::Value(name == "timeline_index" ? -1.0 : 0.0);
+    if (name == "room" && inst.game) return static_cast<double>(inst.game->room());
+    if (name == "room_width" && inst.game) return static_cast<double>(inst.game->room_width());
+    if (name == "room_height" && inst.game) return static_cast<double>(inst.game->room_height());
+    return std::nullopt;
+}
+
+void XRelay_mirror_instances(Orb& o, int room) {
+    const std::vector<int64_t> ids = o.__instance_idmap;
+    for (int64_t sync_id : ids) {
+        auto it = o.__instance.find(sync_id);
+        if (it == o.__instance.end()) continue;
+        OrbInstanceRecord& rec = it->second;
+        const rt::InstanceId e = rec.instance_id;
+        if (e == 0 || e == -1) continue;
+        rt::Instance* inst = o.game.instance_find(e);
+        const bool mine = rec.owner == o.__player_id;
+        if (!inst || !inst->alive()) {
+            auto r = rec.vars.find("*room");
+            const bool elsewhere = rec.full_sync && (r == rec.vars.end() || r->second.to_number() != room);
+            // Only the owner's instance ends the sync for everyone.
+            if (elsewhere || !mine) XRelay_remove_record(o, sync_id);
+            else orb_instance_sync_destroy(o, SyncKey::sync(sync_id));
+            continue;
+        }
+        if (!rec.full_sync) continue;
+        if (mine) {
+            const double lx = inst->get("__iself_last_x").to_number(), ly = inst->get("__iself_last_y").to_number();
+            const double d = point_distance(lx, ly, inst->x, inst->y);
+            const double a = point_direction(lx, ly, inst->x, inst->y);
+            inst->set("__iself_last_x", inst->x);
+            inst->set("__iself_last_y", inst->y);
+            if (inst->speed == 0 && d > 0 && d < 100 && o.__enable_speed_polyfill)
+                XRelay_instance4d(o, sync_id, inst->x, inst->y, d, a);
+            else
+                XRelay_instance4d(o, sync_id, inst->x, inst->y, inst->speed, inst->direction);
+        } else {
+            const SyncKey key = SyncKey::sync(sync_id);
+            inst->x = orb_instance_get_real(o, key, "x");
+            inst->y = orb_instance_get_real(o, key, "y");
+            inst->speed = orb_instance_get_real(o, key, "speed");
+            inst->direction = orb_instance_get_real(o, key, "direction");
+        }
+    }
+}
+
+} // namespace service
