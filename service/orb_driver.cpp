@@ -173,7 +173,16 @@ void resource_list(Orb& o, int kind) {
         for (int i = 0; i < 1000 && i < o.scripts.size(); ++i)
             if (o.scripts.exists(i)) XRelay_set_resource(o, kind, i, o.scripts.name(i));
     }
-    // Sounds (0) and sprites (4) have no index table in this runtime: nothing to list.
+    else if (kind == 4) {
+        for (int i = 0; i < 1000 && i < o.game.sprites.size(); ++i) {
+            const rt::SpriteInfo* s = o.game.sprites.get(i);
+            if (!s) continue;
+            XRelay_set_resource_spritename(o, s->name);
+            XRelay_set_resource_sprite(o, i, s->width, s->height, s->xorigin, s->yorigin, s->bbox.top, s->bbox.left,
+                                       s->bbox.right, s->bbox.bottom);
+        }
+    }
+    // Sounds (0) are named, not numbered, in this runtime: there is nothing to list.
 }
 
 void result_script(Orb& o, ScriptRef ref, int code, bool login) {
@@ -192,6 +201,17 @@ void XRelay_set_resource(Orb& o, int kind, int index, const std::string& name) {
     o._b.s32(index);
     o._b.string(name);
     XRelay_send(o, wire::msg_resource);
+}
+
+void XRelay_set_resource_spritename(Orb& o, const std::string& name) { o.__sprite_resource = name; }
+
+void XRelay_set_resource_sprite(Orb& o, int index, int width, int height, int xoffset, int yoffset, int top,
+                                int left, int right, int bottom) {
+    XRelay_preparesend(o);
+    o._b.s32(index);
+    o._b.string(o.__sprite_resource);
+    for (int v : {width, height, xoffset, yoffset, top, left, right, bottom}) o._b.s32(v);
+    XRelay_send(o, wire::msg_resource_sprite);
 }
 
 void XRelay_handle_action(Orb& o, const OrbAction& a) {

@@ -66,6 +66,8 @@ struct OrbChatState {
     int __chat_bind = 2;
     int __chat_pos = 1;
     double __chat_height = 200;
+    // The box's rectangle: set by orb_chat_bind_pos, recomputed each frame for bindings 1 to 9.
+    double __chat_x1 = 0, __chat_y1 = 0, __chat_x2 = 0, __chat_y2 = 0;
     int __chat_togglekey = 13, __chat_submitkey = 13, __chat_teamkey = 17;
     rt::Color __chat_textcol = rt::c_black;
     rt::Color __chat_bgcol = rt::make_color_rgb(0xC0, 0xC0, 0xC0);

@@ -128,7 +128,7 @@ void XRelay_instance_sendsync(Orb& o, int kind, bool variant, int object, int64_
     wire::Writer definitions;
     wire::write_sync_body(o._b, definitions, o.__var_cache[var_kind_sync].send, object, {x, y, speed, direction},
                           vars);
-    if (!definitions.empty()) append(o.__send_buffer, definitions);
+    if (!definitions.empty()) o.__send_buffer.append(definitions.data().data(), definitions.size());
     static constexpr uint8_t ids[3][2] = {{wire::msg_sync_once, wire::msg_sync_once_alt},
                                           {wire::msg_sync_extended, wire::msg_sync_extended_alt},
                                           {wire::msg_sync_full, wire::msg_sync_full_alt}};

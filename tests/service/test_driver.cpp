@@ -215,3 +215,32 @@ TEST(OrbDriver, InitStartsTheLayoutEngineFirstAndDrawRestoresTheDrawState) {
     orb_draw(o);
     EXPECT_EQ(draws, (std::vector<std::string>{"chat", "windows"}));
 }
+
+TEST(OrbDriver, ResourceListsAnswerWithTheGamesResources) {
+    OrbFixture f;
+    f.configure();
+    f.receive(frame(1));
+    f.step();
+    rt::SpriteInfo spr;
+    spr.name = "spr_block";
+    spr.width = 32;
+    spr.height = 16;
+    f.game.sprites.add(spr, 0);
+    struct Row { int kind; int id; size_t messages; };
+    const Row rows[] = {{1, 20, 1}, {2, 20, 2}, {4, 31, 1}, {0, 0, 0}, {9, 0, 0}};
+    for (const Row& row : rows) {
+        f.sockets->sent.clear();
+        XAction(*f.orb, action_resource_list, static_cast<double>(row.kind));
+        f.step();   // the answer is written during the dispatch
+        f.step();   // and leaves with the next step's flush
+        size_t count = 0;
+        for (size_t pos = 0; pos < f.sockets->sent.size();) {
+            wire::FrameView fv;
+            ASSERT_EQ(wire::peek_frame(std::span(f.sockets->sent).subspan(pos), 1u << 21, fv),
+                      wire::FrameStatus::complete);
+            if (fv.id == row.id) ++count;
+            pos += fv.total;
+        }
+        EXPECT_EQ(count, row.messages) << "kind " << row.kind;
+    }
+}
