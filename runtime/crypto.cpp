@@ -1,4 +1,4 @@
-// runtime/crypto.cpp: Base64 and SHA-512 through OpenSSL's libcrypto.
+// runtime/crypto.cpp: Base64 and SHA-512 through OpenSSL's libcrypto, and form encoding.
 #include "runtime/platform.h"
 
 #include <openssl/evp.h>
@@ -46,6 +46,25 @@ std::string base64_decode(std::string_view text) {
     // EVP_DecodeBlock counts padding as zero bytes.
     if (first_pad != std::string::npos) len -= clean.size() - first_pad;
     out.resize(len);
+    return out;
+}
+
+std::string form_encode(std::string_view value) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size() * 3);
+    for (unsigned char c : value) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else if (c == ' ') {
+            out.push_back('+');
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
     return out;
 }
 

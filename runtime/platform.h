@@ -164,6 +164,10 @@ std::string default_temp_dir();
 bool file_exists(const std::string& path);
 bool file_delete(const std::string& path);   // false when there was nothing to delete
 
+// Form encoding of one value of an HTTP form body (application/x-www-form-urlencoded):
+// letters, digits and -_.~ stay, a blank becomes "+", every other byte %XX.
+std::string form_encode(std::string_view value);
+
 std::string base64_encode(std::string_view bytes);
 std::string base64_decode(std::string_view text);     // "" for malformed input
 std::string sha512_hex(std::string_view bytes);       // lower-case hex digest

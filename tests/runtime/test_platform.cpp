@@ -164,6 +164,15 @@ TEST(Base64, MalformedInputDecodesToNothing) {
     EXPECT_EQ(rt::base64_decode("Zm9v\nYmFy"), "foobar");
 }
 
+TEST(FormEncode, ValuesOfAFormBody) {
+    struct Row { const char* in; const char* want; };
+    const Row rows[] = {
+        {"ChatLogs", "ChatLogs"}, {"a b", "a+b"}, {"x=1&y=2", "x%3D1%26y%3D2"}, {"100%", "100%25"},
+        {"\xc3\xa9", "%C3%A9"}, {"-_.~", "-_.~"}, {"", ""}, {"line\nbreak", "line%0Abreak"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(rt::form_encode(r.in), r.want) << r.in;
+}
+
 TEST(Buffer, TypedValuesAreLittleEndian) {
     rt::Buffer b;
     b.write_u8(0xAB);
