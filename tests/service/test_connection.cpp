@@ -180,3 +180,16 @@ TEST(OrbInit, SecondInitRecreatesStateAndReleasesTheOldSocket) {
     EXPECT_NE(f.orb->__socket, old);
     EXPECT_NE(std::find(f.sockets->destroyed.begin(), f.sockets->destroyed.end(), old), f.sockets->destroyed.end());
 }
+
+TEST(OrbNetwork, UnparsedInputBeyondItsBoundDropsTheConnection) {
+    OrbFixture f;
+    f.configure();
+    f.orb->config.receive_cap = 10000;
+    f.receive(std::vector<uint8_t>(6000, 0x03));   // the start of a frame that never completes
+    EXPECT_EQ(f.orb->__socket_connected, 1);
+    f.receive(std::vector<uint8_t>(6000, 0x03));
+    EXPECT_EQ(f.orb->__socket_connected, 0);
+    EXPECT_EQ(f.orb->_rr.pos, 0u) << "what was held is let go";
+    EXPECT_LE(f.orb->_rr.size(), 8192u) << "and the buffer did not grow past the bound";
+    EXPECT_EQ(f.orb->lost_count, 1);
+}
