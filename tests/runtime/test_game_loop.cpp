@@ -1,11 +1,13 @@
 // The frame loop: event order within a frame, alarms in frames, room changes with
 // persistent instances, restart, game end, destruction during a phase, motion.
 #include "runtime/game.h"
+#include "runtime/platform.h"
 #include "runtime/recording_canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -395,6 +397,39 @@ TEST_F(GameLoop, ViewZeroOffsetsTheRoomButNotTheGui) {
     EXPECT_EQ(game.input.gui_mouse_x, 10);
     EXPECT_EQ(c.of(rt::DrawCall::Op::clear).size(), 1u);
     EXPECT_EQ(c.calls().back().op, rt::DrawCall::Op::present);
+}
+
+class Counter : public Instance {
+public:
+    int steps = 0;
+    void on_step() override { ++steps; }
+};
+
+TEST(SeveralGames, RunSideBySideWithTheirOwnState) {
+    Game a, b;
+    const auto ka = a.kinds.add<Counter>("obj_counter");
+    const auto kb = b.kinds.add<Counter>("obj_counter");
+    a.rooms.add(rt::RoomInfo{});
+    b.rooms.add(rt::RoomInfo{});
+    a.start();
+    b.start();
+    Instance* ia = a.instance_create(0, 0, ka);
+    Instance* ib = b.instance_create(0, 0, kb);
+    EXPECT_EQ(ia->id, ib->id) << "ids are per game";
+    for (int i = 0; i < 3; ++i) a.frame();
+    b.frame();
+    EXPECT_EQ(dynamic_cast<Counter*>(ia)->steps, 3);
+    EXPECT_EQ(dynamic_cast<Counter*>(ib)->steps, 1);
+    a.input.type_text("only a");
+    EXPECT_EQ(b.input.keyboard_string, "");
+    a.platform().random.seed(9);
+    b.platform().random.seed(9);
+    EXPECT_EQ(a.platform().random.irandom(1000), b.platform().random.irandom(1000));
+    EXPECT_NE(&a.platform(), &b.platform());
+    a.game_restart();
+    a.frame();
+    EXPECT_EQ(a.instance_number(ka), 0);
+    EXPECT_TRUE(b.instance_exists(ib->id)) << "a restart of one game leaves the other alone";
 }
 
 } // namespace
