@@ -1,0 +1,90 @@
+// End to end: a client writes store values and globals while the server is killed with
+// SIGKILL at random points; after each restart every write that the server had answered
+// a later request for is there, and the database passes PRAGMA integrity_check.
+#include "e2e_accounts_helpers.h"
+#include "service/orb_globals.h"
+#include "service/orb_social.h"
+#include "service/orb_stores.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <random>
+
+namespace {
+
+using namespace e2e_accounts;
+
+std::string integrity(const std::filesystem::path& db) {
+    sqlite3* h = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return result;
+}
+
+TEST(E2EDurability, AnsweredWritesSurviveSigkill) {
+    Server server(kConfig);
+    ASSERT_GT(server.port(), 0);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    int next_value = 0;       // values written so far: 0 .. next_value-1
+    int acknowledged = 0;     // values whose write the server answered a later request for
+    {
+        Client c(server.port());
+        ASSERT_EQ(make_and_login(c, "TL_alice", "secret1"), 0);
+    }
+    for (int round = 0; round < 4; ++round) {
+        Client c(server.port());
+        ASSERT_EQ(login(c, "TL_alice", "secret1"), 0) << "round " << round;
+        // Every acknowledged write of the rounds before is there.
+        for (int v = 0; v < acknowledged; ++v) {
+            ASSERT_EQ(service::orb_ini_player_read(c.o(), "k", std::to_string(v)), rt::Value(static_cast<double>(v)))
+                << "player-store value " << v << " of " << acknowledged << " lost, round " << round;
+            ASSERT_EQ(service::orb_ini_game_read(c.o(), "g", std::to_string(v)), rt::Value(std::to_string(v)))
+                << "game-store value " << v << " lost, round " << round;
+        }
+        if (acknowledged > 0) {
+            EXPECT_GE(service::orb_global_get_real(c.o(), "last"), acknowledged - 1) << "round " << round;
+        }
+
+        // A friend request is answered in order after the writes before it.
+        std::vector<int> pending_marks;   // the value count at each request, oldest first
+        const auto s = c.script("on_friend_answer", [&](const service::ScriptCall&) {
+            if (!pending_marks.empty()) {
+                acknowledged = std::max(acknowledged, pending_marks.front());
+                pending_marks.erase(pending_marks.begin());
+            }
+        });
+        const int frames = std::uniform_int_distribution<int>(5, 60)(rng);
+        for (int f = 0; f < frames; ++f) {
+            const int writes = std::uniform_int_distribution<int>(1, 4)(rng);
+            for (int w = 0; w < writes; ++w, ++next_value) {
+                service::orb_ini_player_write(c.o(), "k", std::to_string(next_value), static_cast<double>(next_value));
+                service::orb_ini_game_write(c.o(), "g", std::to_string(next_value), std::to_string(next_value));
+                service::orb_global_set(c.o(), "last", static_cast<double>(next_value));
+            }
+            service::orb_friend_send_request(c.o(), "TL_nobody", static_cast<double>(s));
+            pending_marks.push_back(next_value);
+            c.frame();
+        }
+        server.kill();
+        // What arrived before the kill still counts as answered.
+        for (int i = 0; i < 5; ++i) c.frame();
+        ASSERT_EQ(integrity(server.data_dir() / "planets.db"), "ok") << "round " << round;
+        ASSERT_TRUE(server.start()) << "round " << round;
+        // Writes sent but never answered may or may not be there; the next round writes on
+        // from the first value not known to be kept.
+        next_value = acknowledged;
+    }
+    EXPECT_GT(acknowledged, 0) << "some writes were answered";
+}
+
+} // namespace

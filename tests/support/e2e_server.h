@@ -1,0 +1,112 @@
+// tests/support/e2e_server.h
+// The real planets-server as a child process for end-to-end tests: a settings file
+// written from a text, a data folder that survives restarts (so a test can kill the
+// server and start it again on the same database), the port it prints, and its log
+// (standard error) in a file the test can read.
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fcntl.h>
+
+namespace e2e_support {
+
+class Server {
+public:
+    // config: the text of the settings file ("" for none). The server starts at once;
+    // port() is 0 when it did not.
+    explicit Server(std::string config = {}) : config_(std::move(config)) {
+        char tmpl[] = "/tmp/planets-e2e-XXXXXX";
+        if (!::mkdtemp(tmpl)) return;
+        root_ = tmpl;
+        if (!config_.empty()) std::ofstream(root_ / "server.ini") << config_;
+        start();
+    }
+    ~Server() {
+        kill();
+        std::error_code ec;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+    }
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    int port() const { return port_; }
+    bool running() const { return pid_ > 0; }
+    std::filesystem::path data_dir() const { return root_ / "data"; }
+    std::filesystem::path log_path() const { return root_ / "server.log"; }
+
+    // Starts the server on the data folder (after kill(), on the same database).
+    bool start() {
+        if (pid_ > 0 || root_.empty()) return false;
+        port_ = 0;
+        const char* bin = std::getenv("PLANETS_BIN_DIR");
+        const std::string exe = std::string(bin ? bin : PLANETS_BIN_DIR_DEFAULT) + "/planets-server";
+        const std::string data = data_dir().string(), log = log_path().string(), ini = (root_ / "server.ini").string();
+        int out[2];
+        if (::pipe(out) != 0) return false;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            if (err >= 0) ::dup2(err, STDERR_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            if (config_.empty())
+                ::execl(exe.c_str(), exe.c_str(), "--port", "0", "--data", data.c_str(), static_cast<char*>(nullptr));
+            else
+                ::execl(exe.c_str(), exe.c_str(), "--config", ini.c_str(), "--port", "0", "--data", data.c_str(),
+                        static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        FILE* f = ::fdopen(out[0], "r");
+        char line[256];
+        while (f && std::fgets(line, sizeof line, f)) {
+            const std::string s = line;
+            if (s.find("listening on ") == std::string::npos) continue;
+            const auto colon = s.rfind(':');
+            if (colon != std::string::npos) port_ = std::atoi(s.c_str() + colon + 1);
+            break;
+        }
+        if (f) std::fclose(f);   // the server writes nothing more on standard output
+        if (port_ == 0) kill();
+        return port_ > 0;
+    }
+    // SIGKILL: no orderly goodbye, as when the machine of the service goes away.
+    void kill() { end(SIGKILL); }
+    // SIGTERM: the server shuts down in order.
+    void stop() { end(SIGTERM); }
+
+    std::string log_text() const { return read_file(log_path()); }
+
+    static std::string read_file(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    void end(int signal) {
+        if (pid_ <= 0) return;
+        ::kill(pid_, signal);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    std::string config_;
+    std::filesystem::path root_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+} // namespace e2e_support
