@@ -17,6 +17,10 @@ find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(asio_standalone INTERFACE)
 target_include_directories(asio_standalone SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(asio_standalone INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+# Asio picks aligned_alloc or operator new by a libstdc++ macro that is only defined once a
+# standard header came first, so two files that include asio.hpp in a different order
+# would allocate and free handler memory differently (AddressSanitizer stops on it).
+target_compile_definitions(asio_standalone INTERFACE ASIO_DISABLE_STD_ALIGNED_ALLOC)
 target_link_libraries(asio_standalone INTERFACE Threads::Threads)
 
 # planets_add_test(NAME src... LIBS lib...) registers one GoogleTest binary with CTest.

@@ -12,6 +12,10 @@ void register_all_handlers(Hub& hub) {
     register_globals_handlers(hub);
     register_social_handlers(hub);
     register_admin_handlers(hub);
+    register_sessions_handlers(hub);
+    register_p2p_handlers(hub);
+    register_blocks_handlers(hub);
+    register_relay_handlers(hub);
 }
 
 } // namespace server

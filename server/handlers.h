@@ -19,5 +19,13 @@ void register_globals_handlers(Hub& hub);
 void register_social_handlers(Hub& hub);
 // Kick, ban, unban and team scores (handlers_admin.cpp).
 void register_admin_handlers(Hub& hub);
+// Sessions: create, join, presence and the session list (handlers_sessions.cpp).
+void register_sessions_handlers(Hub& hub);
+// Peer messages (handlers_p2p.cpp).
+void register_p2p_handlers(Hub& hub);
+// Data blocks and their locks (handlers_blocks.cpp).
+void register_blocks_handlers(Hub& hub);
+// Variables, positions, chat and instance sync relayed to the session (handlers_relay.cpp).
+void register_relay_handlers(Hub& hub);
 
 } // namespace server
