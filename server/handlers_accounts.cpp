@@ -97,7 +97,8 @@ struct HasAccountBucket {
 };
 
 struct AccountFamily {
-    HashWorkers workers{std::clamp(std::thread::hardware_concurrency(), 1u, 4u)};
+    // One thread fewer than the cores (the event loop keeps one), at most 8.
+    HashWorkers workers{std::clamp(std::thread::hardware_concurrency(), 2u, 9u) - 1};
     std::unordered_map<uint64_t, HasAccountBucket> has_account;   // by connection id
 };
 

@@ -1,0 +1,228 @@
+// bench_logins: password logins per second against one in-process server on loopback,
+// with the p50 and p99 latency of a login (request sent to result received). Accounts
+// are registered once; then each of the connections logs in and out in a loop.
+// Runs at a cheap test hash cost and at the default cost of the settings.
+// Usage: bench_logins [seconds per case, default 3] [connections, default 50]
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <asio.hpp>
+
+#include "server/account_settings.h"
+#include "server/handlers.h"
+#include "server/hub.h"
+#include "server/log.h"
+#include "server/storage.h"
+#include "server/tcp_server.h"
+#include "wire/buffer.h"
+#include "wire/frame.h"
+#include "wire/message_ids.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A blocking loopback client speaking raw frames.
+class Conn {
+public:
+    explicit Conn(uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        wire::Writer body;
+        body.f64(2.01);
+        body.u8(1);
+        body.f64(0);
+        for (int i = 0; i < 4; ++i) body.f64(0);
+        wire::Writer out;
+        wire::write_special_frame(out, wire::msg_connect, body.span());
+        write_all(out.span());
+        wait_for(wire::msg_limits);
+    }
+    ~Conn() { ::close(fd_); }
+    bool ok() const { return ok_; }
+
+    void send(uint8_t id, const wire::Writer& body) {
+        wire::Writer out;
+        wire::write_frame(out, id, body.span());
+        write_all(out.span());
+    }
+    // Reads frames until one of this id; answers its payload.
+    std::vector<uint8_t> wait_for(uint8_t id) {
+        for (;;) {
+            wire::FrameView f;
+            while (wire::peek_frame(std::span<const uint8_t>(in_.data() + pos_, in_.size() - pos_), 1u << 21, f) ==
+                   wire::FrameStatus::complete) {
+                pos_ += f.total;
+                if (f.id == id) {
+                    std::vector<uint8_t> payload(f.payload.begin(), f.payload.end());
+                    compact();
+                    return payload;
+                }
+            }
+            compact();
+            uint8_t buf[16384];
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) {
+                ok_ = false;
+                return {};
+            }
+            in_.insert(in_.end(), buf, buf + n);
+        }
+    }
+
+private:
+    void write_all(std::span<const uint8_t> b) {
+        size_t done = 0;
+        while (done < b.size()) {
+            const ssize_t n = ::send(fd_, b.data() + done, b.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) {
+                ok_ = false;
+                return;
+            }
+            done += static_cast<size_t>(n);
+        }
+    }
+    void compact() {
+        in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(pos_));
+        pos_ = 0;
+    }
+    int fd_ = -1;
+    bool ok_ = false;
+    std::vector<uint8_t> in_;
+    size_t pos_ = 0;
+};
+
+std::string name_of(int i) { return "TL_bench" + std::to_string(i); }
+
+struct Result {
+    double per_second = 0, p50_ms = 0, p99_ms = 0;
+    long logins = 0;
+};
+
+Result run_case(int iterations, double seconds, int connections) {
+    const auto dir = std::filesystem::temp_directory_path() / ("planets-bench-logins-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    server::Settings settings;
+    settings.port = 0;
+    settings.hash_iterations = iterations;
+    std::string problem;
+    auto opened = server::Storage::open(dir, server::storage_options_from(settings, problem));
+    if (!opened) {
+        std::fprintf(stderr, "cannot open the database: %s\n", opened.error().message.c_str());
+        std::exit(1);
+    }
+    auto storage = std::move(opened).value();
+    server::Hub hub(settings, storage.get());
+    server::register_all_handlers(hub);
+    asio::io_context io;
+    server::TcpServer tcp(io, hub);
+    std::string error;
+    if (!tcp.listen("127.0.0.1", 0, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
+    }
+    const uint16_t port = tcp.port();
+    std::thread loop([&] { io.run(); });
+    const auto salts = server::storage_options_from(settings, problem).salts;
+
+    {
+        // Register once, one connection per account, in parallel.
+        std::vector<std::thread> reg;
+        for (int i = 0; i < connections; ++i)
+            reg.emplace_back([&, i] {
+                Conn c(port);
+                wire::Writer w;
+                w.string(name_of(i));
+                w.string("benchpass");
+                w.string("benchpass");
+                w.string(name_of(i) + "@example.org");
+                c.send(wire::msg_register, w);
+                c.wait_for(wire::msg_register);
+            });
+        for (auto& t : reg) t.join();
+    }
+
+    std::mutex m;
+    std::vector<double> latencies_ms;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    const auto start = Clock::now();
+    for (int i = 0; i < connections; ++i)
+        workers.emplace_back([&, i] {
+            Conn c(port);
+            const auto digests = server::login_digests("benchpass", name_of(i), salts);
+            std::vector<double> mine;
+            while (!stop && c.ok()) {
+                wire::Writer w;
+                w.u8(1);
+                w.string(name_of(i));
+                w.string(digests.first);
+                w.u8(9);
+                w.string(digests.second);
+                const auto t0 = Clock::now();
+                c.send(wire::msg_login, w);
+                const auto answer = c.wait_for(wire::msg_login);
+                if (answer.empty() || answer[0] != 1) break;
+                mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                c.send(wire::msg_disconnect, wire::Writer());
+            }
+            std::lock_guard lock(m);
+            latencies_ms.insert(latencies_ms.end(), mine.begin(), mine.end());
+        });
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stop = true;
+    for (auto& t : workers) t.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    asio::post(io, [&] { tcp.stop(); });
+    loop.join();
+
+    Result r;
+    r.logins = static_cast<long>(latencies_ms.size());
+    r.per_second = static_cast<double>(r.logins) / elapsed;
+    if (!latencies_ms.empty()) {
+        std::sort(latencies_ms.begin(), latencies_ms.end());
+        auto at = [&](double q) { return latencies_ms[static_cast<size_t>(q * static_cast<double>(latencies_ms.size() - 1))]; };
+        r.p50_ms = at(0.50);
+        r.p99_ms = at(0.99);
+    }
+    storage.reset();
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+    const int connections = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+    const int default_iterations = server::Settings{}.hash_iterations;
+    server::set_log_level(server::LogLevel::warning);   // one line per login would be measured too
+    std::printf("bench_logins: %d connections, %.1f s per case, login + logout in a loop\n", connections, seconds);
+    for (int iterations : {1000, default_iterations}) {
+        const Result r = run_case(iterations, seconds, connections);
+        std::printf("  PBKDF2 %7d rounds%s: %8.1f logins/s  p50 %8.2f ms  p99 %8.2f ms  (%ld logins)\n", iterations,
+                    iterations == default_iterations ? " (default)" : " (test)   ", r.per_second, r.p50_ms, r.p99_ms,
+                    r.logins);
+    }
+    return 0;
+}
