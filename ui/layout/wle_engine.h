@@ -21,6 +21,12 @@
 #include <unordered_map>
 #include <vector>
 
+namespace rt {
+class Clock;
+class Input;
+class SpriteTable;
+}  // namespace rt
+
 namespace wle {
 
 using ElementId = int;          // -1 is no element
@@ -108,6 +114,21 @@ struct Host {
     double room_height = 800;
     // Host name of the service's web site, written into @txt_tos.
     std::string web_host = "localhost";
+
+    // The per-frame step and the drawing (may stay empty where a test needs neither):
+    // the canvas scroll lists make their surfaces on and windows are drawn to,
+    rt::Canvas* canvas = nullptr;
+    // this frame's input (the focused text box empties its typed-character buffer),
+    rt::Input* input = nullptr;
+    // the clock the caret blinks by, the sprites a background may show,
+    const rt::Clock* clock = nullptr;
+    const rt::SpriteTable* sprites = nullptr;
+    // the frame rate of the current room (tweens last seconds, the step counts frames),
+    double room_speed = 30;
+    // whether the on-screen keyboard window is open (the focused box then pulls the
+    // windows down), and the runtime's debug mode (lists without a surface are crossed).
+    std::function<bool()> keyboard_open;
+    bool debug = false;
 };
 
 // One row of the element store: the 110 property slots plus bookkeeping that is not a
@@ -202,6 +223,9 @@ struct Engine {
     double __tween_factor = 1;
     double __zoom_focus_pos = 0;
     int __tb_simulate_back = 0;
+    // The text box that the Enter chain gave the focus in the current tick: it leaves
+    // that tick's Enter alone, so one press moves the focus by one box.
+    ElementId __enter_focus = none;
 
     // Subtree caches by id; ids only grow.
     int __wincache_counter = 0;

@@ -126,6 +126,8 @@ void release_element(Engine& e, ElementId id) {
     }
     const double surface = r->slot[slot::surface].number();
     if (surface >= 0 && e.host.surface_free) e.host.surface_free(wle_int(surface));
+    else if (surface >= 0 && e.host.canvas && e.host.canvas->surface_exists(wle_int(surface)))
+        e.host.canvas->surface_free(wle_int(surface));
     e.__wincache.erase(wle_int(r->slot[slot::child_cache].number()));
     if (auto it = e.__constantmap.find(id); it != e.__constantmap.end()) {
         e.constant_maps.destroy(it->second);

@@ -1,0 +1,207 @@
+// tests/layout/test_wle_tween.cpp
+// State styles and tweens: how many steps a tween lasts, the four curves, the shake
+// that ends where it began, a state performed over a running tween, "!tween" raised
+// once, what the end of a tween keeps, and the unknown curve.
+#include "ui/layout/wle_layout.h"
+#include "ui/layout/wle_tween.h"
+#include "wle_frame_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace wle;
+
+namespace {
+
+struct Tree {
+    ElementId root, child;
+};
+
+Tree two_canvases(FrameEngine& t) {
+    const ElementId root = wle_create(t.e, type::canvas);
+    const ElementId child = wle_create(t.e, type::canvas);
+    wle_add(t.e, root, child);
+    wle_position(t.e, root, 0, 0, 1408, 800);
+    return {root, child};
+}
+
+// Steps until "!tween" for the element; returns the step that raised it (0: none in 200).
+int steps_until_end(FrameEngine& t, ElementId root, ElementId el) {
+    for (int step = 1; step <= 200; ++step) {
+        t.frame(root);
+        if (t.count(el, ev_tween_end) > 0) return step;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(WleTween, StepCountFollowsSpeedAndFrameRate) {
+    struct Row {
+        double speed, fps;
+        int end_step;
+    };
+    const Row rows[] = {
+        {0.5, 30, 16},  // fifteen increments of 1/15 sum to just below 1
+        {0.2, 30, 7},   {0.3, 30, 9}, {0.5, 60, 31}, {1.0, 30, 31},
+        {0, 30, 1},     // no duration: the first step ends it
+        {-1, 30, 1},
+    };
+    for (const Row& r : rows) {
+        FrameEngine t;
+        t.e.host.room_speed = r.fps;
+        const Tree tree = two_canvases(t);
+        const ElementId to = wle_tween(t.e, tree.child);
+        wle_put(t.e, to, slot::tween_speed, r.speed);
+        EXPECT_EQ(steps_until_end(t, tree.root, tree.child), r.end_step) << r.speed << " s at " << r.fps;
+        EXPECT_EQ(t.count(tree.child, ev_tween_end), 1);
+        EXPECT_FALSE(wle_is_tweening(t.e, tree.child));
+        EXPECT_EQ(t.n(tree.child, slot::tween_from), -1);
+    }
+}
+
+TEST(WleTween, FourCurves) {
+    FrameEngine t;
+    struct Row {
+        int curve;
+        double p, expected;
+    };
+    const double pi = std::numbers::pi;
+    const Row rows[] = {
+        {curve_linear, 0.25, 0.25},
+        {curve_sine, 0.5, std::sin(pi / 4)},
+        {curve_sine, 0, 0},
+        {curve_ease, 0.5, wle_ease(t.e, 0.5)},
+        {curve_shake, 0.05, std::sin(pi / 2) * 0.95 * 5},
+        {curve_shake, 0.15, std::sin(1.5 * pi) * 0.85 * 5},
+        {curve_shake, 0.5, 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_NEAR(wle_tween_curve(t.e, r.curve, r.p), r.expected, 1e-9) << r.curve << " at " << r.p;
+    // The ease curve is the CSS "ease": slow at the ends, past 0.8 at half time.
+    EXPECT_GT(wle_tween_curve(t.e, curve_ease, 0.5), 0.78);
+    EXPECT_LT(wle_tween_curve(t.e, curve_ease, 0.05), 0.1);
+}
+
+TEST(WleTween, EasedValuesInterpolateFromCopyToCopy) {
+    FrameEngine t;
+    const Tree tree = two_canvases(t);
+    wle_put(t.e, tree.child, slot::alpha, 0);
+    wle_put(t.e, tree.child, slot::background_1, 0x000000);
+    const ElementId to = wle_tween(t.e, tree.child);
+    wle_put(t.e, to, slot::tween_type, curve_linear);
+    wle_put(t.e, to, slot::tween_speed, 0.4);  // 12 steps at 30 fps
+    wle_put(t.e, to, slot::alpha, 1);
+    wle_put(t.e, to, slot::background_1, 0x0000FF);  // red 255
+    // The values of a step use the progress before its advance: 0, 1/12, 2/12, ...
+    t.frame(tree.root);
+    EXPECT_NEAR(t.n(tree.child, slot::alpha), 0, 1e-9);
+    for (int i = 0; i < 6; ++i) t.frame(tree.root);
+    EXPECT_NEAR(t.n(tree.child, slot::alpha), 0.5, 1e-9);
+    EXPECT_NEAR(t.n(tree.child, slot::background_1), 127.5, 0.5);  // whole, the red channel on its own
+}
+
+TEST(WleTween, ShakeSwingsAndEndsWhereItBegan) {
+    FrameEngine t;
+    const ElementId root =
+        t.load("win: { width: 200; height: 100; center: 1; error: { x-offset: 0.005; tween-type: shake; tween-speed: 1; } }",
+               "<canvas name[root]><canvas name[win] style[win] error[win.error]></canvas></canvas>");
+    const ElementId win = t.find(root, "win");
+    t.frame(root);
+    const double start = t.n(win, slot::x1);
+    ASSERT_NEAR(start, 604, 1e-9);
+    wle_perform(t.e, win, slot::on_error, true);
+    const ElementId copy = wle_int(t.n(win, slot::tween_from));
+    int swings = 0, sign = 0, steps = 0;
+    double widest = 0;
+    while (steps < 100 && t.count(win, ev_tween_end) == 0) {
+        t.frame(root);
+        ++steps;
+        if (steps == 5) {
+            // Performing the shake again while it runs starts nothing.
+            wle_perform(t.e, win, slot::on_error, true);
+            EXPECT_EQ(t.n(win, slot::tween_from), copy);
+        }
+        const double dx = t.n(win, slot::x1) - start;
+        widest = std::max(widest, std::fabs(dx));
+        const int s = dx > 0.5 ? 1 : dx < -0.5 ? -1 : 0;
+        if (s != 0 && s != sign) {
+            ++swings;
+            sign = s;
+        }
+    }
+    EXPECT_EQ(steps, 31);                 // 1 second at 30 frames per second
+    EXPECT_GE(swings, 9);                 // five times to and fro
+    EXPECT_GT(widest, 20);                // 0.005 of 1408 pixels, swung by up to 5
+    EXPECT_NEAR(t.n(win, slot::x1), start, 1e-9);
+    t.frame(root);
+    EXPECT_NEAR(t.n(win, slot::x1), start, 1e-9);
+    EXPECT_EQ(t.n(win, slot::x_offset), 0);
+    EXPECT_EQ(t.n(win, slot::last_perform), -1);  // a shake records nothing
+    wle_perform(t.e, win, slot::on_error, true);
+    EXPECT_TRUE(wle_is_tweening(t.e, win));  // so it can shake again
+}
+
+TEST(WleTween, StatePerformedMidTweenRestartsFromTheCurrentLook) {
+    FrameEngine t;
+    const ElementId root = t.load(
+        "w: { width: 100; height: 100; alpha: 0; open: { alpha: 1; tween-speed: 0.5; } close: { alpha: 0; tween-speed: 0.5; } }",
+        "<canvas name[root]><canvas name[w] style[w] open[w.open] close[w.close]></canvas></canvas>");
+    const ElementId w = t.find(root, "w");
+    wle_show(t.e, root);
+    for (int i = 0; i < 20; ++i) t.frame(root);
+    ASSERT_EQ(t.n(w, slot::alpha), 1);
+    ASSERT_EQ(t.count(w, ev_tween_end), 1);
+    t.events.clear();
+    const size_t rows = t.e.__winel.size();
+
+    wle_close(t.e, root);
+    for (int i = 0; i < 6; ++i) t.frame(root);
+    const double half = t.n(w, slot::alpha);
+    ASSERT_GT(half, 0.1);
+    ASSERT_LT(half, 0.9);
+    wle_show(t.e, root);
+    t.frame(root);  // the open tween's first step shows its start: the look it turned from
+    EXPECT_NEAR(t.n(w, slot::alpha), half, 1e-9);
+    for (int i = 0; i < 30; ++i) t.frame(root);
+    EXPECT_EQ(t.count(w, ev_tween_end), 1);
+    EXPECT_EQ(t.n(w, slot::last_perform), slot::on_open);
+    EXPECT_EQ(t.n(w, slot::alpha), 1);
+    EXPECT_EQ(t.e.__winel.size(), rows);  // the restart reused the two copy ids
+    // Showing an open window again starts nothing.
+    wle_show(t.e, root);
+    EXPECT_FALSE(wle_is_tweening(t.e, w));
+}
+
+TEST(WleTween, EndKeepsLiveTextAndTheStatesSpeed) {
+    FrameEngine t;
+    const ElementId root = t.load(
+        "b: { width: 100; height: 30; hover: { alpha: 0.5; tween-speed: 0.1; } unhover: { alpha: 1; } }",
+        "<canvas name[root]><button name[b] style[b] hover[b.hover] unhover[b.unhover]>old</button></canvas>");
+    const ElementId b = t.find(root, "b");
+    wle_perform(t.e, b, slot::on_hover, false);
+    t.frame(root);
+    wle_set(t.e, b, "text", "new");
+    for (int i = 0; i < 5; ++i) t.frame(root);
+    ASSERT_EQ(t.count(b, ev_tween_end), 1);
+    EXPECT_EQ(wle_slot(t.e, b, slot::text).to_string(), "new");
+    EXPECT_EQ(t.n(b, slot::content_changed), 0);  // measured by the layout after the end
+    EXPECT_EQ(t.n(b, slot::content_w), 24);
+    EXPECT_EQ(t.n(b, slot::tween_speed), 0.1);
+    // The unhover style sets no speed, so it runs with the hover's 0.1 s: 3 steps.
+    t.events.clear();
+    wle_perform(t.e, b, slot::on_unhover, false);
+    EXPECT_EQ(steps_until_end(t, root, b), 3);
+}
+
+TEST(WleTween, UnknownCurveIsFatal) {
+    FrameEngine t;
+    std::string shown;
+    t.e.host.fatal = [&](const std::string& m) { shown = m; };
+    const Tree tree = two_canvases(t);
+    wle_put(t.e, wle_tween(t.e, tree.child), slot::tween_type, 7);
+    EXPECT_EQ(fatal_message([&] { t.frame(tree.root); }), "Unknown tween type 7");
+    EXPECT_EQ(shown, "Unknown tween type 7");
+}

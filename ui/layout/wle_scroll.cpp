@@ -1,0 +1,160 @@
+// ui/layout/wle_scroll.cpp
+// The scroll list pass of the step: the list's off-screen surface, the thumb, the
+// four motions (thumb drag, content drag, coasting, rest), the wheel, and the rows
+// stepped and painted into the surface. The surface is as large as the list's
+// visible area (its width less the 10-pixel scroll bar, by its frame height), not as
+// its whole content: a long list would otherwise need a surface thousands of pixels
+// high. Rows are painted shifted up by the scroll offset, so the surface shows the
+// content rows from `scroll` to `scroll` + frame height.
+#include "runtime/canvas.h"
+#include "ui/layout/wle_draw.h"
+#include "ui/layout/wle_step.h"
+#include "ui/layout/wle_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wle {
+
+namespace {
+
+// Largest surface side the engine asks for; canvases may refuse larger ones.
+constexpr int max_surface_side = 8192;
+
+int surface_side(double v) {
+    if (!(v > 0)) return 0;
+    return static_cast<int>(std::min<double>(std::lround(v), max_surface_side));
+}
+
+// Keeps the list's surface at the wanted size; returns it, or -1 when there is none.
+int ensure_surface(Engine& e, ElementId list, int w, int h, double content) {
+    rt::Canvas* cv = e.host.canvas;
+    int s = wle_int(wle_num(e, list, slot::surface));
+    const bool wanted = cv && content > 0 && w > 0 && h > 0;
+    if (s >= 0) {
+        const bool live = cv && cv->surface_exists(s);
+        if (!live || !wanted || cv->surface_get_width(s) != w || cv->surface_get_height(s) != h) {
+            if (live) cv->surface_free(s);
+            s = -1;
+            wle_put(e, list, slot::surface, -1);
+        }
+    }
+    if (s < 0 && wanted) {
+        s = cv->surface_create(w, h);
+        wle_put(e, list, slot::surface, s);
+        wle_put(e, list, slot::content_changed, 1);
+    }
+    return s;
+}
+
+// Rows with no part in the frame, or every row when the list is not painted, still
+// step (tweens, spinners and a focused text box go on), but without the pointer.
+void step_rows_unseen(Engine& e, ElementId list, const FrameInput& in) {
+    const ChildList* rows = wle_children(e, list);
+    if (!rows) return;
+    const FrameInput blind = wle_with_pointer(in, NAN, NAN);
+    for (size_t i = 0; i < rows->size(); ++i) wle_step_tree(e, (*rows)[i], blind, true);
+}
+
+}  // namespace
+
+void wle_scroll_pass(Engine& e, ElementId list, double a0, const PointerState& ps, const FrameInput& in) {
+    const double x1 = wle_num(e, list, slot::x1), y1 = wle_num(e, list, slot::y1);
+    const double x2 = wle_num(e, list, slot::x2), y2 = wle_num(e, list, slot::y2);
+    const double content = wle_num(e, list, slot::content_h);
+    const double frame = std::fabs(y2 - y1);
+    const int sw = surface_side(std::fabs(x2 - x1 - 10)), sh = surface_side(frame);
+    const int surface = ensure_surface(e, list, sw, sh, content);
+    if (surface < 0) {
+        step_rows_unseen(e, list, in);
+        return;
+    }
+
+    const double thumb = content < frame ? frame : std::min(frame, std::max(16.0, frame * frame / std::max(1.0, content)));
+    wle_put(e, list, slot::scrollbar_height, thumb);
+
+    const bool pointer = std::isfinite(in.px) && std::isfinite(in.py);
+    double scroll = wle_num(e, list, slot::scroll);
+    if (!std::isfinite(scroll)) scroll = 0;
+    bool at_rest = false;
+    if (content >= frame) {
+        double momentum = wle_num(e, list, slot::momentum);
+        if (!std::isfinite(momentum)) momentum = 0;
+        if (wle_true(wle_num(e, list, slot::drag_scroll))) {
+            // A thumb as tall as the frame has no track to move along.
+            if (pointer && frame - thumb > 0) {
+                const double t = (in.py - y1 - thumb / 2) / (frame - thumb) * (content - frame);
+                scroll = scroll * 0.5 + t * 0.5;
+            }
+            if (!in.any_held) wle_put(e, list, slot::drag_scroll, 0);
+        } else if (wle_true(wle_num(e, list, slot::drag_canvas))) {
+            const double d = pointer ? in.py - wle_num(e, list, slot::drag_y) : 0;
+            scroll -= d;
+            momentum = d;
+            if (pointer) wle_put(e, list, slot::drag_y, in.py);
+        } else if (std::fabs(momentum) > 0.01) {
+            scroll -= momentum;
+            momentum *= 0.9;
+            if (scroll < 0 || scroll > content - frame) momentum = 0;
+        } else {
+            at_rest = true;
+        }
+        if (wle_true(wle_num(e, list, slot::mouse_hover))) {
+            if (in.wheel_up) momentum = 24;
+            else if (in.wheel_down) momentum = -24;
+        }
+        wle_put(e, list, slot::momentum, momentum);
+        if (ps.under && in.px >= x2 - 10 && in.any_pressed) wle_put(e, list, slot::drag_scroll, 1);
+        scroll = std::clamp(scroll, 0.0, content - frame);
+        wle_put(e, list, slot::scroll, scroll);
+        if (ps.pressed) {
+            wle_put(e, list, slot::drag_y, in.py);
+        } else if (ps.held) {
+            if (std::fabs(in.py - wle_num(e, list, slot::drag_y)) > 4) wle_put(e, list, slot::drag_canvas, 1);
+        } else {
+            wle_put(e, list, slot::drag_canvas, 0);
+        }
+    } else {
+        scroll = 0;
+        wle_put(e, list, slot::scroll, 0);
+    }
+
+    rt::Canvas* cv = e.host.canvas;
+    if (!((x2 - x1 - 10) * frame > 0) || !cv->surface_set_target(surface)) {
+        step_rows_unseen(e, list, in);
+        return;
+    }
+    if (a0 > 0.01) {
+        cv->clear(rt::c_black, 0);
+        const double bg = wle_num(e, list, slot::background_alpha) * a0;
+        if (bg > 0) {
+            cv->set_alpha(bg);
+            cv->draw_rectangle_colour(0, -scroll, sw, content - scroll,
+                                      rt::color_from_number(wle_num(e, list, slot::background_1)),
+                                      rt::color_from_number(wle_num(e, list, slot::background_2)),
+                                      rt::color_from_number(wle_num(e, list, slot::background_3)),
+                                      rt::color_from_number(wle_num(e, list, slot::background_4)), false);
+        }
+        const int rings = std::min(wle_int(wle_num(e, list, slot::border_size)), 64);
+        cv->set_alpha(a0);
+        cv->set_color(rt::color_from_number(wle_num(e, list, slot::border_color)));
+        for (int i = 0; i < rings; ++i) cv->draw_rectangle(i, i - scroll, sw - i, content - i - scroll, true);
+    }
+    // A list that does not move hands its rows the pointer in surface coordinates; a
+    // moving one hands them none, so no press or hover lands on a row sliding by.
+    const bool still = at_rest || content < frame;
+    const FrameInput row_in = wle_with_pointer(in, still ? in.px - x1 : NAN, still ? in.py - y1 + scroll : NAN);
+    const FrameInput blind = wle_with_pointer(in, NAN, NAN);
+    if (const ChildList* rows = wle_children(e, list)) {
+        for (size_t i = 0; i < rows->size(); ++i) {
+            const ElementId row = (*rows)[i];
+            if (!wle_exists(e, row)) continue;
+            const bool seen = !(wle_num(e, row, slot::y2) < scroll || wle_num(e, row, slot::y1) > frame + scroll);
+            wle_step_tree(e, row, seen ? row_in : blind, true);
+            if (seen) wle_draw_at(e, row, false, 0, -scroll);
+        }
+    }
+    cv->surface_reset_target();
+}
+
+}  // namespace wle
