@@ -3,7 +3,8 @@
 //   32  kick: player reference, string reason
 //   33  ban: player reference, string reason, s32 duration in seconds
 //   34  unban: string account name (ignoring case)
-//   7   team score: u8 team, f32 score -> 7 to every logged-in client, the sender included
+//   7   team score: u8 team, f32 score -> 7 to every member of the sender's session, the
+//       sender included (to the sender alone outside a session)
 // Kick, ban and unban need rights > 0 (from the settings), except that anyone may ban
 // themselves (the game's own tamper checks do). A refused request is dropped with a log
 // line. A ban stores its expiry and kicks the player; its logins then get 7 until then.
@@ -15,6 +16,7 @@
 #include "server/handlers.h"
 #include "server/hub.h"
 #include "server/log.h"
+#include "server/sessions.h"
 #include "server/storage.h"
 #include "wire/message_ids.h"
 
@@ -97,9 +99,9 @@ void on_team_score(Hub& hub, Connection& c, wire::Reader& r) {
     wire::Writer w;
     w.u8(team);
     w.f32(score);
-    hub.for_each([&](Connection& other) {
-        if (other.logged_in && other.is_open()) other.send(wire::msg_team_score, w);
-    });
+    auto members = session_members(hub, c, true);
+    if (members.empty()) members.push_back(&c);
+    for (Connection* m : members) m->send(wire::msg_team_score, w);
 }
 
 } // namespace

@@ -445,18 +445,31 @@ TEST(Social, HighscoresAreRepushedBestFirst) {
     EXPECT_EQ(second.f64(), 20) << "replace dropped the earlier 10";
 }
 
-TEST(Teams, ScoresGoToEveryoneTheSenderIncluded) {
+TEST(Teams, ScoresGoToTheSessionTheSenderIncluded) {
     Two t;
     t.login_both();
+    Client c(t.s);
+    c.login_guest("TL_outsider");
+    ASSERT_EQ(c.login_answer(), 1);
+    for (Client* m : {&t.a, &t.b}) {
+        wire::Writer create;
+        create.u8(1);
+        create.string("earth");
+        m->send(wire::msg_session, create);
+    }
     wire::Writer w;
     w.u8(1);
     w.f32(12.5f);
     t.a.send(wire::msg_team_score, w);
-    for (Client* c : {&t.a, &t.b}) {
-        const auto got = c->messages();
+    for (Client* m : {&t.a, &t.b}) {
+        const auto got = m->messages();
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0].id, wire::msg_team_score);
+        wire::Reader r(got[0].payload);
+        EXPECT_EQ(r.u8(), 1);
+        EXPECT_EQ(r.f32(), 12.5f);
     }
+    EXPECT_TRUE(c.messages().empty()) << "another session hears nothing";
 }
 
 TEST(Settings, AccountsAndRightsSectionsAreRead) {
