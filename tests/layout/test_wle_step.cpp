@@ -1,0 +1,298 @@
+// tests/layout/test_wle_step.cpp
+// The per-frame step under scripted input: hover, press and release events in walk
+// order, edges, the layout flag, culling, spinners, the focus shift, and scroll
+// lists (thumb size, wheel momentum, drag threshold, coasting, thumb drag, rows
+// getting the pointer in surface coordinates only while the list stands still).
+#include "ui/layout/wle_layout.h"
+#include "ui/layout/wle_tween.h"
+#include "wle_frame_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace wle;
+
+namespace {
+
+using Events = std::vector<std::pair<ElementId, std::string>>;
+
+// A scroll list at (100, 100), 300 x 200, holding `rows` rows of `row_h` pixels.
+struct ListWindow : FrameEngine {
+    ElementId root, list;
+    explicit ListWindow(int rows, int row_h = 50) {
+        std::string markup = "<canvas name[root]><scrollbox name[list] style[list]>";
+        for (int i = 0; i < rows; ++i) markup += "<canvas name[row" + std::to_string(i) + "] style[row]></canvas>";
+        markup += "</scrollbox></canvas>";
+        root = load("list: { width: 300; height: 200; margin-left: 100; margin-top: 100; }"
+                    "row: { width: max; height: " + std::to_string(row_h) + "; }",
+                    markup);
+        list = find(root, "list");
+        frame(root);
+        frame(root);
+    }
+    double scroll() { return n(list, slot::scroll); }
+    ElementId row(int i) { return find(root, ("row" + std::to_string(i)).c_str()); }
+};
+
+}  // namespace
+
+TEST(WleStep, HoverPressReleaseRaisedOutermostFirst) {
+    FrameEngine t;
+    const ElementId root = t.load("frame: { width: 400; height: 300; center: 1; } b: { width: 100; height: 40; center: 1; "
+                                  "hover: { alpha: 0.5; } unhover: { alpha: 1; } }",
+                                  "<canvas name[root]><canvas name[frame] style[frame]>"
+                                  "<button name[b] style[b] hover[b.hover] unhover[b.unhover]>go</button></canvas></canvas>");
+    const ElementId fr = t.find(root, "frame"), b = t.find(root, "b");
+    t.frame(root);
+    ASSERT_EQ(t.n(b, slot::x1), 654);
+    ASSERT_EQ(t.n(b, slot::y1), 380);
+
+    t.point(700, 400);
+    t.frame(root);
+    t.frame(root);  // resting there raises nothing more
+    EXPECT_EQ(t.events, (Events{{root, "mouse-hover"}, {fr, "mouse-hover"}, {b, "mouse-hover"}}));
+    EXPECT_EQ(t.n(b, slot::last_perform), slot::on_hover);
+    t.events.clear();
+
+    t.input.mouse_down(rt::MouseButton::left);
+    t.frame(root);
+    t.frame(root);  // held: no event
+    EXPECT_EQ(t.events, (Events{{root, "mouse-press"}, {fr, "mouse-press"}, {b, "mouse-press"}}));
+    t.events.clear();
+    t.input.mouse_up(rt::MouseButton::left);
+    t.frame(root);
+    EXPECT_EQ(t.events, (Events{{root, "!mouse-press"}, {fr, "!mouse-press"}, {b, "!mouse-press"}}));
+    t.events.clear();
+
+    t.point(520, 400);  // out of the button, still inside the frame
+    t.frame(root);
+    EXPECT_EQ(t.events, (Events{{b, "!mouse-hover"}}));
+    EXPECT_EQ(t.n(b, slot::last_perform), slot::on_unhover);
+    t.events.clear();
+
+    // The right and bottom edges count as inside.
+    t.point(754, 420);
+    t.frame(root);
+    EXPECT_EQ(t.events, (Events{{b, "mouse-hover"}}));
+    t.events.clear();
+    t.point(754.01, 420);
+    t.frame(root);
+    EXPECT_EQ(t.events, (Events{{b, "!mouse-hover"}}));
+}
+
+TEST(WleStep, LayoutDueOnlyWhenContentChangedOrTweening) {
+    FrameEngine t;
+    const ElementId root = wle_create(t.e, type::canvas);
+    const ElementId child = wle_create(t.e, type::canvas);
+    wle_add(t.e, root, child);
+    wle_position(t.e, root, 0, 0, 1408, 800);
+    wle_put(t.e, root, slot::content_changed, 0);
+    EXPECT_FALSE(wle_step(t.e, root, -1, -1));
+    wle_put(t.e, root, slot::content_changed, 1);
+    EXPECT_TRUE(wle_step(t.e, root, -1, -1));
+    EXPECT_EQ(t.n(root, slot::content_changed), 0);
+    EXPECT_FALSE(wle_step(t.e, root, -1, -1));
+    wle_put(t.e, wle_tween(t.e, child), slot::alpha, 0);  // no layout property: due by its first step
+    EXPECT_TRUE(wle_step(t.e, root, -1, -1));
+    EXPECT_TRUE(wle_step(t.e, root, -1, -1));  // marked from then on
+}
+
+TEST(WleStep, CulledSubtreeGetsNoEventsAndItsTweensStandStill) {
+    FrameEngine t;
+    const ElementId root = t.load("out: { width: 100; height: 100; x-offset: 1; } in: { width: 50; height: 50; }",
+                                  "<canvas name[root]><canvas name[out] style[out]><canvas name[in] style[in]>"
+                                  "</canvas></canvas></canvas>");
+    const ElementId out = t.find(root, "out"), in = t.find(root, "in");
+    t.frame(root);
+    ASSERT_EQ(t.n(out, slot::x1), 1408);
+    wle_put(t.e, wle_tween(t.e, out), slot::tween_speed, 1);
+    wle_put(t.e, wle_tween(t.e, in), slot::tween_speed, 1);
+    t.point(1408, 10);
+    for (int i = 0; i < 5; ++i) t.frame(root);
+    EXPECT_TRUE(t.events_of(out).empty());
+    EXPECT_TRUE(t.events_of(in).empty());
+    EXPECT_NEAR(t.n(out, slot::tween_proc), 5.0 / 30, 1e-9);  // its own tween advances
+    EXPECT_EQ(t.n(in, slot::tween_proc), 0);
+}
+
+TEST(WleStep, SpinnerTurnsFiveDegreesAStep) {
+    FrameEngine t;
+    const ElementId root = wle_create(t.e, type::canvas);
+    const ElementId s = wle_create(t.e, type::spinner);
+    wle_add(t.e, root, s);
+    wle_put(t.e, s, slot::render_max_width, 48);
+    wle_put(t.e, s, slot::render_max_height, 48);
+    wle_position(t.e, root, 0, 0, 1408, 800);
+    for (int i = 0; i < 72; ++i) t.frame(root);
+    EXPECT_EQ(t.n(s, slot::animation), 360);
+}
+
+TEST(WleStep, FocusedBoxAboveTheRoomPullsTheWindowsDown) {
+    struct Row {
+        double y1, y2, shift_per_step;
+    };
+    const Row rows[] = {{-100, 40, -14}, {-100, -60, 0}, {10, 40, 0}};
+    for (const Row& r : rows) {
+        FrameEngine t;
+        bool open = true;
+        t.e.host.keyboard_open = [&] { return open; };
+        const ElementId root = wle_create(t.e, type::canvas);
+        const ElementId box = wle_create(t.e, type::textbox);
+        wle_add(t.e, root, box);
+        for (auto [el, y1, y2] : {std::tuple{root, -100.0, 800.0}, std::tuple{box, r.y1, r.y2}}) {
+            wle_put(t.e, el, slot::x1, 0);
+            wle_put(t.e, el, slot::x2, 200);
+            wle_put(t.e, el, slot::y1, y1);
+            wle_put(t.e, el, slot::y2, y2);
+        }
+        wle_focus(t.e, box);
+        wle_step(t.e, root, -1, -1);
+        wle_step(t.e, root, -1, -1);
+        EXPECT_NEAR(t.e.__zoom_focus_pos, 2 * r.shift_per_step, 1e-9) << r.y1 << ".." << r.y2;
+        open = false;
+        wle_step(t.e, root, -1, -1);
+        EXPECT_NEAR(t.e.__zoom_focus_pos, 2 * r.shift_per_step, 1e-9);
+    }
+}
+
+TEST(WleScroll, ThumbHeightFollowsContent) {
+    struct Row {
+        int rows, row_h;
+        double thumb;
+    };
+    const Row table[] = {{200, 50, 16}, {8, 50, 100}, {20, 50, 40}, {3, 50, 200}};
+    for (const Row& r : table) {
+        ListWindow t(r.rows, r.row_h);
+        EXPECT_EQ(t.n(t.list, slot::content_h), r.rows * r.row_h);
+        EXPECT_NEAR(t.n(t.list, slot::scrollbar_height), r.thumb, 1e-9) << r.rows * r.row_h;
+        // The surface is the visible area: the list's width less its scroll bar, by its frame.
+        const int s = wle_int(t.n(t.list, slot::surface));
+        ASSERT_TRUE(t.canvas.surface_exists(s));
+        EXPECT_EQ(t.canvas.surface_get_width(s), 290);
+        EXPECT_EQ(t.canvas.surface_get_height(s), 200);
+    }
+    ListWindow shortlist(3);
+    wle_put(shortlist.e, shortlist.list, slot::scroll, 50);
+    shortlist.frame(shortlist.root);
+    EXPECT_EQ(shortlist.scroll(), 0);
+}
+
+TEST(WleScroll, WheelNotchCoastsAndDecays) {
+    ListWindow t(40);  // 2000 pixels of content in a 200-pixel frame
+    wle_put(t.e, t.list, slot::scroll, 1000);
+    t.point(200, 200);
+    t.frame(t.root);  // hover
+    t.input.wheel(1);
+    t.frame(t.root);
+    EXPECT_EQ(t.scroll(), 1000);  // the notch sets the momentum; the list moves from the next step
+    std::vector<double> moves;
+    double before = t.scroll();
+    for (int i = 0; i < 100; ++i) {
+        t.frame(t.root);
+        if (t.scroll() != before) moves.push_back(before - t.scroll());
+        before = t.scroll();
+    }
+    ASSERT_GE(moves.size(), 3u);
+    EXPECT_NEAR(moves[0], 24, 1e-9);
+    EXPECT_NEAR(moves[1], 21.6, 1e-9);
+    EXPECT_NEAR(moves[2], 19.44, 1e-9);
+    EXPECT_EQ(moves.size(), 74u);
+    EXPECT_NEAR(1000 - t.scroll(), 240, 0.5);
+
+    // Down, from near the end: it stops at the end and the momentum is dropped.
+    wle_put(t.e, t.list, slot::scroll, 1790);
+    t.input.wheel(-1);
+    t.frame(t.root);
+    t.frame(t.root);
+    EXPECT_EQ(t.scroll(), 1800);
+    EXPECT_EQ(t.n(t.list, slot::momentum), 0);
+}
+
+TEST(WleScroll, ContentDragStartsPastFourPixelsThenCoasts) {
+    ListWindow t(40);
+    wle_put(t.e, t.list, slot::scroll, 500);
+    t.point(200, 200);
+    t.input.mouse_down(rt::MouseButton::left);
+    t.frame(t.root);
+    t.point(200, 204);
+    t.frame(t.root);
+    t.frame(t.root);
+    EXPECT_EQ(t.scroll(), 500);
+    EXPECT_EQ(t.n(t.list, slot::drag_canvas), 0);
+    t.point(200, 205);
+    t.frame(t.root);
+    EXPECT_EQ(t.n(t.list, slot::drag_canvas), 1);
+    EXPECT_EQ(t.scroll(), 500);
+    t.frame(t.root);
+    EXPECT_EQ(t.scroll(), 495);  // measured from the press point
+    t.point(200, 215);
+    t.input.mouse_up(rt::MouseButton::left);
+    t.frame(t.root);
+    EXPECT_EQ(t.scroll(), 485);
+    EXPECT_EQ(t.n(t.list, slot::drag_canvas), 0);
+    const double coast[] = {10, 9, 8.1, 7.29};
+    for (double c : coast) {
+        const double before = t.scroll();
+        t.frame(t.root);
+        EXPECT_NEAR(before - t.scroll(), c, 1e-9);
+    }
+}
+
+TEST(WleScroll, ThumbDragMovesHalfwayEachStep) {
+    ListWindow t(20);  // 1000 in 200: thumb 40, track 160
+    t.point(395, 120);  // within the rightmost 10 pixels of x 100..400
+    t.input.mouse_down(rt::MouseButton::left);
+    t.frame(t.root);
+    EXPECT_EQ(t.n(t.list, slot::drag_scroll), 1);
+    // Under the thumb's middle at y 120 (20 into the frame): (20 - 20) / 160 * 800 = 0;
+    // at y 220: 100 / 160 * 800 = 500.
+    t.point(395, 220);
+    const double expected[] = {250, 375, 437.5};
+    for (double x : expected) {
+        t.frame(t.root);
+        EXPECT_NEAR(t.scroll(), x, 1e-9);
+    }
+    t.input.mouse_up(rt::MouseButton::left);
+    t.frame(t.root);
+    EXPECT_EQ(t.n(t.list, slot::drag_scroll), 0);
+    const double left = t.scroll();
+    t.frame(t.root);
+    EXPECT_EQ(t.scroll(), left);
+}
+
+TEST(WleScroll, FrameNoTallerThanTheThumbLeavesTheOffset) {
+    FrameEngine t;
+    const ElementId root = t.load("list: { width: 300; height: 12; } row: { width: max; height: 50; }",
+                                  "<canvas><scrollbox name[list] style[list]><canvas style[row]></canvas>"
+                                  "<canvas style[row]></canvas></scrollbox></canvas>");
+    const ElementId list = t.find(root, "list");
+    t.frame(root);
+    wle_put(t.e, list, slot::scroll, 30);
+    t.point(295, 5);
+    t.input.mouse_down(rt::MouseButton::left);
+    t.frame(root);
+    t.point(295, 11);
+    t.frame(root);
+    EXPECT_EQ(t.n(list, slot::scrollbar_height), 12);
+    EXPECT_EQ(t.n(list, slot::scroll), 30);
+}
+
+TEST(WleScroll, RowsGetThePointerInSurfaceCoordinatesOnlyWhileStill) {
+    ListWindow t(40);
+    wle_put(t.e, t.list, slot::scroll, 500);
+    t.point(150, 160);  // surface (50, 60 + 500): row 11
+    t.frame(t.root);
+    EXPECT_EQ(t.events_of(t.row(11)), (std::vector<std::string>{"mouse-hover"}));
+    EXPECT_TRUE(t.events_of(t.row(1)).empty());
+    t.events.clear();
+    // Coasting: the rows get no pointer, so the hovered row is left.
+    wle_put(t.e, t.list, slot::momentum, 5);
+    t.frame(t.root);
+    EXPECT_EQ(t.events_of(t.row(11)), (std::vector<std::string>{"!mouse-hover"}));
+    // A short list never moves, so its rows always get the pointer.
+    ListWindow s(3);
+    s.point(150, 160);
+    s.frame(s.root);
+    EXPECT_EQ(s.events_of(s.row(1)), (std::vector<std::string>{"mouse-hover"}));
+}
