@@ -1,7 +1,8 @@
-// End to end: a client writes store values and globals while the server is killed with
+// End to end: a client writes store values, globals and a data block while the server is killed with
 // SIGKILL at random points; after each restart every write that the server had answered
 // a later request for is there, and the database passes PRAGMA integrity_check.
 #include "e2e_accounts_helpers.h"
+#include "service/orb_bdb.h"
 #include "service/orb_globals.h"
 #include "service/orb_social.h"
 #include "service/orb_stores.h"
@@ -37,6 +38,9 @@ TEST(E2EDurability, AnsweredWritesSurviveSigkill) {
     std::mt19937 rng(seed);
     int next_value = 0;       // values written so far: 0 .. next_value-1
     int acknowledged = 0;     // values whose write the server answered a later request for
+    int block_next = 0;       // u32 values written into block 7 at 4 * i: 0 .. block_next-1
+    int block_acknowledged = 0;
+    constexpr int32_t kBlock = 7;
     {
         Client c(server.port());
         ASSERT_EQ(make_and_login(c, "TL_alice", "secret1"), 0);
@@ -54,12 +58,28 @@ TEST(E2EDurability, AnsweredWritesSurviveSigkill) {
         if (acknowledged > 0) {
             EXPECT_GE(service::orb_global_get_real(c.o(), "last"), acknowledged - 1) << "round " << round;
         }
+        const auto opened = c.script("on_block", [](const service::ScriptCall&) {});
+        if (block_acknowledged > 0) {
+            service::orb_bdb_open(c.o(), kBlock, false, static_cast<double>(opened));
+            ASSERT_TRUE(c.run_until([&] { return c.o().__bdb_cache[kBlock].opened == 1; })) << "round " << round;
+            for (int v = 0; v < block_acknowledged; ++v) {
+                service::orb_bdb_seek(c.o(), kBlock, 4 * v);
+                ASSERT_EQ(service::orb_bdb_read_real(c.o(), kBlock, service::bdb_u32), v)
+                    << "block value " << v << " of " << block_acknowledged << " lost, round " << round;
+            }
+            service::orb_bdb_close(c.o(), kBlock);
+        }
+        bool block_asked = false;
 
         // A friend request is answered in order after the writes before it.
-        std::vector<int> pending_marks;   // the value count at each request, oldest first
+        struct Mark {
+            int values, block_values;
+        };
+        std::vector<Mark> pending_marks;   // the counts at each request, oldest first
         const auto s = c.script("on_friend_answer", [&](const service::ScriptCall&) {
             if (!pending_marks.empty()) {
-                acknowledged = std::max(acknowledged, pending_marks.front());
+                acknowledged = std::max(acknowledged, pending_marks.front().values);
+                block_acknowledged = std::max(block_acknowledged, pending_marks.front().block_values);
                 pending_marks.erase(pending_marks.begin());
             }
         });
@@ -71,8 +91,23 @@ TEST(E2EDurability, AnsweredWritesSurviveSigkill) {
                 service::orb_ini_game_write(c.o(), "g", std::to_string(next_value), std::to_string(next_value));
                 service::orb_global_set(c.o(), "last", static_cast<double>(next_value));
             }
+            // The block: written and closed (sent back, lock released) whenever it is open
+            // with its lock, then asked for again.
+            service::OrbBlock& b = c.o().__bdb_cache[kBlock];
+            if (block_asked && b.opened && b.locked) {
+                for (int w = 0; w < writes; ++w, ++block_next) {
+                    service::orb_bdb_seek(c.o(), kBlock, 4 * block_next);
+                    service::orb_bdb_write_real(c.o(), kBlock, service::bdb_u32, block_next);
+                }
+                service::orb_bdb_close(c.o(), kBlock);
+                block_asked = false;
+            }
+            if (!block_asked && !b.opened) {
+                service::orb_bdb_open(c.o(), kBlock, true, static_cast<double>(opened));
+                block_asked = true;
+            }
             service::orb_friend_send_request(c.o(), "TL_nobody", static_cast<double>(s));
-            pending_marks.push_back(next_value);
+            pending_marks.push_back({next_value, block_next});
             c.frame();
         }
         server.kill();
@@ -83,8 +118,10 @@ TEST(E2EDurability, AnsweredWritesSurviveSigkill) {
         // Writes sent but never answered may or may not be there; the next round writes on
         // from the first value not known to be kept.
         next_value = acknowledged;
+        block_next = block_acknowledged;
     }
     EXPECT_GT(acknowledged, 0) << "some writes were answered";
+    EXPECT_GT(block_acknowledged, 0) << "some block writes were answered";
 }
 
 } // namespace
