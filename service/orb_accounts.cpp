@@ -69,12 +69,13 @@ void orb_login_execute(Orb& o, const rt::Value& script) {
 void XRelay_login_execute(Orb& o) {
     o.__player_isguest = 0;
     if (!o.__socket_connected) {
-        orb_connect(o);
         // A second deferred login replaces the first rather than queueing one that would
-        // go out with the credentials already spent.
+        // go out with the credentials already spent. The marker goes in before connecting,
+        // so a connection that fails at once answers this login (result 24).
         if (std::find(o.__socket_script_queue.begin(), o.__socket_script_queue.end(), script_queued_login) ==
             o.__socket_script_queue.end())
             XRelay_script_push(o, script_queued_login);
+        orb_connect(o);
         return;
     }
     XRelay_preparesend(o);

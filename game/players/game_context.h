@@ -50,6 +50,10 @@ struct GameSettings {
     std::string interstitial_unit_id = "interstitial-0";
     std::string banner_unit_id = "banner-0";
     std::string ad_app_id = "app-0";
+    // The community chat's invitation link (login screen) and the remote log's host; a host
+    // given with a scheme ("http://127.0.0.1:8080") is used as it is, else over https.
+    std::string community_link = "https://community.planets.example/invite";
+    std::string log_endpoint_host = "logs.planets.example";
 };
 
 // Calls into game families that are built apart; each defaults to doing nothing.

@@ -4,6 +4,7 @@
 #include "game/players/game_setup.h"
 
 #include "game/players/game_context.h"
+#include "game/players/login_screen.h"
 #include "game/players/obj_server.h"
 #include "runtime/platform.h"
 
@@ -35,7 +36,7 @@ void add_rooms(rt::Game& g, GameContext& c) {
         v.shoes = 1;
         v.gems = "";
         v.invis = 0;
-    });
+    }, login_room_instances(g));
     c.rm_menu = add_room(g, "rm_menu", [ctx](rt::Game&) {
         ctx->globals.tag = "reenable";
         ctx->globals.next = 0;
@@ -92,6 +93,7 @@ void register_game(rt::Game& g, const GameOptions& options) {
     g.kinds.add(std::move(server));
 
     add_scripts(*ctx);
+    register_login_screen(g, *ctx);
     add_rooms(g, *ctx);
 }
 
