@@ -138,7 +138,12 @@ void Connection::send(uint8_t id, std::span<const uint8_t> body) {
         drop("output backlog");
         return;
     }
-    if (link_ != nullptr) link_->output_ready();
+    if (link_ != nullptr && !corked_) link_->output_ready();
+}
+
+void Connection::uncork() {
+    corked_ = false;
+    if (link_ != nullptr && has_output()) link_->output_ready();
 }
 
 void Connection::write_player(wire::Writer& body, int64_t player_id) {

@@ -92,6 +92,11 @@ public:
     void resume();
     bool held() const { return held_; }
 
+    // While corked, sent frames gather without waking the transport; uncork() hands them
+    // over together, so a burst (the login push) leaves in one write.
+    void cork() { corked_ = true; }
+    void uncork();
+
     // ---- ending -------------------------------------------------------------------------------
     // A fault of the client (bad frame, broken rule): log and end the connection.
     void drop(std::string_view reason);
@@ -141,6 +146,7 @@ private:
     wire::PlayerIdEncodeCache send_players_;
 
     bool held_ = false;
+    bool corked_ = false;
     int64_t ping_sent_ms_ = -1;   // -1: no ping outstanding
     int64_t rtt_ms_ = 0;
 };

@@ -178,6 +178,8 @@ void complete_login(Hub& hub, Connection& c, PlayerId id, const std::string& nam
     c.guest = guest;
     c.rights = guest ? 0 : account_rights(hub.settings(), name);
 
+    // The whole push and the result leave in one write.
+    c.cork();
     wire::Writer w;
     w.player_id(id);
     c.send(wire::msg_player_id, w);
@@ -208,6 +210,7 @@ void complete_login(Hub& hub, Connection& c, PlayerId id, const std::string& nam
     w.clear();
     w.u8(1);
     c.send(wire::msg_login, w);
+    c.uncork();
     log_info("login: " + name + " (id " + std::to_string(id) + (guest ? ", guest" : "") + ") on connection " +
              std::to_string(c.id()));
     for (const auto& hook : hub.on_login) {

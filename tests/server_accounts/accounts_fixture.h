@@ -73,10 +73,22 @@ struct Server {
     std::unique_ptr<server::Hub> hub;
 };
 
+// A transport that, like the socket's, takes all pending output at each wake: one
+// entry per write to the network.
+struct WriteLink : server::Link {
+    void output_ready() override {
+        if (conn) writes.push_back(conn->take_output());
+    }
+    void close_requested() override {}
+    server::Connection* conn = nullptr;
+    std::vector<Bytes> writes;
+};
+
 // One client connection, spoken to with raw frames.
 struct Client {
     explicit Client(Server& s, std::string address = "127.0.0.1") : server(s) {
         conn = std::make_unique<server::Connection>(*s.hub, std::move(address), &link);
+        link.conn = conn.get();
         conn->receive(server_test::connection_request());
         frames();   // the greeting
     }
@@ -85,6 +97,8 @@ struct Client {
 
     // Every frame received since the last call; cache definitions are applied and kept.
     std::vector<Frame> frames() {
+        for (const Bytes& w : link.writes) pending.insert(pending.end(), w.begin(), w.end());
+        link.writes.clear();
         Bytes out = conn->take_output();
         pending.insert(pending.end(), out.begin(), out.end());
         auto got = server_test::take_frames(pending);
@@ -181,7 +195,7 @@ struct Client {
     }
 
     Server& server;
-    server_test::RecordingLink link;
+    WriteLink link;
     std::unique_ptr<server::Connection> conn;
     Bytes pending;
     wire::VariableNameDecodeTables vars;

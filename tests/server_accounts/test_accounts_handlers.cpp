@@ -101,6 +101,14 @@ TEST(Login, PushesEverythingInOrderBeforeTheResult) {
     }
     Client a(s);
     a.login_password("TL_alice", kPassword);
+    ASSERT_FALSE(a.link.writes.empty());
+    {
+        Bytes first = a.link.writes.front();
+        const auto in_first_write = server_test::take_frames(first);
+        EXPECT_TRUE(std::any_of(in_first_write.begin(), in_first_write.end(),
+                                [](const Frame& f) { return f.id == wire::msg_login; }))
+            << "the push and the result leave in one write";
+    }
     const auto got = a.messages();
     std::vector<uint8_t> ids;
     for (const auto& f : got) ids.push_back(f.id);
