@@ -77,12 +77,14 @@ void interpolation_take_target(OrbRecord& rec, double now_ms, double period_us) 
     const double period = period_us / 1000.0;
     const double speed = tspeed;
 
-    // Far away: show the target at once (the steps below still start from the old point).
+    // Far away: show the target at once, and ease from there; easing from the old point
+    // would pull the shown position most of the way back to where it was.
     if ((now.x - to.x) * (now.x - to.x) + (now.y - to.y) * (now.y - to.y) > 10000) {
         sx = to.x;
         sy = to.y;
         sspeed = speed;
         sdir = static_cast<double>(tdir);
+        now = to;
     }
 
     Num delay(rec, "#delay");
