@@ -42,8 +42,8 @@ inline constexpr double box_x = 576;
 inline constexpr double username_y = 286, password_y = 348, checkbox_y = 418, email_y = 462;
 // The Continue button stands below the e-mail box while it is shown, and moves up into its
 // place while it is hidden; the card behind the form grows and shrinks with it.
-inline constexpr double button_y = 540, button_y_compact = 472;
-inline constexpr double card_y = 110, card_height = 560, card_height_compact = 492;
+inline constexpr double button_y = 540, button_y_compact = 484;
+inline constexpr double card_y = 110, card_height = 560, card_height_compact = 500;
 inline constexpr double checkbox_x = 580;
 inline constexpr double link_x = 20, link_y = 630;
 } // namespace login_layout
