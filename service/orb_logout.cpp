@@ -11,6 +11,7 @@
 #include "service/xrelay_framing.h"
 #include "wire/message_ids.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace service {
@@ -50,7 +51,7 @@ void XRelay_logout(Orb& o) {
     XRelay_clear_instances(o);
     o.__team_score.fill(0);
     o.__p2p_argument_count = 0;
-    o.__p2p_argument.fill(rt::Value(0.0));
+    std::fill_n(o.__p2p_argument.begin(), std::min<size_t>(16, o.__p2p_argument.size()), rt::Value(0.0));
     o.__sync_pos = o.__sync_pos_max = o.__sync_pos_start = 0;
     o.__session.clear();
     o.__sessionList.clear();

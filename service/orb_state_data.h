@@ -40,6 +40,14 @@ struct OrbBlock {
     int locked = 0;
     ScriptRef callback_open = script_none;
     OrbBuffer buffer{0};
+    // The changed range [change_min, change_max); 2^30 and -1 while nothing changed.
+    int64_t change_min = 1073741824;
+    int64_t change_max = -1;
+    // Opens sent since the last close whose content has not arrived; content that comes
+    // while none is outstanding, or while the block is opened, is ignored.
+    int requested = 0;
+    // The latest open asked for a lock: only then does a close send the release.
+    bool lock_asked = false;
 };
 
 struct OrbAccountState {

@@ -41,7 +41,8 @@ struct OrbPlayersState {
     std::unordered_map<int64_t, OrbRecord> __player;
     std::vector<int64_t> __player_idmap;
     int __p2p_argument_count = 0;
-    std::array<rt::Value, 16> __p2p_argument{};
+    // 16 slots at start; grows when a higher slot is set (orb_p2p.cpp).
+    std::vector<rt::Value> __p2p_argument = std::vector<rt::Value>(16);
 
     std::unordered_map<int64_t, OrbInstanceRecord> __instance;
     std::unordered_map<int64_t, int64_t> __instance_map;

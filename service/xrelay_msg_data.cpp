@@ -3,6 +3,7 @@
 // the two store mirrors, achievements, highscores, friends, statistics, sessions and
 // data-block contents.
 #include "service/orb_actions.h"
+#include "service/orb_bdb.h"
 #include "service/orb_errors.h"
 #include "service/xrelay_dispatch.h"
 #include "service/xrelay_framing.h"
@@ -141,27 +142,16 @@ void bdb_open(Orb& o, wire::Reader& r, uint8_t, int) {
     const int32_t id = r.s32();
     const int32_t length = r.s32();
     if (!r.ok()) return;
-    auto it = o.__bdb_cache.find(id);
     // A content longer than the rest of its frame is taken only as far as the frame goes.
     const size_t take = length < 0 ? 0 : std::min<size_t>(static_cast<size_t>(length), r.remaining());
     auto bytes = r.bytes(take);
-    if (it == o.__bdb_cache.end()) return;
-    OrbBlock& b = it->second;
-    b.opened = 1;
-    if (length >= 0) {
-        b.buffer.bytes.assign(bytes.begin(), bytes.end());
-        b.buffer.bytes.resize(static_cast<size_t>(take) + 1);
-        b.buffer.pos = 0;
-    }
-    XRelay_debug(o, "Received BDB " + std::to_string(id));
-    XAction1(o, action_bdb_opened, static_cast<double>(id), static_cast<double>(b.callback_open));
+    if (r.ok()) XOrb_bdb_received(o, id, length, bytes);
 }
 
 void bdb_lock(Orb& o, wire::Reader& r, uint8_t, int) {
     const int32_t id = r.s32();
     const uint8_t lock = r.u8();
-    if (!r.ok()) return;
-    if (auto it = o.__bdb_cache.find(id); it != o.__bdb_cache.end()) it->second.locked = lock;
+    if (r.ok()) XOrb_bdb_lock_received(o, id, lock);
 }
 
 void session(Orb& o, wire::Reader& r, uint8_t, int) {

@@ -283,6 +283,7 @@ TEST(OrbDispatch, BlockContentOfLengthMinusOneKeepsTheBuffer) {
     OrbBlock b;
     b.id = 3;
     b.buffer.bytes = {'o', 'l', 'd'};
+    b.requested = 1;   // an open waits for this content
     f.orb->__bdb_cache[3] = b;
     wire::Writer m;
     m.s32(3);
