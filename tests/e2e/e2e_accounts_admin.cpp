@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -40,6 +42,27 @@ TEST(E2EAdmin, ModeratorBanKicksAndTheNextLoginGetsSeven) {
     ASSERT_TRUE(mod.run_until([&] { return service::orb_login_player_has_account(mod.o(), "TL_bobby") != -1; }));
     b.restart();
     EXPECT_EQ(login(b, "TL_bobby", "secret1"), 0) << "unbanned, the account logs in again";
+}
+
+TEST(E2EAdmin, ABanEndsWhenItsTimeIsUp) {
+    Server server(kConfig);
+    ASSERT_GT(server.port(), 0);
+    Client mod(server.port()), b(server.port());
+    ASSERT_EQ(make_and_login(mod, "TL_moderator", "modpass1"), 0);
+    ASSERT_EQ(make_and_login(b, "TL_bobby", "secret1"), 0);
+    bool kicked = false;
+    b.o().__script_kick = b.script("on_kick", [&](const service::ScriptCall&) { kicked = true; });
+    // Two seconds of the service clock: the next second still falls inside it.
+    service::orb_admin_ban(mod.o(), b.o().__player_id, "cool down", 2);
+    ASSERT_TRUE(e2e_support::run_all_until({&mod, &b}, [&] { return kicked; }));
+    b.restart();
+    EXPECT_EQ(login(b, "TL_bobby", "secret1"), 7);
+    int code = 7;
+    for (int attempt = 0; attempt < 100 && code == 7; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        code = login(b, "TL_bobby", "secret1");
+    }
+    EXPECT_EQ(code, 0) << "logged in once the ban ended";
 }
 
 TEST(E2EAdmin, APlayerWithoutRightsCannotBanOrKick) {

@@ -26,14 +26,14 @@ TEST(E2EStores, GameStoreWriteReachesTheOtherMirror) {
 
     EXPECT_EQ(service::orb_ini_game_write(a.o(), "planet", "earth", "TL_alice"), 0);
     EXPECT_EQ(service::orb_ini_game_read(a.o(), "planet", "earth"), rt::Value("TL_alice")) << "the writer's mirror at once";
-    a.frame();   // the write leaves with this frame's flush
-    int frames = 0;
-    ASSERT_TRUE(b.run_until([&] {
-        ++frames;
-        return service::orb_ini_game_exists(b.o(), "planet", "earth") == 1;
-    }));
-    EXPECT_EQ(service::orb_ini_game_read(b.o(), "planet", "earth"), rt::Value("TL_alice"));
-    std::printf("game-store write seen by the other client after %d of its frames\n", frames);
+    a.frame();   // frame 1: the write leaves with this frame's flush
+    // The server relays to B before it serves A's next request, so once that is answered
+    // B's copy is on its way and B's next frame (frame 2) applies it.
+    ASSERT_TRUE(served(a, "TL_probe0"));
+    b.frame();
+    EXPECT_EQ(service::orb_ini_game_read(b.o(), "planet", "earth"), rt::Value("TL_alice"))
+        << "in B's mirror by the second frame";
+    ASSERT_TRUE(b.run_until([&] { return service::orb_ini_game_exists(b.o(), "planet", "earth") == 1; }));
 
     service::orb_ini_game_delete(a.o(), "planet", "earth");
     a.frame();
