@@ -1,0 +1,84 @@
+// service/orb_others.cpp
+// Queries over other-player records and the own player (see orb_others.h).
+#include "service/orb_others.h"
+
+#include "service/orb_errors.h"
+#include "service/orb_self.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace service {
+
+namespace {
+const rt::Value* other_value(const Orb& o, int64_t id, std::string_view variable) {
+    auto it = o.__player.find(id);
+    if (it == o.__player.end()) return nullptr;
+    std::string key;
+    key.reserve(variable.size() + 1);
+    key.push_back('*');
+    key.append(variable);
+    auto v = it->second.find(key);
+    return v == it->second.end() ? nullptr : &v->second;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+double record_number(const Orb& o, int64_t id, const char* key) {
+    auto it = o.__player.find(id);
+    if (it == o.__player.end()) return 0;
+    auto v = it->second.find(key);
+    return v == it->second.end() ? 0 : v->second.to_number();
+}
+} // namespace
+
+int orb_other_count(const Orb& o) { return static_cast<int>(o.__player_idmap.size()); }
+
+int64_t orb_other_find(const Orb& o, int i) {
+    if (i < 0 || static_cast<size_t>(i) >= o.__player_idmap.size()) return 0;
+    return o.__player_idmap[static_cast<size_t>(i)];
+}
+
+int64_t orb_other_find_by_name(const Orb& o, std::string_view name) {
+    for (int64_t id : o.__player_idmap) {
+        const rt::Value* v = other_value(o, id, "name");
+        if (v && equal_ignoring_case(v->to_string(), name)) return id;
+    }
+    return -1;
+}
+
+int orb_other_exists(const Orb& o, int64_t id, std::string_view variable) {
+    return other_value(o, id, variable) ? 1 : 0;
+}
+
+int orb_other_isreal(const Orb& o, int64_t id, std::string_view variable) {
+    const rt::Value* v = other_value(o, id, variable);
+    return v && v->is_string() ? 0 : 1;
+}
+
+rt::Value orb_other_get(Orb& o, int64_t id, std::string_view variable) {
+    XRelay_verify(o);
+    const rt::Value* v = other_value(o, id, variable);
+    return v ? *v : rt::Value(0.0);
+}
+
+double orb_other_admin_rights(const Orb& o, int64_t id) { return record_number(o, id, "admininfo"); }
+double orb_other_has_changed(const Orb& o, int64_t id) { return record_number(o, id, "has_changed"); }
+
+std::string orb_self_name(const Orb& o) { return o.__name; }
+int64_t orb_self_playerid(const Orb& o) { return o.__player_id; }
+int orb_self_admin_rights(const Orb& o) { return o.__self_admininfo; }
+int orb_self_isguest(const Orb& o) { return o.__player_isguest; }
+int orb_self_ismaster(const Orb& o) { return o.__player_id == o.__master_player ? 1 : 0; }
+int64_t orb_master_player(const Orb& o) { return o.__master_player; }
+
+void orb_self_set_precision(Orb& o, std::string_view name, double precision) {
+    auto it = o.__self_prec.find(name);
+    if (it != o.__self_prec.end()) it->second = precision;
+}
+
+} // namespace service
