@@ -66,16 +66,24 @@ struct Operator {
         ok = login == 0 && c.o().__self_admininfo > 0;
         if (!ok) ADD_FAILURE() << "moderator: registration " << reg << ", login " << login << ", rights " << c.o().__self_admininfo;
     }
-    // Writes or deletes a game-store entry and lets it reach the server.
+    // Writes or deletes a game-store entry and waits until the server has applied it.
     void write(const char* section, const std::string& key, const rt::Value& v) {
         service::orb_ini_game_write(c.o(), section, key, v);
-        for (int i = 0; i < 20; ++i) c.frame();
+        sync();
     }
     void erase(const char* section, const std::string& key) {
         service::orb_ini_game_delete(c.o(), section, key);
-        for (int i = 0; i < 20; ++i) c.frame();
+        sync();
+    }
+    // The server answers one connection's requests in order: the answer to a has-account
+    // question sent after the write means the write was applied.
+    void sync() {
+        const std::string probe = "TL_probe" + std::to_string(++probes);
+        service::orb_login_player_has_account(c.o(), probe);
+        ASSERT_TRUE(c.run_until([&] { return service::orb_login_player_has_account(c.o(), probe) != -1; }));
     }
     bool ok = false;
+    int probes = 0;
 };
 
 TEST(E2ELogin, ANewPlayerRegistersLogsInGetsTheDefaultsAndComesBackUnderTheSameName) {
@@ -222,7 +230,8 @@ TEST(E2ELogin, TheVersionMaintenanceAndBanGatesStopALoginUntilTheyAreLifted) {
         EXPECT_GT(mod.orb().__self_admininfo, 0);
         // The moderator lifts the maintenance from the game itself.
         service::orb_ini_game_delete(mod.orb(), "system", "maintenance");
-        for (int i = 0; i < 20; ++i) mod.frame();
+        service::orb_login_player_has_account(mod.orb(), "TL_probe");   // answered once the delete is applied
+        ASSERT_TRUE(mod.run_until([&] { return service::orb_login_player_has_account(mod.orb(), "TL_probe") != -1; }));
     }
 
     // The ban gate: a ban record of the lower-case name that ends in an hour.
