@@ -78,13 +78,15 @@ void paint_checkbox(rt::Pixmap& p, int frame) {
 void paint_button_login(rt::Pixmap& p, int frame) {
     const double w = button_login_width, h = button_login_height;
     const bool hover = frame == 1;
-    if (hover) paint::round_rect_glow(p, 4, 4, w - 8, h - 8, 14, 4, Ink{make_color_rgb(120, 255, 170), 0.35});
+    if (hover) paint::round_rect_glow(p, 4, 4, w - 8, h - 8, 14, 4, Ink{make_color_rgb(140, 255, 190), 0.55});
     // The darker lip under the face reads as a key that can be pressed.
     paint::round_rect(p, 4, 8, w - 8, h - 12, 14, Ink{go_edge, 1});
-    const rt::Color top = hover ? make_color_rgb(96, 232, 150) : go_top;
-    const rt::Color bottom = hover ? make_color_rgb(40, 184, 100) : go_bottom;
+    const rt::Color top = hover ? make_color_rgb(112, 240, 164) : go_top;
+    const rt::Color bottom = hover ? make_color_rgb(46, 196, 110) : go_bottom;
     paint::round_rect(p, 4, 4, w - 8, h - 12, 14, Ink{top, 1}, Ink{bottom, 1});
-    paint::round_rect(p, 12, 7, w - 24, 10, 5, Ink{white, hover ? 0.22 : 0.16}, Ink{white, 0.0});
+    paint::round_rect(p, 12, 7, w - 24, 10, 5, Ink{white, hover ? 0.28 : 0.16}, Ink{white, 0.0});
+    // Under the pointer the face gets a light rim, so the hover reads at a glance.
+    if (hover) paint::round_rect_outline(p, 4, 4, w - 8, h - 12, 14, 2, Ink{make_color_rgb(220, 255, 232), 0.9});
 }
 
 void paint_loading(rt::Pixmap& p, int) {
