@@ -1,0 +1,118 @@
+// Fuzz target: random frames from a connection that is accepted and, when the input
+// asks, logged in to an account, against a real database, so the account, store,
+// global, social and admin handlers see hostile payloads past their first checks.
+//
+// Input layout: byte 0 chooses the mode: bit 0 logs the connection in first (password
+// form, the right digests), bits 1-7 set the chunk size (1 to 128 bytes). The rest is
+// the stream. A bystander, logged in to another account, must stay logged in and served.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "server/account_settings.h"
+#include "server/connection.h"
+#include "server/handlers.h"
+#include "server/hub.h"
+#include "server/log.h"
+#include "server/password_hash.h"
+#include "server/storage.h"
+#include "wire/buffer.h"
+#include "wire/frame.h"
+#include "wire/message_ids.h"
+
+namespace {
+
+std::vector<uint8_t> framed(uint8_t id, const wire::Writer& body) {
+    wire::Writer out;
+    wire::write_frame(out, id, body.span());
+    return out.take();
+}
+
+std::vector<uint8_t> connection_request() {
+    wire::Writer body;
+    body.f64(2.01);
+    body.u8(1);
+    body.f64(0);
+    for (int i = 0; i < 4; ++i) body.f64(0);
+    wire::Writer out;
+    wire::write_special_frame(out, wire::msg_connect, body.span());
+    return out.take();
+}
+
+struct World {
+    World() {
+        server::set_log_level(server::LogLevel::warning);
+        dir = std::filesystem::temp_directory_path() / ("planets-fuzz-accounts-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        settings.hash_iterations = 1;
+        std::string problem;
+        server::StorageOptions o = server::storage_options_from(settings, problem);
+        o.full_sync = false;
+        salts = o.salts;
+        storage = std::move(server::Storage::open(dir, o)).value();
+        for (const char* name : {"TL_fuzzer", "TL_bystander"}) {
+            server::RegistrationRequest r{name, "password1", "password1", std::string(name) + "@example.org", "127.0.0.1"};
+            (void)storage->register_account(r);
+        }
+        (void)storage->define_highscore_list({1, "Best"});
+        (void)storage->define_achievement({1, "a", "An achievement"});
+        (void)storage->define_statistic({1, "s", "A statistic"});
+    }
+    ~World() {
+        storage.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::vector<uint8_t> login(const std::string& name) const {
+        const auto d = server::login_digests("password1", name, salts);
+        wire::Writer w;
+        w.u8(1);
+        w.string(name);
+        w.string(d.first);
+        w.u8(9);
+        w.string(d.second);
+        return framed(wire::msg_login, w);
+    }
+
+    std::filesystem::path dir;
+    server::Settings settings;
+    server::LoginSalts salts;
+    std::unique_ptr<server::Storage> storage;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static World world;
+    server::Hub hub(world.settings, world.storage.get());
+    hub.clock_seconds = [] { return int64_t{1'700'000'000}; };
+    hub.steady_ms = [] { return int64_t{5'000}; };
+    server::register_all_handlers(hub);
+
+    const std::vector<uint8_t> request = connection_request();
+    server::Connection bystander(hub, "127.0.0.2", nullptr);
+    bystander.receive(request);
+    bystander.receive(world.login("TL_bystander"));
+    if (!bystander.logged_in) std::abort();
+
+    server::Connection c(hub, "127.0.0.1", nullptr);
+    c.receive(request);
+    const uint8_t mode = size > 0 ? data[0] : 0;
+    if (mode & 1) c.receive(world.login("TL_fuzzer"));
+    const size_t chunk = static_cast<size_t>(mode >> 1) + 1;
+    for (size_t pos = 1; pos < size; pos += chunk) {
+        c.receive(std::span<const uint8_t>(data + pos, std::min(chunk, size - pos)));
+        (void)c.take_output();
+        (void)bystander.take_output();
+    }
+    // The fuzzed connection has no rights: the bystander is neither kicked nor banned.
+    if (!bystander.is_open() || !bystander.logged_in) std::abort();
+    if (world.storage->active_ban(bystander.player_id).value().has_value()) std::abort();
+    return 0;
+}
