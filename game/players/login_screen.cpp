@@ -12,6 +12,7 @@
 #include "game/players/obj_notification.h"
 #include "game/players/obj_textbox.h"
 #include "game/players/object150.h"
+#include "game/players/screen_keyboard.h"
 
 #include <map>
 #include <mutex>
@@ -70,6 +71,9 @@ void register_login_screen(rt::Game& g, GameContext& ctx) {
         on_register(*c, call.args.empty() ? -1.0 : call.args[0].to_number());
         return rt::Value(0.0);
     });
+    // Starting the keyboard (at game start and every room start) leaves it hidden, so no
+    // field of the last room keeps receiving text.
+    if (!ctx.hooks.keyboard_init) ctx.hooks.keyboard_init = [&g] { keyboard_virtual_hide(g); };
     if (!ctx.hooks.notify)
         ctx.hooks.notify = [&g](const std::string& text) { show_notification(g, NotificationIcon::general, text); };
 }

@@ -29,8 +29,8 @@ struct LoginScreen {
 LoginScreen* find_login_screen(const rt::Game& g);
 
 // Registers the fonts, sprites and kinds of the screen and of the notification, the
-// scripts on_login and on_register, and the general-icon notification hook. Call before
-// the rooms are added.
+// scripts on_login and on_register, the general-icon notification hook and the keyboard's
+// start (unless the game set them already). Call before the rooms are added.
 void register_login_screen(rt::Game& g, GameContext& ctx);
 
 // The instances rm_login places, in creation order.

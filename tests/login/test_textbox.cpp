@@ -112,6 +112,15 @@ TEST(TextboxFocus, TheKeyboardStartsFromTheBoxText) {
     EXPECT_EQ(kb->text(), "abcd");
 }
 
+TEST(TextboxFocus, ARoomStartHidesTheKeyboard) {
+    LoginGame g;
+    g.type_into("obj_textbox_username", "abc");
+    ASSERT_TRUE(game::keyboard_virtual_visible(g.game));
+    g.game.room_goto(g.ctx->rm_menu);
+    g.frame();
+    EXPECT_FALSE(game::keyboard_virtual_visible(g.game));
+}
+
 TEST(TextboxFocus, APressOnTheHiddenEmailBoxGivesItNoFocus) {
     LoginGame g;
     game::obj_textbox* email = g.box("obj_textbox_email");
