@@ -1,0 +1,118 @@
+// Fuzz target: random frames from a connection (logged in as a guest when the input
+// asks) against the session, peer-message and data-block handlers, with a real
+// database. A bystander sits in session MOON1 holding the lock of block 7: whatever
+// the fuzzed connection sends, the bystander stays logged in, in its session, holding
+// its lock, and block 7 keeps its bytes.
+//
+// Input layout: byte 0 chooses the mode: bit 0 logs the connection in first, bits 1-7
+// set the chunk size (1 to 128 bytes). The rest is the stream.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "server/account_settings.h"
+#include "server/blocks.h"
+#include "server/connection.h"
+#include "server/handlers.h"
+#include "server/hub.h"
+#include "server/log.h"
+#include "server/sessions.h"
+#include "server/storage.h"
+#include "wire/buffer.h"
+#include "wire/frame.h"
+#include "wire/message_ids.h"
+
+namespace {
+
+std::vector<uint8_t> framed(uint8_t id, const wire::Writer& body) {
+    wire::Writer out;
+    wire::write_frame(out, id, body.span());
+    return out.take();
+}
+
+std::vector<uint8_t> connection_request() {
+    wire::Writer body;
+    body.f64(2.01);
+    body.u8(1);
+    body.f64(0);
+    for (int i = 0; i < 4; ++i) body.f64(0);
+    wire::Writer out;
+    wire::write_special_frame(out, wire::msg_connect, body.span());
+    return out.take();
+}
+
+std::vector<uint8_t> guest_login(const std::string& name) {
+    wire::Writer w;
+    w.u8(0);
+    w.string(name);
+    return framed(wire::msg_login, w);
+}
+
+const std::vector<uint8_t> kPlanet = {'p', 'l', 'a', 'n', 'e', 't'};
+
+struct World {
+    World() {
+        server::set_log_level(server::LogLevel::warning);
+        dir = std::filesystem::temp_directory_path() / ("planets-fuzz-sessions-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::string problem;
+        server::StorageOptions o = server::storage_options_from(settings, problem);
+        o.full_sync = false;
+        storage = std::move(server::Storage::open(dir, o)).value();
+        (void)storage->block_write(7, 0, kPlanet);
+    }
+    ~World() {
+        storage.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    server::Settings settings;
+    std::unique_ptr<server::Storage> storage;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static World world;
+    server::Hub hub(world.settings, world.storage.get());
+    hub.clock_seconds = [] { return int64_t{1'700'000'000}; };
+    hub.steady_ms = [] { return int64_t{5'000}; };   // no lock times out
+    server::register_all_handlers(hub);
+
+    const std::vector<uint8_t> request = connection_request();
+    server::Connection bystander(hub, "127.0.0.2", nullptr);
+    bystander.receive(request);
+    bystander.receive(guest_login("TL_bystander"));
+    wire::Writer create;
+    create.u8(1);
+    create.string("MOON1");
+    bystander.receive(framed(wire::msg_session, create));
+    wire::Writer lock;
+    lock.s32(7);
+    bystander.receive(framed(wire::msg_bdb_lock, lock));
+    const uint16_t moon = server::current_session(hub, bystander);
+    if (!bystander.logged_in || moon == 0 || server::block_lock_holder(hub, 7) != bystander.id()) std::abort();
+
+    server::Connection c(hub, "127.0.0.1", nullptr);
+    c.receive(request);
+    const uint8_t mode = size > 0 ? data[0] : 0;
+    if (mode & 1) c.receive(guest_login("TL_fuzzer"));
+    const size_t chunk = static_cast<size_t>(mode >> 1) + 1;
+    for (size_t pos = 1; pos < size; pos += chunk) {
+        c.receive(std::span<const uint8_t>(data + pos, std::min(chunk, size - pos)));
+        (void)c.take_output();
+        (void)bystander.take_output();
+    }
+    if (!bystander.is_open() || !bystander.logged_in) std::abort();
+    if (server::current_session(hub, bystander) != moon) std::abort();
+    if (server::block_lock_holder(hub, 7) != bystander.id()) std::abort();
+    if (world.storage->block_read(7).value() != kPlanet) std::abort();
+    return 0;
+}
