@@ -249,9 +249,11 @@ void orb_bdb_write(Orb& o, int32_t block, int type, const rt::Value& value) {
 
 std::string orb_bdb_read_hex(Orb& o, int32_t block, int count) {
     static constexpr char digits[] = "0123456789ABCDEF";
+    OrbBlock* b = xOrb_bdb_get(o, block);
+    if (!b) return {};
     std::string out;
     for (int i = 0; i < count; ++i) {
-        const auto byte = static_cast<unsigned>(orb_bdb_read_real(o, block, bdb_u8));
+        const auto byte = static_cast<unsigned>(read_number(*b, bdb_u8, 1));
         out.push_back(digits[(byte >> 4) & 15]);
         out.push_back(digits[byte & 15]);
     }
@@ -259,13 +261,15 @@ std::string orb_bdb_read_hex(Orb& o, int32_t block, int count) {
 }
 
 void orb_bdb_write_hex(Orb& o, int32_t block, const std::string& text) {
+    OrbBlock* b = xOrb_bdb_get(o, block);
+    if (!b) return;
     std::string upper = text;
     for (char& ch : upper)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     for (size_t i = 0; i < upper.size(); i += 2) {
         const int high = hex_digit(upper[i]);
         const int low = i + 1 < upper.size() ? hex_digit(upper[i + 1]) : 0;
-        orb_bdb_write_real(o, block, bdb_u8, high * 16 + low);
+        write_number(*b, bdb_u8, 1, high * 16 + low);
     }
 }
 

@@ -199,6 +199,11 @@ TEST(OrbBdb, Hexadecimal) {
     const auto& buf = c.o.__bdb_cache.at(3).buffer.bytes;
     EXPECT_EQ(buf[0], 0x0B) << "a character that is no digit counts as 0";
     EXPECT_EQ(buf[1], 0x70);
+    orb_bdb_close(c.o, 3);
+    orb_bdb_seek(c.o, 3, 0);
+    EXPECT_EQ(c.dialogs().size(), 1u);
+    EXPECT_EQ(orb_bdb_read_hex(c.o, 3, 2), "0B70") << "a closed block is read as it is";
+    EXPECT_EQ(c.dialogs().size(), 2u) << "one dialog per operation, not per byte";
 }
 
 TEST(OrbBdb, ContentMessages) {
