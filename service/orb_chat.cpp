@@ -352,6 +352,4 @@ void orb_chat_draw(Orb& o) {
     c->set_alpha(1);
 }
 
-void orb_chat_install(Orb& o) { o.hooks.orb_chat_draw = [](Orb& orb) { orb_chat_draw(orb); }; }
-
 } // namespace service

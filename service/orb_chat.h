@@ -49,7 +49,5 @@ std::string XRelay_chat_escape(std::string_view text);
 
 // Per-frame keys, animation and drawing of the box.
 void orb_chat_draw(Orb& o);
-// Hooks the box into the driver's draw entry.
-void orb_chat_install(Orb& o);
 
 } // namespace service
