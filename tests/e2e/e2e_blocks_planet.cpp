@@ -171,6 +171,16 @@ TEST(E2EBlocks, AHeldLockTimesOut) {
     ASSERT_TRUE(run_all({&a, &b}, [&] { return opened(b, kPlanet); }));
     EXPECT_EQ(b.o().__bdb_cache.at(kPlanet).locked, 1);
     ASSERT_TRUE(run_all({&a, &b}, [&] { return a.o().__bdb_cache.at(kPlanet).locked == 0; }));
+
+    // An orderly shutdown while B holds the lock and A waits for it ends cleanly (the
+    // lock's timer goes with its holder's connection).
+    service::orb_bdb_close(a.o(), kPlanet);
+    service::orb_bdb_open(a.o(), 8, true, a.on_block);
+    ASSERT_TRUE(run_all({&a}, [&] { return opened(a, 8); }));
+    service::orb_bdb_open(b.o(), 8, true, b.on_block);
+    ASSERT_TRUE(round_trip({&a, &b}, b));
+    server.stop();
+    EXPECT_EQ(server.log_text().find("ERROR"), std::string::npos) << server.log_text();
 }
 
 TEST(E2EBlocks, BlockSurvivesAKilledServer) {
