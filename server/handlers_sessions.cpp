@@ -90,9 +90,12 @@ std::vector<Connection*> open_members(Hub& hub, const SessionInfo& s, const Conn
     return out;
 }
 
+wire::Writer list_body(Hub& hub);
+
 void push_list_now(Hub& hub) {
+    const wire::Writer body = list_body(hub);   // the same bytes for everyone
     hub.for_each([&](Connection& c) {
-        if (c.logged_in && c.is_open()) send_session_list(hub, c);
+        if (c.logged_in && c.is_open()) c.send(wire::msg_session_list, body);
     });
 }
 
@@ -228,7 +231,9 @@ std::vector<Connection*> session_members(Hub& hub, const Connection& c, bool inc
 
 void set_member_state_writer(Hub& hub, MemberStateWriter writer) { state(hub).member_state = std::move(writer); }
 
-void send_session_list(Hub& hub, Connection& c) {
+namespace {
+
+wire::Writer list_body(Hub& hub) {
     SessionsState& s = state(hub);
     std::vector<const SessionInfo*> order;
     order.reserve(s.sessions.size());
@@ -245,8 +250,12 @@ void send_session_list(Hub& hub, Connection& c) {
         w.u8(static_cast<uint8_t>(std::min<size_t>(info->members.size(), 255)));
         w.string(info->tag);
     }
-    c.send(wire::msg_session_list, w);
+    return w;
 }
+
+} // namespace
+
+void send_session_list(Hub& hub, Connection& c) { c.send(wire::msg_session_list, list_body(hub)); }
 
 void leave_session(Hub& hub, Connection& c) {
     if (current_session(hub, c) == 0) return;
