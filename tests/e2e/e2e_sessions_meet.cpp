@@ -17,12 +17,14 @@ TEST(E2ESessions, PlayersMeetOnAPlanetByItsTag) {
     ASSERT_GT(server.port(), 0) << "the server did not start";
     Player a(server.port(), "TL_alice"), b(server.port(), "TL_bob"), c(server.port(), "TL_carol");
     ASSERT_TRUE(a.login());
-    ASSERT_TRUE(b.login());
     ASSERT_TRUE(c.login());
 
     service::orb_session_create_ext(a.o(), 1, "MOON1");
-    ASSERT_TRUE(run_all({&a, &b, &c}, [&] { return listed_session(b.o(), "MOON1") > 0; }))
-        << "B sees the new session in the pushed list";
+    ASSERT_TRUE(run_all({&a, &c}, [&] { return listed_session(c.o(), "MOON1") > 0; }))
+        << "a client logged in hears of the new session";
+    // B logs in afterwards and finds it in the list its login brings.
+    ASSERT_TRUE(b.login());
+    ASSERT_TRUE(run_all({&a, &b, &c}, [&] { return listed_session(b.o(), "MOON1") > 0; }));
     const double moon = listed_session(b.o(), "MOON1");
     EXPECT_EQ(service::orb_session_type(b.o(), moon), 1);
     EXPECT_EQ(service::orb_session_player_count(b.o(), moon), 1);
