@@ -128,12 +128,18 @@ void wle_scroll_pass(Engine& e, ElementId list, double a0, const PointerState& p
         cv->clear(rt::c_black, 0);
         const double bg = wle_num(e, list, slot::background_alpha) * a0;
         if (bg > 0) {
+            // The gradient runs over the whole content; only its visible band is filled,
+            // with the corner colours taken where the band cuts the content.
+            const double top = std::clamp(scroll / content, 0.0, 1.0);
+            const double bottom = std::clamp((scroll + frame) / content, 0.0, 1.0);
+            const rt::Color c1 = rt::color_from_number(wle_num(e, list, slot::background_1));
+            const rt::Color c2 = rt::color_from_number(wle_num(e, list, slot::background_2));
+            const rt::Color c3 = rt::color_from_number(wle_num(e, list, slot::background_3));
+            const rt::Color c4 = rt::color_from_number(wle_num(e, list, slot::background_4));
             cv->set_alpha(bg);
-            cv->draw_rectangle_colour(0, -scroll, sw, content - scroll,
-                                      rt::color_from_number(wle_num(e, list, slot::background_1)),
-                                      rt::color_from_number(wle_num(e, list, slot::background_2)),
-                                      rt::color_from_number(wle_num(e, list, slot::background_3)),
-                                      rt::color_from_number(wle_num(e, list, slot::background_4)), false);
+            cv->draw_rectangle_colour(0, top * content - scroll, sw, bottom * content - scroll,
+                                      rt::merge_color(c1, c4, top), rt::merge_color(c2, c3, top),
+                                      rt::merge_color(c2, c3, bottom), rt::merge_color(c1, c4, bottom), false);
         }
         const int rings = std::min(wle_int(wle_num(e, list, slot::border_size)), 64);
         cv->set_alpha(a0);
