@@ -304,3 +304,38 @@ TEST(WleDraw, SpinnerDotsShrinkBehindTheLeader) {
     for (size_t k = 0; k < 5; ++k) EXPECT_NEAR(dots[k]->args[2], (6.0 - static_cast<double>(k)) * 2, 1e-9);
     EXPECT_NEAR(dots[4]->args[0], 148 + 32 * std::cos((90 - 144) * 3.14159265358979 / 180), 1e-6);
 }
+
+TEST(WleDraw, OutOfRangeValuesStayBounded) {
+    // Values a document can write: every frame still ends, with a bounded number of
+    // calls, and surfaces stay within what a canvas can make.
+    FrameEngine t;
+    std::string rows;
+    for (int i = 0; i < 4; ++i) rows += "<canvas style[row]></canvas>";
+    const ElementId root = t.load(
+        "w: { width: 300; height: 200; drop-shadow: 3; drop-shadow-spread: 1000000000; border-size: 1000000; "
+        "background-alpha: 1; background-sprite-fill: 3; font: 99999; }"
+        "tb: { width: 200; height: 30; length-limit: -3; rp-speed2: 0; select1: -100; select2: 1000; password: 1; "
+        "font: -77; tip-text: tip; }"
+        "list: { width: 300; height: 100; }"
+        "row: { width: max; height: 5000000; }",
+        "<canvas><canvas name[w] style[w]><label style[w]>text</label></canvas><textbox name[tb] style[tb] />"
+        "<scrollbox name[list] style[list]>" + rows + "</scrollbox></canvas>");
+    const ElementId tb = t.find(root, "tb"), list = t.find(root, "list");
+    wle_focus(t.e, tb);
+    wle_put(t.e, t.find(root, "w"), slot::background_sprite, 12345);
+    t.input.type_text("abc");
+    t.input.key_down(8);
+    for (int i = 0; i < 5; ++i) {
+        t.canvas.reset();
+        t.frame(root);
+        wle_draw(t.e, root, 1, true);
+        EXPECT_LT(t.canvas.calls().size(), 1000u);
+    }
+    EXPECT_EQ(wle_slot(t.e, tb, slot::text).to_string(), "");  // a negative limit keeps nothing
+    EXPECT_EQ(t.n(tb, slot::select1), 1);
+    EXPECT_EQ(t.n(tb, slot::select2), 1);
+    const int s = wle_int(t.n(list, slot::surface));
+    ASSERT_TRUE(t.canvas.surface_exists(s));
+    EXPECT_LE(t.canvas.surface_get_height(s), 100);
+    EXPECT_GE(t.n(list, slot::content_h), 2e7);
+}
