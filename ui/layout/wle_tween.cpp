@@ -195,6 +195,7 @@ void wle_tween_step(Engine& e, ElementId el, bool& due) {
     wle_put(e, el, slot::tween_to, -1);
     wle_put(e, el, slot::tween, 0);
     wle_put(e, el, slot::tween_proc, 0);
+    wle_put(e, el, slot::tween_affects_position, 0);  // a mark of "to" copies only
     wle_register_event(e, el, ev_tween_end);
 }
 
