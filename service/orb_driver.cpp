@@ -5,14 +5,18 @@
 #include "runtime/game.h"
 #include "runtime/platform.h"
 #include "service/orb_actions.h"
+#include "service/orb_chat.h"
 #include "service/orb_errors.h"
+#include "service/orb_interpolation.h"
 #include "service/orb_logout.h"
 #include "service/orb_players.h"
 #include "service/orb_self.h"
+#include "service/orb_sync.h"
 #include "service/xrelay_dispatch.h"
 #include "service/xrelay_framing.h"
 #include "wire/message_ids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,10 +31,7 @@ const rt::Value& arg(const OrbAction& a, size_t i) {
     return i < a.args.size() ? a.args[i] : zero;
 }
 
-int current_room(Orb& o) {
-    if (o.scripts.exists(o.__script_room)) return static_cast<int>(XRelay_call_script(o, o.__script_room, {}).to_number());
-    return o.game.room();
-}
+int current_room(Orb& o) { return XRelay_current_room(o); }
 
 void toast(Orb& o, int bit, const std::string& text) {
     if ((o.__message_reporting & bit) && o.__hide_login == 0 && o.hooks.orb_show_message)
@@ -83,21 +84,8 @@ void chat_line(Orb& o, const OrbAction& a) {
     const int64_t sender = as_id(a.from);
     const double colour = arg(a, 0).to_number();
     const std::string text = arg(a, 1).to_string();
-    std::string sender_name;
-    if (sender == 65535) sender_name = "SERVER";
-    else if (sender != 65534) {
-        auto it = o.__player.find(sender);
-        if (it != o.__player.end()) {
-            auto n = it->second.find("*name");
-            if (n != it->second.end()) sender_name = n->second.to_string();
-        }
-    }
     const double now_ms = static_cast<double>(o.platform().clock->micros()) / 1000.0;
-    o.__chattime.push_back(now_ms);
-    o.__chattext.push_back(text);
-    o.__chatcol.push_back(rt::color_from_number(colour));
-    o.__chatsender.push_back(sender);
-    o.__chatsendername.push_back(sender_name);
+    XRelay_chat_log_add(o, now_ms, text, colour, sender, XRelay_chat_sender_name(o, sender));
     if (o.__simple_mode) {
         for (rt::InstanceId id : avatars_of(o, sender)) {
             if (rt::Instance* inst = o.game.instance_find(id)) {
@@ -126,38 +114,36 @@ void peer_message(Orb& o, const OrbAction& a) {
     XRelay_call_script(o, o.__script_p2p, std::move(call));
 }
 
-// A copy of a synced instance (one-time, extended, full).
+// A copy of a synced instance (one-time, extended, full). A copy that destroys itself
+// while being made ends its record here only: the owner's instance stays.
 void synced_copy(Orb& o, const OrbAction& a) {
     const int kind = static_cast<int>(arg(a, 1).to_number());
     if (!o.game.kinds.exists(kind)) return;
+    const bool linked = a.type != action_sync_once;
+    const int64_t sync_id = as_id(arg(a, 0));
     o.__can_sync = 0;
     rt::Instance* inst = o.game.instance_create(arg(a, 2).to_number(), arg(a, 3).to_number(), kind);
     const rt::InstanceId id = inst ? inst->id : 0;
-    if (id && o.game.instance_exists(id)) {
-        inst = o.game.instance_find(id);
+    inst = id ? o.game.instance_find(id) : nullptr;
+    if (inst && inst->alive()) {
         inst->direction = arg(a, 4).to_number();
         inst->speed = arg(a, 5).to_number();
         inst->set("owner", a.from);
+        if (linked) inst->set("syncID", static_cast<double>(sync_id));
         o.__variable_map.clear();
-        for (size_t i = 7; i < a.args.size(); ++i) o.__variable_map[a.names[i]] = a.args[i];
-        if (a.type != action_sync_once) {
-            const int64_t sync_id = as_id(arg(a, 0));
-            inst->set("syncID", static_cast<double>(sync_id));
-            auto rec = o.__instance.find(sync_id);
-            if (rec != o.__instance.end()) {
-                rec->second.instance_id = id;
-                o.__instance_map[id] = sync_id;
-            }
+        for (size_t i = 7; i < a.args.size(); ++i) {
+            const std::string& name = i < a.names.size() ? a.names[i] : std::string();
+            o.__variable_map[name] = a.args[i];
+            XRelay_variable_local_set(*inst, name, a.args[i]);
         }
+        if (!linked) o.__can_sync = 1;
+        if (linked) XRelay_linksync(o, id, sync_id);
         inst->set("__iself_last_x", inst->x);
         inst->set("__iself_last_y", inst->y);
         inst->on_user_event(12);
         o.__variable_map.clear();
-    } else if (a.type != action_sync_once) {
-        orb_instance_sync_destroy_silent(o, as_id(arg(a, 0)));
-        XRelay_preparesend(o);
-        o._b.u16(static_cast<uint16_t>(as_id(arg(a, 0)) - 1000000));
-        XRelay_send(o, wire::msg_instance_destroy);
+    } else if (linked) {
+        orb_instance_sync_destroy_silent(o, SyncKey::sync(sync_id));
     }
     o.__can_sync = 1;
 }
@@ -291,10 +277,8 @@ void publish_player(Orb& o, int room) {
         p.set("player_id", static_cast<double>(o.__player_id));
         XRelay_variable_player_set_real(o, "x", p.x);
         XRelay_variable_player_set_real(o, "y", p.y);
-        const double dx = p.x - o.__self_last_x, dy = p.y - o.__self_last_y;
-        const double d = std::sqrt(dx * dx + dy * dy);
-        double a = std::atan2(-dy, dx) * 180.0 / M_PI;
-        if (a < 0) a += 360;
+        const double d = point_distance(o.__self_last_x, o.__self_last_y, p.x, p.y);
+        const double a = point_direction(o.__self_last_x, o.__self_last_y, p.x, p.y);
         o.__self_last_x = p.x;
         o.__self_last_y = p.y;
         if (p.speed == 0 && d > 0 && d < 100 && o.__enable_speed_polyfill) {
@@ -376,12 +360,19 @@ int orb_step(Orb& o) {
         o.__in_action = 0;
         if (passes >= max_passes) XRelay_error(o, "Aplication hung on retrieving DLL action-info.");
     }
-    if (o.__simple_mode) mirror_players(o);
+    if (o.__simple_mode) {
+        XRelay_mirror_instances(o, room);
+        mirror_players(o);
+    }
     return result;
 }
 
 void orb_draw(Orb& o) {
-    if (o.__draw_enabled && o.hooks.orb_chat_draw) o.hooks.orb_chat_draw(o);
+    if (o.__draw_enabled) {
+        if (o.hooks.orb_chat_draw) o.hooks.orb_chat_draw(o);
+        // The runtime draws every view in one pass; a box that is off is not even asked.
+        else if (o.__chat) orb_chat_draw(o);
+    }
     if (o.hooks.XWindow_totaldraw) o.hooks.XWindow_totaldraw(o);
     if (rt::Canvas* c = o.game.canvas()) {
         c->set_font(-1);

@@ -1,37 +1,28 @@
 // service/orb_players.h
 // The client's side of other players, the own player's published state and synced
-// instances, as far as the protocol step needs it: the send phase, the position
-// codecs, taking a new target, one interpolation step, clearing records.
+// instances, as far as the protocol step needs it: the send phase, taking a received
+// target, one interpolation step, clearing records. The position codecs are wire's
+// (wire/position.h, wire/sync_body.h), the same on both sides.
 #pragma once
 
 #include "service/orb_state.h"
 #include "wire/buffer.h"
+#include "wire/position.h"
 
 namespace service {
 
-struct OrbPos4 {
-    double x = 0, y = 0, speed = 0, direction = 0;
-};
-
-// Full position form (11 bytes).
-OrbPos4 XRelay_read4d_full(wire::Reader& r);
-void XRelay_write4d_full(wire::Writer& w, const OrbPos4& p);
-// Compact position body of message 190 + n over the current target `p`.
-// Writes the compact body of the own position; answers n (message id 190 + n).
+// Writes the compact body of a position into w for the changed parts (flags: 1 x, 2 y,
+// 4 speed, 8 direction) and answers n, the message id being 190 + n.
 int XRelay_write4d(wire::Writer& w, int flags, double x, double y, double speed, double direction);
-void XRelay_read4d_compact(wire::Reader& r, int n, OrbPos4& p);
+// Message 62 for a synced instance, in the full position form.
+void XRelay_send_instance4d(Orb& o, int sync_number, double x, double y, double speed, double direction);
 
-// A sync body (messages 8, 26-30 after the sender and the sync number).
-struct OrbSyncBody {
-    int object = 0;
-    double x = 0, y = 0, speed = 0, direction = 0;
-    std::vector<std::pair<std::string, rt::Value>> variables;
-};
-OrbSyncBody XRelay_read_syncbody(Orb& o, wire::Reader& r);
-
-// A new target for a record ("#x", "#y", "#speed", "#direction" already set).
+// A received target for a record: the old target becomes "#last-xto"/"#last-yto", then
+// XRelay_updatecoords.
+void XRelay_take_target(Orb& o, OrbRecord& rec, const wire::Position4& to);
+// Takes a new target ("#x", "#y", "#speed", "#direction" already set).
 void XRelay_updatecoords(Orb& o, OrbRecord& rec);
-// Moves the displayed position of a record one step.
+// Moves the displayed position of a record one step by the smoothing mode `__spc`.
 void XRelay_updateposition(Orb& o, OrbRecord& rec);
 
 // Send phase while logged in, in this order.
@@ -42,9 +33,9 @@ void XRelay_send_position(Orb& o);
 // Every other-player record, one interpolation step (every step, logged in or not).
 void XRelay_interpolate_players(Orb& o);
 
+// Parses one sync message (8, 26-30) from the service.
 void XRelay_readinstance(Orb& o, uint8_t id, wire::Reader& r, int room);
 void XRelay_clear_players(Orb& o);
 void XRelay_clear_instances(Orb& o);
-int orb_instance_sync_destroy_silent(Orb& o, int64_t key);
 
 } // namespace service

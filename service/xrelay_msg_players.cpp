@@ -8,6 +8,7 @@
 #include "service/xrelay_framing.h"
 #include "wire/compact_value.h"
 #include "wire/message_ids.h"
+#include "wire/position.h"
 
 #include <cmath>
 
@@ -27,16 +28,6 @@ size_t utf8_length(const std::string& s) {
     return n;
 }
 
-// Takes a new target into a record: the old target becomes "#last-xto"/"#last-yto".
-void take_target(Orb& o, OrbRecord& rec, const OrbPos4& to) {
-    rec["#last-xto"] = rec["#x"];
-    rec["#last-yto"] = rec["#y"];
-    rec["#x"] = to.x;
-    rec["#y"] = to.y;
-    rec["#speed"] = to.speed;
-    rec["#direction"] = to.direction;
-    XRelay_updatecoords(o, rec);
-}
 } // namespace
 
 void player_variable(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -55,35 +46,33 @@ void player_variable(Orb& o, wire::Reader& r, uint8_t, int) {
 
 void player_4d_full(Orb& o, wire::Reader& r, uint8_t, int) {
     const int64_t id = XOrb_cache_player_read(o, r);
-    const OrbPos4 p = XRelay_read4d_full(r);
+    const wire::Position4 p = wire::read_full4d(r);
     if (!r.ok()) return;
-    if (OrbRecord* rec = find_player(o, id)) take_target(o, *rec, p);
+    if (OrbRecord* rec = find_player(o, id)) XRelay_take_target(o, *rec, p);
 }
 
 void compact_4d(Orb& o, wire::Reader& r, uint8_t id, int) {
     const int64_t player = XOrb_cache_player_read(o, r);
     if (!r.ok()) return;
     OrbRecord* rec = find_player(o, player);
-    OrbPos4 p;
-    if (rec) {
-        p = {(*rec)["#x"].number(), (*rec)["#y"].number(), (*rec)["#speed"].number(),
-             (*rec)["#direction"].number()};
-    }
-    XRelay_read4d_compact(r, id - wire::msg_4d_compact, p);
+    wire::Position4 target;
+    if (rec) target = {(*rec)["#x"].to_number(), (*rec)["#y"].to_number(), (*rec)["#speed"].to_number(),
+                       (*rec)["#direction"].to_number()};
+    const wire::Position4 p = wire::read_compact4d(r, static_cast<uint8_t>(id - wire::msg_4d_compact), target);
     if (!r.ok()) return;
     if (!rec) {
         XRelay_debug_dialog(o, "Server is sending corrupt player info (4D): Player does not exist (id = " +
                                    id_text(player) + ")");
         return;
     }
-    const double delay = (*rec)["#delay"].number();
+    const double delay = (*rec)["#delay"].to_number();
     if (delay == 0) {
         (*rec)["#speedCorrection"] = 0.0;
     } else {
-        const double dx = p.x - (*rec)["*x"].number(), dy = p.y - (*rec)["*y"].number();
+        const double dx = p.x - (*rec)["*x"].to_number(), dy = p.y - (*rec)["*y"].to_number();
         (*rec)["#speedCorrection"] = std::sqrt(dx * dx + dy * dy) / delay;
     }
-    take_target(o, *rec, p);
+    XRelay_take_target(o, *rec, p);
 }
 
 void player_presence(Orb& o, wire::Reader& r, uint8_t, int) {

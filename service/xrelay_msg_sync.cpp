@@ -1,18 +1,20 @@
 // service/xrelay_msg_sync.cpp
-// Handlers of the instance-sync messages: sync bodies, destruction, the sync window,
-// variables, positions and ownership of synced instances.
+// Handlers of the instance-sync messages: sync bodies (wire/sync_body.h), destruction,
+// the sync window, variables, positions and ownership of synced instances. Records are
+// made and removed by orb_sync.cpp's operations.
 #include "service/orb_actions.h"
 #include "service/orb_errors.h"
 #include "service/orb_players.h"
+#include "service/orb_sync.h"
 #include "service/xrelay_dispatch.h"
 #include "service/xrelay_framing.h"
 #include "wire/message_ids.h"
+#include "wire/position.h"
+#include "wire/sync_body.h"
 
 namespace service {
 
 namespace {
-constexpr int64_t sync_base = 1000000;
-
 OrbInstanceRecord* find_sync(Orb& o, int64_t sync_id) {
     auto it = o.__instance.find(sync_id);
     return it == o.__instance.end() ? nullptr : &it->second;
@@ -24,59 +26,30 @@ void XRelay_readinstance(Orb& o, uint8_t id, wire::Reader& r, int room) {
     const bool once = id == wire::msg_sync_once || id == wire::msg_sync_once_alt;
     const bool full = id == wire::msg_sync_full || id == wire::msg_sync_full_alt;
     int64_t sync_id = -1;
-    if (!once) sync_id = sync_base + r.u16();
-    OrbSyncBody body = XRelay_read_syncbody(o, r);
+    if (!once) sync_id = sync_id_base + r.u16();
+    const wire::SyncBody body = wire::read_sync_body(r, o.__var_cache[var_kind_sync].recv);
     if (!r.ok()) return;
+    const wire::Position4& p = body.pos;
     if (!once) {
-        OrbInstanceRecord rec;
-        rec.syncID = sync_id;
-        rec.x = body.x;
-        rec.y = body.y;
-        rec.speed = body.speed;
-        rec.direction = body.direction;
-        rec.full_sync = full ? 1 : 0;
-        rec.owner = sender;
-        rec.vars["*room"] = static_cast<double>(room);
-        rec.vars[">room"] = 0.01;
-        for (const char* k : {"#x", "#last-x", "#last-xto", "*x"}) rec.vars[k] = body.x;
-        for (const char* k : {"#y", "#last-y", "#last-yto", "*y"}) rec.vars[k] = body.y;
-        rec.vars["#speed"] = rec.vars["#last-speed"] = body.speed;
-        rec.vars["#direction"] = rec.vars["#last-direction"] = body.direction;
+        OrbInstanceRecord& rec = XRelay_new_instance(o, sync_id, 0, p.x, p.y, p.speed, p.direction, full, sender, room);
         if (full) {
-            for (const auto& [name, value] : body.variables) {
-                rec.vars["*" + name] = value;
-                rec.vars[">" + name] = 0.01;
-                rec.variable_names.push_back(name);
+            for (const auto& v : body.variables) {
+                rec.vars["*" + v.name] = from_compact(v.value);
+                rec.vars[">" + v.name] = 0.01;
+                rec.variable_names.push_back(v.name);
             }
         }
-        if (!o.__instance.contains(sync_id)) o.__instance_idmap.push_back(sync_id);
-        o.__instance[sync_id] = std::move(rec);
     }
     const int type = once ? action_sync_once : full ? action_sync_full : action_sync_extended;
     OrbAction& a = XAction(o, type, static_cast<double>(sender));
     orb_action_add_argument(a, static_cast<double>(sync_id), "syncID");
-    orb_action_add_argument(a, static_cast<double>(body.object), "object_index");
-    orb_action_add_argument(a, body.x, "x");
-    orb_action_add_argument(a, body.y, "y");
-    orb_action_add_argument(a, body.direction, "direction");
-    orb_action_add_argument(a, body.speed, "speed");
+    orb_action_add_argument(a, static_cast<double>(body.object_index), "object_index");
+    orb_action_add_argument(a, p.x, "x");
+    orb_action_add_argument(a, p.y, "y");
+    orb_action_add_argument(a, p.direction, "direction");
+    orb_action_add_argument(a, p.speed, "speed");
     orb_action_add_argument(a, static_cast<double>(body.variables.size()), "variable_count");
-    for (auto& [name, value] : body.variables) orb_action_add_argument(a, value, name);
-}
-
-int orb_instance_sync_destroy_silent(Orb& o, int64_t key) {
-    int64_t sync_id = key;
-    if (key < sync_base) {
-        auto it = o.__instance_map.find(key);
-        if (it == o.__instance_map.end()) return 0;
-        sync_id = it->second;
-    }
-    auto it = o.__instance.find(sync_id);
-    if (it == o.__instance.end()) return 0;
-    if (it->second.instance_id != 0) o.__instance_map.erase(it->second.instance_id);
-    o.__instance.erase(it);
-    std::erase(o.__instance_idmap, sync_id);
-    return 1;
+    for (const auto& v : body.variables) orb_action_add_argument(a, from_compact(v.value), v.name);
 }
 
 void XRelay_clear_instances(Orb& o) {
@@ -90,13 +63,13 @@ namespace msg {
 void sync_instance(Orb& o, wire::Reader& r, uint8_t id, int room) { XRelay_readinstance(o, id, r, room); }
 
 void instance_destroy(Orb& o, wire::Reader& r, uint8_t, int) {
-    const int64_t sync_id = sync_base + r.u16();
+    const int64_t sync_id = sync_id_base + r.u16();
     if (!r.ok()) return;
     const OrbInstanceRecord* rec = find_sync(o, sync_id);
     OrbAction& a = XAction(o, action_instance_destroy, 0.0);
     orb_action_add_argument(a, static_cast<double>(sync_id));
     orb_action_add_argument(a, rec ? static_cast<double>(rec->instance_id) : -4.0);
-    orb_instance_sync_destroy_silent(o, sync_id);
+    XRelay_remove_record(o, sync_id);
 }
 
 void sync_window(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -109,7 +82,7 @@ void sync_window(Orb& o, wire::Reader& r, uint8_t, int) {
 }
 
 void instance_variable(Orb& o, wire::Reader& r, uint8_t, int) {
-    const int64_t sync_id = sync_base + r.u16();
+    const int64_t sync_id = sync_id_base + r.u16();
     OrbVariableEntry e = XRelay_readvariable(o, r, var_kind_instance);
     if (!r.ok()) return;
     OrbInstanceRecord* rec = find_sync(o, sync_id);
@@ -122,30 +95,34 @@ void instance_variable(Orb& o, wire::Reader& r, uint8_t, int) {
 }
 
 void instance_4d(Orb& o, wire::Reader& r, uint8_t, int) {
-    const int64_t sync_id = sync_base + r.u16();
-    const OrbPos4 p = XRelay_read4d_full(r);
+    const int64_t sync_id = sync_id_base + r.u16();
+    const wire::Position4 p = wire::read_full4d(r);
     if (!r.ok()) return;
     OrbInstanceRecord* rec = find_sync(o, sync_id);
     if (!rec) {
         XRelay_debug(o, "Server sent unknown syncID");
         return;
     }
-    OrbRecord& v = rec->vars;
-    v["#last-xto"] = v["#x"];
-    v["#last-yto"] = v["#y"];
-    v["#x"] = p.x;
-    v["#y"] = p.y;
-    v["#speed"] = p.speed;
-    v["#direction"] = p.direction;
-    XRelay_updatecoords(o, v);
+    XRelay_take_target(o, rec->vars, p);
 }
 
 void instance_owner(Orb& o, wire::Reader& r, uint8_t, int) {
-    const int64_t sync_id = sync_base + r.u16();
+    const int64_t sync_id = sync_id_base + r.u16();
     const int64_t owner = XOrb_cache_player_read(o, r);
     if (!r.ok()) return;
-    if (OrbInstanceRecord* rec = find_sync(o, sync_id)) rec->owner = owner;
-    else XRelay_debug(o, "Received takeover-request for instance that does not exist.");
+    OrbInstanceRecord* rec = find_sync(o, sync_id);
+    if (!rec) {
+        XRelay_debug(o, "Received takeover-request for instance that does not exist.");
+        return;
+    }
+    if (rec->owner == o.__player_id && owner != o.__player_id) {
+        // The instance was shown where this client put it: the smoothing starts there.
+        for (const char* k : {"#x", "#last-x", "#last-xto", "*x"}) rec->vars[k] = rec->x;
+        for (const char* k : {"#y", "#last-y", "#last-yto", "*y"}) rec->vars[k] = rec->y;
+        rec->vars["#speed"] = rec->speed;
+        rec->vars["#direction"] = rec->direction;
+    }
+    rec->owner = owner;
 }
 
 } // namespace msg

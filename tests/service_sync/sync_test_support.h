@@ -19,13 +19,14 @@ struct Sent {
     std::vector<uint8_t> payload;
 };
 
-// The frames in the send buffer, then the buffer emptied.
+// The frames in the send buffer, cache definitions left out, then the buffer emptied.
 inline std::vector<Sent> sent(service::Orb& o, bool keep = false) {
     std::vector<Sent> out;
     std::span<const uint8_t> rest(o.__send_buffer.data(), o.__send_buffer.pos);
     wire::FrameView f;
     while (!rest.empty() && wire::peek_frame(rest, 1u << 21, f) == wire::FrameStatus::complete) {
-        out.push_back({f.id, std::vector<uint8_t>(f.payload.begin(), f.payload.end())});
+        if (!wire::is_name_cache(f.id) && f.id != wire::msg_player_cache)
+            out.push_back({f.id, std::vector<uint8_t>(f.payload.begin(), f.payload.end())});
         rest = rest.subspan(f.total);
     }
     if (!keep) o.__send_buffer.rewind();

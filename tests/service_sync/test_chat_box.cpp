@@ -1,0 +1,164 @@
+// The chat box: the log and its sender names, what goes out as messages 10 and 11, the
+// placement operations and their misuse reports, the keys, and "#" shown as itself.
+#include "../service/orb_fixture.h"
+#include "runtime/recording_canvas.h"
+#include "service/orb_actions.h"
+#include "service/orb_chat.h"
+#include "sync_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbtest;
+using namespace service;
+
+namespace {
+
+struct ChatFixture : OrbFixture {
+    ChatFixture() {
+        configure();
+        orb->__player_id = 42;
+        orb->__name = "TL_me";
+        orb->__send_buffer.rewind();
+    }
+};
+
+TEST(ChatBox, OwnLinesAreSentAndLoggedAtOnceAndEmptyLinesAreNot) {
+    ChatFixture f;
+    Orb& o = *f.orb;
+    orb_chat(o, rt::Value(""), 0.0);
+    EXPECT_EQ(orb_chat_num(o), 0);
+    EXPECT_TRUE(synctest::sent(o).empty());
+    orb_chat(o, rt::Value("hello #world"), 255.0);
+    ASSERT_EQ(orb_chat_num(o), 1);
+    EXPECT_EQ(orb_chat_get_text(o, 0), "hello #world");
+    EXPECT_EQ(orb_chat_get_sender(o, 0), 42);
+    EXPECT_EQ(orb_chat_get_sendername(o, 0), "TL_me");
+    EXPECT_EQ(orb_chat_get_color(o, 0), 255);
+    const auto frames = synctest::sent(o);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].id, wire::msg_chat);
+    wire::Reader r(frames[0].payload);
+    EXPECT_EQ(r.u32(), 255u);
+    EXPECT_EQ(r.string(), "hello #world");
+    EXPECT_TRUE(r.at_end());
+}
+
+TEST(ChatBox, TheVerifyScriptDecidesAndATextAnswerIsReported) {
+    ChatFixture f;
+    Orb& o = *f.orb;
+    rt::Value answer = 0.0;
+    orb_script_set_chat_verify(o, static_cast<double>(o.scripts.add("verify", [&](const ScriptCall&) { return answer; })));
+    orb_chat(o, rt::Value("no"), 0.0);
+    EXPECT_EQ(orb_chat_num(o), 0) << "0.5 or less drops the line silently";
+    answer = rt::Value("yes");
+    orb_chat(o, rt::Value("text"), 0.0);
+    EXPECT_EQ(orb_chat_num(o), 0);
+    ASSERT_FALSE(f.errors().empty());
+    EXPECT_EQ(f.errors().back(), "The script set by orb_script_set_chat_verify returns a string instead of true or false.");
+    answer = 1.0;
+    orb_chat(o, rt::Value("ok"), 0.0);
+    EXPECT_EQ(orb_chat_num(o), 1);
+}
+
+TEST(ChatBox, ReceivedLinesCarryTheSenderName) {
+    struct Case {
+        int64_t sender;
+        const char* expected;
+    };
+    const Case cases[] = {{65535, "SERVER"}, {65534, ""}, {7, "TL_seven"}, {8, ""}};
+    ChatFixture f;
+    Orb& o = *f.orb;
+    o.__player[7]["*name"] = rt::Value("TL_seven");
+    for (const Case& c : cases) EXPECT_EQ(XRelay_chat_sender_name(o, c.sender), c.expected) << c.sender;
+}
+
+TEST(ChatBox, LocalLinesAndTeamMode) {
+    ChatFixture f;
+    Orb& o = *f.orb;
+    orb_chat_local(o, rt::Value("just me"), 0.0);
+    ASSERT_EQ(orb_chat_num(o), 1);
+    EXPECT_EQ(orb_chat_get_sender(o, 0), chat_sender_local);
+    EXPECT_EQ(orb_chat_get_sendername(o, 0), "");
+    EXPECT_TRUE(synctest::sent(o).empty()) << "a local line is not sent";
+    orb_chat_local(o, 3.0, 0.0);
+    EXPECT_EQ(f.errors().back(), "server_chat_local: One or more arguments are not of the right type (string, real)");
+    orb_chat_team_only_set(o, rt::Value("1"));
+    EXPECT_EQ(orb_chat_team_only_get(o), 1) << "a text flag is read as its number";
+    const auto frames = synctest::sent(o);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].id, wire::msg_chat_mode);
+    EXPECT_EQ(frames[0].payload.size(), 1u);
+    EXPECT_EQ(frames[0].payload[0], 1);
+}
+
+TEST(ChatBox, PlacementOperations) {
+    ChatFixture f;
+    Orb& o = *f.orb;
+    orb_chat_bind_pos(o, 300.0, 200.0, 10.0, 20.0);
+    EXPECT_EQ(o.__chat_bind, 0);
+    EXPECT_EQ(o.__chat_x1, 10);
+    EXPECT_EQ(o.__chat_y1, 20);
+    EXPECT_EQ(o.__chat_x2, 300);
+    EXPECT_EQ(o.__chat_y2, 200);
+    orb_chat_bind_view(o, 3.0, 0.0, 120.0);
+    EXPECT_EQ(o.__chat_bind, 5);
+    for (double bad : {8.0, -1.0}) {
+        orb_chat_bind_view(o, bad, 0.0, 50.0);
+        EXPECT_EQ(o.__chat_bind, 5) << "the previous binding stays";
+        EXPECT_EQ(f.errors().back(), "orb_chat_bind_view: There are only 8 views (0-7), but got view " +
+                                         rt::Value(bad).to_string() + " as argument.");
+    }
+    orb_chat_bind_room(o, rt::Value("top"), 10.0);
+    EXPECT_EQ(f.errors().back(), "orb_chat_bind_room: Expected all arguments to be reals, but found one or more strings.");
+    orb_chat_colors(o, 0.0, rt::Value("x"), 1.0);
+    EXPECT_EQ(f.errors().back(), "orb_chat_colors: Expected all arguments to be reals, but found one or more strings.");
+}
+
+// One frame of the box with the key pressed on that frame.
+void frame_with_key(OrbFixture& f, int key) {
+    f.game.input.key_down(key);
+    f.game.input.begin_frame();
+    orb_chat_draw(*f.orb);
+    f.game.input.key_up(key);
+    f.game.input.begin_frame();
+}
+
+TEST(ChatBox, EnterOpensTypesAndSendsAndASubmitDoesNotReopenInTheSameFrame) {
+    ChatFixture f;
+    Orb& o = *f.orb;
+    rt::RecordingCanvas canvas;
+    f.game.set_canvas(&canvas);
+    orb_chat_toggle(o, 1.0);
+    orb_chat_bind_pos(o, 0.0, 0.0, 400.0, 200.0);
+    frame_with_key(f, 13);
+    EXPECT_EQ(orb_chat_istyping(o), 1);
+    f.game.input.keyboard_string = "a#b";
+    orb_chat_draw(o);
+    frame_with_key(f, 13);
+    EXPECT_EQ(orb_chat_istyping(o), 0) << "one press sends and closes";
+    ASSERT_EQ(orb_chat_num(o), 1);
+    EXPECT_EQ(orb_chat_get_text(o, 0), "a#b");
+    EXPECT_EQ(f.game.input.keyboard_string, "");
+    frame_with_key(f, 13);
+    EXPECT_EQ(orb_chat_istyping(o), 1);
+    frame_with_key(f, 13);
+    EXPECT_EQ(orb_chat_num(o), 1) << "an empty line sends nothing";
+    EXPECT_EQ(orb_chat_istyping(o), 0);
+    bool drew_line = false;
+    for (const rt::DrawCall* call : canvas.of(rt::DrawCall::Op::text)) {
+        EXPECT_EQ(call->text.find('#'), std::string::npos) << "drawn: " << call->text;
+        if (call->text == "TL_me: a\xE2\x99\xAF" "b") drew_line = true;
+    }
+    EXPECT_TRUE(drew_line) << "the logged line, its mark shown as a sharp sign";
+    f.game.set_canvas(nullptr);
+}
+
+TEST(ChatBox, EscapingKeepsEveryOtherCharacterAndBoundsTheText) {
+    EXPECT_EQ(XRelay_chat_escape("no marks"), "no marks");
+    EXPECT_EQ(XRelay_chat_escape("#"), "\xE2\x99\xAF");
+    EXPECT_EQ(XRelay_chat_escape("a##b"), "a\xE2\x99\xAF\xE2\x99\xAF" "b");
+    const std::string long_text(5000, 'x');
+    EXPECT_EQ(XRelay_chat_escape(long_text).size(), chat_draw_limit);
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// Smoothing of received positions: one step of each mode from one start, the far-away
+// snap, and what every step leaves in the displayed speed and direction.
+#include "service/orb_interpolation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace service;
+
+namespace {
+
+double num(OrbRecord& r, const char* k) { return r[k].to_number(); }
+
+// A record shown at (0, 0) that just received the target (100, 0): the period is
+// 100 ms and started at t = 0.
+OrbRecord fresh(double speed = 0, double direction = 0) {
+    OrbRecord r;
+    r["*x"] = 0.0;
+    r["*y"] = 0.0;
+    r["#x"] = 100.0;
+    r["#y"] = 0.0;
+    r["#speed"] = speed;
+    r["#direction"] = direction;
+    r["#last-xto"] = 0.0;
+    r["#last-yto"] = 0.0;
+    interpolation_take_target(r, 0, 100000);
+    return r;
+}
+
+struct ModeCase {
+    int mode;
+    double x_after_half_period;
+    const char* why;
+};
+
+TEST(Interpolation, OneStepOfEachModeHalfWayThroughThePeriod) {
+    const ModeCase cases[] = {
+        {0, 50, "linear from the start point to the target"},
+        {1, 100, "100 px away is outside the 2-64 px easing band: the target"},
+        {2, 100, "every target at once"},
+        {3, 35, "0.35 of the target over the eased start point"},
+        {4, 0, "unchanged"},
+        {5, 35, "fast (smooth speed 1 px/ms): 0.35 of the way"},
+        {6, 40, "0.8 of the linear point"},
+        {7, 22.425, "eased toward a point ahead of the start"},
+        {8, 25, "half of the way to the point the period has reached"},
+        {9, 40, "standing still: 0.4 of the way"},
+        {10, 100, "no speed ever received: the target"},
+        {11, 0, "an unknown mode keeps the position"},
+    };
+    for (const ModeCase& c : cases) {
+        OrbRecord r = fresh();
+        interpolation_step(r, c.mode, 50);
+        EXPECT_NEAR(num(r, "*x"), c.x_after_half_period, 1e-9) << "mode " << c.mode << ": " << c.why;
+        EXPECT_EQ(num(r, "*y"), 0) << "mode " << c.mode;
+        EXPECT_EQ(num(r, "*speed"), 0) << "only the interpolation moves the shown instance";
+        EXPECT_EQ(num(r, "#delay"), 1);
+    }
+}
+
+TEST(Interpolation, ModeEightClosesHalfTheGapEachStepOnceThePeriodIsOver) {
+    OrbRecord r = fresh();
+    double expected_gap = 100;
+    for (int i = 0; i < 6; ++i) {
+        interpolation_step(r, 8, 150 + i);   // past the period: the eased point is the target
+        expected_gap /= 2;
+        EXPECT_NEAR(100 - num(r, "*x"), expected_gap, 1e-9) << "step " << i;
+    }
+}
+
+TEST(Interpolation, ModeNineLeadsAMovingTargetAlongItsDirection) {
+    OrbRecord r = fresh(2, 90);   // moving up at 2 px per step
+    interpolation_step(r, 9, 10);
+    EXPECT_NEAR(num(r, "*x"), 40, 1e-9) << "no step since the target yet: no lead";
+    interpolation_step(r, 9, 20);
+    // 0.6 of (40, 0) plus 0.4 of the target led by one step: (100, -2).
+    EXPECT_NEAR(num(r, "*x"), 64, 1e-9);
+    EXPECT_NEAR(num(r, "*y"), -0.8, 1e-9);
+    EXPECT_EQ(num(r, "*direction"), 90);
+}
+
+TEST(Interpolation, AFarTargetShowsAtOnceAndTheEasingStartsThere) {
+    OrbRecord r;
+    r["#x"] = 500.0;
+    r["#y"] = 300.0;
+    r["#direction"] = 45.0;
+    interpolation_take_target(r, 0, 33333);
+    EXPECT_EQ(num(r, "*x"), 500);
+    EXPECT_EQ(num(r, "*y"), 300);
+    for (int mode = 0; mode <= 10; ++mode) {
+        OrbRecord copy = r;
+        interpolation_step(copy, mode, 5);
+        EXPECT_NEAR(num(copy, "*x"), 500, 1e-6) << "mode " << mode << " does not pull back toward the old place";
+        EXPECT_NEAR(num(copy, "*y"), 300, 1e-6) << "mode " << mode;
+    }
+}
+
+TEST(Interpolation, TargetBookkeeping) {
+    OrbRecord r = fresh(3, 10);
+    EXPECT_EQ(num(r, "#tickstart"), 0);
+    EXPECT_EQ(num(r, "#tickend"), 100);
+    EXPECT_EQ(num(r, "#smoothSpeed"), 1);
+    EXPECT_EQ(num(r, "#last-speed"), 3);
+    EXPECT_EQ(num(r, "#sharpTurn"), 0);
+    r["#direction"] = 200.0;
+    interpolation_take_target(r, 10, 100000);
+    EXPECT_EQ(num(r, "#sharpTurn"), 1) << "a turn of more than 90 degrees";
+    EXPECT_EQ(num(r, "#last-direction"), 200);
+}
+
+TEST(Interpolation, DirectionsAndComponents) {
+    EXPECT_EQ(point_direction(0, 0, 10, 0), 0);
+    EXPECT_EQ(point_direction(0, 0, 0, -10), 90) << "y grows downwards";
+    EXPECT_EQ(point_direction(0, 0, -10, 0), 180);
+    EXPECT_EQ(point_direction(0, 0, 0, 10), 270);
+    EXPECT_NEAR(point_direction(0, 0, 10, -10), 45, 1e-12);
+    EXPECT_EQ(lengthdir_x(2, 90), 0) << "exact on the axes";
+    EXPECT_EQ(lengthdir_y(2, 90), -2);
+    EXPECT_EQ(lengthdir_y(2, 180), 0);
+}
+
+} // namespace

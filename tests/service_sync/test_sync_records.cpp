@@ -1,0 +1,282 @@
+// Instance sync on one client: what the owner sends, the pending variables and their
+// limit, sync numbers from the window, records kept apart from game instances, copies
+// made for received syncs, and what a vanished instance does.
+#include "../service/orb_fixture.h"
+#include "service/orb_actions.h"
+#include "service/orb_sync.h"
+#include "sync_test_support.h"
+#include "wire/sync_body.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace orbtest;
+using namespace service;
+
+namespace {
+
+class obj_thing final : public rt::Instance {
+public:
+    void on_user_event(int index) override {
+        if (index == 12) ++event12;
+    }
+    int event12 = 0;
+};
+
+// Destroys itself in its creation code.
+class obj_shy final : public rt::Instance {
+public:
+    void on_create() override { game->instance_destroy(id); }
+};
+
+struct SyncFixture : OrbFixture {
+    rt::KindIndex thing, shy;
+    SyncFixture() {
+        thing = game.kinds.add<obj_thing>("obj_thing");
+        shy = game.kinds.add<obj_shy>("obj_shy");
+        configure();
+        receive(frame(wire::msg_connect));
+        orb->__player_id = 5;
+        orb->__loggedin = 1;
+        orb->__sync_pos_start = 2000;
+        step();
+        sockets->sent.clear();
+        orb->__send_buffer.rewind();
+    }
+    obj_thing* make(double x, double y) { return game.instance_create_as<obj_thing>(x, y, thing); }
+    // Frames the client sent over the socket since the last call (of one id when id > 0).
+    std::vector<synctest::Sent> on_wire(int id = -1) {
+        std::vector<synctest::Sent> out;
+        std::span<const uint8_t> rest(sockets->sent);
+        wire::FrameView f;
+        while (!rest.empty() && wire::peek_frame(rest, 1u << 21, f) == wire::FrameStatus::complete) {
+            if (id < 0 || f.id == id) out.push_back({f.id, std::vector<uint8_t>(f.payload.begin(), f.payload.end())});
+            rest = rest.subspan(f.total);
+        }
+        sockets->sent.clear();
+        return out;
+    }
+    // A sync message from player `from` as the service relays it.
+    void receive_sync(uint8_t id, int64_t from, int number, rt::KindIndex kind, double x, double y,
+                      std::vector<wire::SyncVariable> vars = {}) {
+        synctest::ServiceStream s;
+        wire::Writer body;
+        s.player(body, from);
+        if (number >= 0) body.u16(static_cast<uint16_t>(number));
+        wire::VariableNameEncodeCache fresh;
+        wire::Writer unused;
+        wire::write_sync_body(body, unused, fresh, kind, {x, y, 0, 0}, vars);
+        s.frame(id, body);
+        receive(s.take());
+    }
+    wire::VariableNameDecodeTable none;
+};
+
+TEST(SyncRecords, OneTimeSyncSendsTheRoomFirstThenOneMessageAndKeepsNoRecord) {
+    SyncFixture f;
+    Orb& o = *f.orb;
+    obj_thing* t = f.make(400, 20);
+    o.__self.erase("room");   // as before the first publishing step
+    orb_instance_sync_var_add(o, rt::Value("hp"), 3.0);
+    orb_instance_sync(o, static_cast<double>(t->id), static_cast<double>(is_onetime), {"image_alpha"});
+    const auto frames = synctest::sent(o);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].id, wire::msg_player_variable) << "the room goes first while the own room is unknown";
+    EXPECT_EQ(frames[1].id, wire::msg_sync_once);
+    wire::Reader r(frames[1].payload);
+    const wire::SyncBody b = wire::read_sync_body(r, f.none);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.at_end());
+    EXPECT_EQ(b.object_index, f.thing);
+    EXPECT_EQ(b.pos.x, 400);
+    EXPECT_EQ(b.pos.y, 20);
+    ASSERT_EQ(b.variables.size(), 2u);
+    EXPECT_EQ(b.variables[0].name, "hp");
+    EXPECT_EQ(b.variables[1].name, "image_alpha");
+    EXPECT_EQ(b.variables[1].value.number, 1);
+    EXPECT_TRUE(o.__instance.empty());
+    EXPECT_EQ(t->event12, 1);
+    EXPECT_EQ(t->get("owner").to_number(), 5);
+    EXPECT_EQ(o.__instance_varcount, 0) << "every call ends with nothing pending";
+    EXPECT_TRUE(o.__variable_map.empty());
+}
+
+TEST(SyncRecords, FourteenPendingVariablesAndNoMore) {
+    SyncFixture f;
+    Orb& o = *f.orb;
+    for (int i = 0; i < 14; ++i) orb_instance_sync_var_add(o, rt::Value("v" + std::to_string(i)), i);
+    EXPECT_TRUE(f.errors().empty());
+    orb_instance_sync_var_add(o, rt::Value("v14"), 14.0);
+    ASSERT_EQ(f.errors().size(), 1u);
+    EXPECT_EQ(f.errors().back(), "You cannot sync more than 14 variables!");
+    EXPECT_EQ(o.__instance_varcount, 14);
+    orb_instance_sync_var_add(o, 7.0, 1.0);
+    EXPECT_EQ(f.errors().back(),
+              "orb_instance_sync_var_add: Expected argument 1 to be a string. Please note variable names should be "
+              "written with quotes.");
+    obj_thing* t = f.make(1, 1);
+    orb_instance_sync(o, static_cast<double>(t->id), static_cast<double>(is_extended));
+    const auto syncs = synctest::sent_of(o, wire::msg_sync_extended);
+    ASSERT_EQ(syncs.size(), 1u);
+    wire::Reader r(syncs[0].payload);
+    r.u16();
+    EXPECT_EQ(wire::read_sync_body(r, f.none).variables.size(), 14u);
+}
+
+TEST(SyncRecords, MisuseIsReportedAndSendsNothing) {
+    struct Case {
+        rt::Value instance, mode;
+        const char* report;
+    };
+    SyncFixture f;
+    const double id = static_cast<double>(f.make(1, 1)->id);
+    const Case cases[] = {
+        {rt::Value("x"), 1.0, "orb_instance_sync: Got a string as instance (argument 0), but it should be a real."},
+        {id, rt::Value("full"), "orb_instance_sync: Expected the second argument to be a real, but got a string."},
+        {id, 4.0, "orb_instance_sync: Invalid second argument. The argument should be is_onetime, is_extended, or is_full"},
+    };
+    for (const Case& c : cases) {
+        orb_instance_sync_var_add(*f.orb, rt::Value("a"), 1.0);
+        orb_instance_sync(*f.orb, c.instance, c.mode);
+        EXPECT_EQ(f.errors().back(), c.report);
+        EXPECT_TRUE(synctest::sent(*f.orb).empty()) << c.report;
+        EXPECT_EQ(f.orb->__instance_varcount, 0);
+    }
+}
+
+TEST(SyncRecords, SyncNumbersComeFromTheWindowAndWrap) {
+    SyncFixture f;
+    Orb& o = *f.orb;
+    EXPECT_EQ(XRelay_gainSyncID(o), 2001) << "the first number after the window message is start + 1";
+    for (int i = 0; i < 998; ++i) XRelay_gainSyncID(o);
+    EXPECT_EQ(XRelay_gainSyncID(o), 2000) << "after 999 numbers the offset wraps to 0";
+    XRelay_new_instance(o, sync_id_base + 2001, 0, 0, 0, 0, 0, false, 5, 0);
+    EXPECT_EQ(XRelay_gainSyncID(o), 2002) << "a number in use is skipped";
+}
+
+TEST(SyncRecords, FullSyncSendsItsVariablesAgainAtTheNextSendPhase) {
+    SyncFixture f;
+    Orb& o = *f.orb;
+    obj_thing* t = f.make(300, 300);
+    orb_instance_sync_var_add(o, rt::Value("a"), 1.0);
+    orb_instance_sync_var_add(o, rt::Value("b"), rt::Value("two"));
+    orb_instance_sync(o, static_cast<double>(t->id), static_cast<double>(is_full));
+    const int64_t sync_id = t->get("syncID").to_number();
+    EXPECT_EQ(sync_id, sync_id_base + 2001);
+    f.step();
+    const auto frames = f.on_wire();
+    auto count = [&](uint8_t id) { return std::count_if(frames.begin(), frames.end(), [&](auto& s) { return s.id == id; }); };
+    EXPECT_EQ(count(wire::msg_sync_full), 1);
+    ASSERT_EQ(count(wire::msg_instance_variable), 2) << "both variables once more as message 61";
+    for (const auto& fr : frames) {
+        if (fr.id != wire::msg_instance_variable) continue;
+        wire::Reader r(fr.payload);
+        EXPECT_EQ(r.u16(), 2001);
+    }
+    f.step();
+    EXPECT_TRUE(f.on_wire(wire::msg_instance_variable).empty()) << "sent once, not every step";
+    EXPECT_EQ(o.__instance.at(sync_id).variable_names, (std::vector<std::string>{"a", "b"}));
+    orb_instance_set(o, SyncKey::sync(sync_id), "a", 2.0);
+    orb_instance_set(o, SyncKey::sync(sync_id), "b", rt::Value("two"));
+    f.step();
+    EXPECT_EQ(f.on_wire(wire::msg_instance_variable).size(), 1u) << "only a changed value goes out";
+    t->x = 310;
+    f.step();   // the mirroring records the move
+    f.step();   // and the send phase sends it
+    const auto moves = f.on_wire(wire::msg_instance_4d);
+    ASSERT_EQ(moves.size(), 1u);
+    wire::Reader r(moves[0].payload);
+    EXPECT_EQ(r.u16(), 2001);
+    const wire::Position4 p = wire::read_full4d(r);
+    EXPECT_EQ(p.x, 310);
+    EXPECT_EQ(p.y, 300);
+    EXPECT_NEAR(p.speed, 10, 0.0125) << "the speed polyfill: 10 px since the last step";
+}
+
+TEST(SyncRecords, SyncIdsAndGameInstancesAreDifferentKeys) {
+    SyncFixture f;
+    Orb& o = *f.orb;
+    obj_thing* t = f.make(1, 1);
+    orb_instance_sync(o, static_cast<double>(t->id), static_cast<double>(is_extended));
+    const int64_t sync_id = t->get("syncID").to_number();
+    EXPECT_NE(XRelay_instance_find(o, SyncKey::sync(sync_id)), nullptr);
+    EXPECT_NE(XRelay_instance_find(o, SyncKey::instance(t->id)), nullptr);
+    EXPECT_EQ(XRelay_instance_find(o, SyncKey::instance(sync_id)), nullptr) << "a sync id is no game instance";
+    EXPECT_EQ(XRelay_instance_find(o, SyncKey::sync(t->id)), nullptr) << "a game instance is no sync id";
+    EXPECT_EQ(orb_instance_isreal(o, SyncKey::sync(sync_id), "missing"), 0);
+    EXPECT_EQ(orb_instance_isreal(o, SyncKey::sync(12345), "missing"), 1);
+    EXPECT_EQ(orb_instance_get(o, SyncKey::sync(12345), "missing"), rt::Value(0.0));
+    EXPECT_EQ(orb_instance_get(o, SyncKey::sync(sync_id), "missing"), rt::Value(""));
+    EXPECT_EQ(orb_instance_set(o, SyncKey::sync(12345), "hp", 1.0), 0);
+    EXPECT_EQ(orb_instance_sync_destroy_silent(o, SyncKey::instance(t->id)), 1);
+    EXPECT_TRUE(o.__instance.empty());
+    EXPECT_TRUE(o.__instance_map.empty());
+    EXPECT_TRUE(o.__instance_idmap.empty());
+}
+
+TEST(SyncRecords, ReceivedCopiesAreMadeOnceAndAVanishedCopyTellsNobody) {
+    SyncFixture f;
+    Orb& o = *f.orb;
+    f.receive_sync(wire::msg_sync_full, 9, 7, f.thing, 120, 80, {{"hp", wire::CompactValue::of(3), 0.01}});
+    f.step();
+    ASSERT_EQ(f.game.instance_number(f.thing), 1);
+    rt::Instance* copy = nullptr;
+    f.game.with(f.thing, [&](rt::Instance& i) { copy = &i; });
+    EXPECT_EQ(copy->get("syncID").to_number(), sync_id_base + 7);
+    EXPECT_EQ(copy->get("owner").to_number(), 9);
+    EXPECT_EQ(orb_instance_get_real(o, SyncKey::instance(copy->id), "hp"), 3);
+    EXPECT_EQ(orb_instance_created_by_sync(o), 0);
+    // The copy goes away here: the record ends without a word to the service.
+    f.game.instance_destroy(copy->id);
+    f.step();
+    f.step();
+    EXPECT_TRUE(o.__instance.empty());
+    EXPECT_TRUE(f.on_wire(wire::msg_instance_destroy).empty());
+
+    // A copy that destroys itself while being made ends its record silently too.
+    f.receive_sync(wire::msg_sync_extended, 9, 8, f.shy, 1, 1);
+    f.step();
+    f.step();
+    EXPECT_TRUE(o.__instance.empty());
+    EXPECT_TRUE(f.on_wire(wire::msg_instance_destroy).empty());
+
+    // An instance of the client's own that vanishes ends the sync for everyone.
+    obj_thing* mine = f.make(5, 5);
+    orb_instance_sync(o, static_cast<double>(mine->id), static_cast<double>(is_full));
+    f.step();
+    f.game.instance_destroy(mine->id);
+    f.step();
+    f.step();
+    EXPECT_EQ(f.on_wire(wire::msg_instance_destroy).size(), 1u);
+    EXPECT_TRUE(o.__instance.empty());
+}
+
+TEST(SyncRecords, OwnershipAndDestructionFromTheService) {
+    SyncFixture f;
+    Orb& o = *f.orb;
+    f.receive_sync(wire::msg_sync_full, 9, 7, f.thing, 120, 80);
+    f.step();
+    const SyncKey key = SyncKey::sync(sync_id_base + 7);
+    EXPECT_EQ(orb_instance_is_owner(o, key), 0);
+    synctest::ServiceStream s;
+    wire::Writer body;
+    body.u16(7);
+    s.player(body, 5);
+    s.frame(wire::msg_instance_owner, body);
+    f.receive(s.take());
+    f.step();
+    EXPECT_EQ(orb_instance_is_owner(o, key), 1) << "63 names this client the owner";
+    wire::Writer gone;
+    gone.u16(7);
+    f.receive(frame(wire::msg_instance_destroy, gone));
+    f.step();
+    f.step();
+    EXPECT_EQ(f.game.instance_number(f.thing), 0) << "message 9 destroys the copy";
+    EXPECT_TRUE(o.__instance.empty());
+    f.receive(frame(wire::msg_instance_destroy, gone));
+    f.step();
+    EXPECT_EQ(f.errors().size(), 0u) << "a second 9 finds no record and destroys nothing";
+}
+
+} // namespace
