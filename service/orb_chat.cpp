@@ -312,14 +312,17 @@ void orb_chat_draw(Orb& o) {
     double y = b.y2;
     const double open = o.__chat_openani;
     if (open > 0 && o.__chat_directclose == 0) {
-        const std::string typed = XRelay_chat_escape(o.game.input.keyboard_string);
+        // The draw-chat script gets the line as typed; the default drawing shows its "#".
+        const std::string& raw = o.game.input.keyboard_string;
+        const std::string typed = XRelay_chat_escape(raw);
         const std::string measured =
             o.__name + " " + (o.__chat_teamonly ? o.__language_team : std::string()) + ": " + typed;
         const double h = m.string_height(font, measured, -1, box_w - 10) * open;
         y -= h;
-        const bool cursor = std::fmod(now_ms(o), 1200.0) < 600;
+        const char* cursor = std::fmod(now_ms(o), 1200.0) < 600 ? "|" : "";
         c->set_alpha(1);
-        draw_line(o, *c, b.x1 + 5, y, o.__name, o.__player_id, typed + (cursor ? "|" : ""), box_w - 10, open,
+        const bool scripted = o.scripts.exists(o.__chat_colorscript);
+        draw_line(o, *c, b.x1 + 5, y, o.__name, o.__player_id, (scripted ? raw : typed) + cursor, box_w - 10, open,
                   o.__chat_textcol);
         c->set_color(o.__chat_bgcol);
         c->set_alpha(o.__chat_bgalpha / (open + 1));
