@@ -153,6 +153,34 @@ TEST(ChatBox, EnterOpensTypesAndSendsAndASubmitDoesNotReopenInTheSameFrame) {
     f.game.set_canvas(nullptr);
 }
 
+TEST(ChatBox, TheDrawChatScriptGetsEightArgumentsAndTheShownText) {
+    ChatFixture f;
+    Orb& o = *f.orb;
+    rt::RecordingCanvas canvas;
+    f.game.set_canvas(&canvas);
+    std::vector<std::vector<rt::Value>> calls;
+    orb_script_set_drawchat(o, static_cast<double>(o.scripts.add("draw", [&](const ScriptCall& c) {
+        calls.push_back(c.args);
+        return rt::Value(0.0);
+    })));
+    XRelay_chat_log_add(o, 0, "up #1", 255, chat_sender_server, XRelay_chat_sender_name(o, chat_sender_server));
+    orb_chat_toggle(o, 1.0);
+    orb_chat_bind_pos(o, 10.0, 0.0, 410.0, 200.0);
+    orb_chat_draw(o);
+    ASSERT_EQ(calls.size(), 1u);
+    const auto& a = calls[0];
+    ASSERT_EQ(a.size(), 8u);
+    EXPECT_EQ(a[0], rt::Value(15.0)) << "x1 + 5";
+    EXPECT_EQ(a[2], rt::Value("SERVER"));
+    EXPECT_EQ(a[3], rt::Value(65535.0));
+    EXPECT_EQ(a[4], rt::Value(XRelay_chat_escape("up #1")));
+    EXPECT_EQ(a[5], rt::Value(400.0)) << "the box width";
+    EXPECT_EQ(a[6], rt::Value(1.0));
+    EXPECT_EQ(a[7], rt::Value(255.0));
+    EXPECT_EQ(canvas.count(rt::DrawCall::Op::text), 0u) << "the script draws instead";
+    f.game.set_canvas(nullptr);
+}
+
 TEST(ChatBox, EscapingKeepsEveryOtherCharacterAndBoundsTheText) {
     EXPECT_EQ(XRelay_chat_escape("no marks"), "no marks");
     EXPECT_EQ(XRelay_chat_escape("#"), "\xE2\x99\xAF");
