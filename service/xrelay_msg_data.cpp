@@ -35,7 +35,8 @@ void ini_delete(Orb& o, wire::Reader& r, uint8_t id, int) {
 void achievement_def(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint32_t id = r.u32();
     std::string text = r.string(), short_name = r.string();
-    if (!r.ok()) return;
+    // A short name defined already keeps its first record and its place.
+    if (!r.ok() || o.__achievement.contains(short_name)) return;
     OrbRecord rec;
     rec["id"] = static_cast<double>(id);
     rec["text"] = text;
@@ -111,7 +112,7 @@ void friend_online(Orb& o, wire::Reader& r, uint8_t id, int) {
 void statistic_def(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint32_t id = r.u32();
     std::string text = r.string(), short_name = r.string();
-    if (!r.ok()) return;
+    if (!r.ok() || o.__stat.contains(short_name)) return;
     OrbRecord rec;
     rec["id"] = static_cast<double>(id);
     rec["text"] = text;

@@ -7,6 +7,7 @@
 #include "game/players/login_screen.h"
 #include "game/players/obj_server.h"
 #include "runtime/platform.h"
+#include "service/orb_accounts.h"
 
 namespace game {
 
@@ -83,6 +84,12 @@ void register_game(rt::Game& g, const GameOptions& options) {
         cfg.fallback_port = 0;
     }
     g.platform().save_dir = options.save_dir;
+    // What must match the service ([service] salt1, salt2, game_id) comes from settings.ini
+    // in the save folder; a missing file or key keeps the defaults, which match the server's.
+    {
+        rt::IniFile settings_file;
+        if (settings_file.open(options.save_dir + "/settings.ini")) service::orb_config_read(cfg, settings_file);
+    }
 
     // The kind table holds the context, so it lives exactly as long as the game.
     rt::KindInfo server;

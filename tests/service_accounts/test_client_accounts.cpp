@@ -396,3 +396,28 @@ TEST(ClientAdmin, RequestsCarryThePlayerReferenceAndAClampedDuration) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClientSocial, ADefinitionRepeatedKeepsItsFirstRecord) {
+    Connected f;
+    auto def = [&](uint8_t id, uint32_t number, const std::string& text, const std::string& short_name) {
+        wire::Writer w;
+        w.u32(number);
+        w.string(text);
+        w.string(short_name);
+        f.receive(orbtest::frame(id, w));
+    };
+    def(wire::msg_achievement_def, 1, "First", "a");
+    def(wire::msg_achievement_def, 2, "Second", "a");
+    def(wire::msg_statistic_def, 3, "First", "s");
+    def(wire::msg_statistic_def, 4, "Second", "s");
+    f.step();
+    EXPECT_EQ(service::orb_achievement_count(f.o()), 1);
+    EXPECT_EQ(f.o().__achievement_idmap.size(), 1u);
+    EXPECT_EQ(service::orb_achievement_description(f.o(), "a"), "First");
+    EXPECT_EQ(service::orb_statistic_description(f.o(), "s"), "First");
+    EXPECT_EQ(f.o().__stat_idmap.size(), 1u);
+}
+
+} // namespace
