@@ -143,15 +143,12 @@ void on_compact_position(Hub& hub, Connection& c, wire::Reader& r, uint8_t id) {
     wire::Reader copy = r;   // to take the body's bytes once it is known to be whole
     PlayerRecord& rec = record(hub, c);
     const wire::Position4 p = wire::read_compact4d(r, static_cast<uint8_t>(id - wire::msg_4d_compact), rec.position);
-    if (!r.ok()) return;
-    if (!r.at_end()) {
-        r.fail();   // trailing bytes: not a compact body
-        return;
-    }
-    if (!c.logged_in) return;
+    if (!r.ok() || !c.logged_in) return;
     rec.position = p;
     rec.has_position = true;
+    // Only the body goes on: bytes after it mean nothing to any receiver.
     const std::span<const uint8_t> body_bytes = copy.bytes(r.pos() - copy.pos());
+    r.skip(r.remaining());
     to_others(hub, c, id, true, [&](wire::Writer& body, Connection&) { body.bytes(body_bytes); });
 }
 

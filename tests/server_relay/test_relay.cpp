@@ -151,13 +151,28 @@ TEST_F(Relay, CompactPositionsAreForwardedAndKeptWholeForJoiners) {
     EXPECT_LT(position_at, frames.size());
 }
 
-TEST_F(Relay, TrailingBytesAfterACompactBodyDropTheSender) {
+TEST_F(Relay, OnlyTheCompactBodyIsForwardedAndAShortOneDropsTheSender) {
     wire::Writer body;
     const uint8_t n = wire::write_compact4d(body, wire::pos_x | wire::pos_y, {10, 20, 0, 0});
-    body.u8(0);   // the speed-and-direction part of this form is empty
-    body.u8(0);
-    a->send(static_cast<uint8_t>(wire::msg_4d_compact + n), body);
-    EXPECT_TRUE(a->conn.is_closed());
+    wire::Writer padded = body;
+    padded.u8(7);   // read as the direction byte of this form
+    padded.u8(9);   // and this one belongs to nothing
+    const auto id = static_cast<uint8_t>(wire::msg_4d_compact + n);
+    a->send(id, padded);
+    const auto at_b = b->take(id);
+    ASSERT_EQ(at_b.size(), 1u);
+    wire::Reader r(at_b[0].payload);
+    EXPECT_EQ(b->read_player(r), a->player_id);
+    const std::vector<uint8_t> rest(at_b[0].payload.begin() + static_cast<long>(r.pos()), at_b[0].payload.end());
+    std::vector<uint8_t> expected = body.data();
+    expected.push_back(7);
+    EXPECT_EQ(rest, expected);
+    EXPECT_TRUE(a->conn.is_open());
+
+    wire::Writer cut;
+    cut.u8(1);   // a u16 x needs two bytes
+    a->send(static_cast<uint8_t>(wire::msg_4d_compact + (1 << 4)), cut);
+    EXPECT_TRUE(a->conn.is_closed()) << "a field past the frame end is a bad frame";
     EXPECT_TRUE(b->conn.is_open());
 }
 
