@@ -301,9 +301,11 @@ void publish_player(Orb& o, int room) {
     });
 }
 
-void mirror_players(Orb& o) {
+// The room compared is the one this step published, so a room script that renames rooms
+// compares like with like.
+void mirror_players(Orb& o, int published_room) {
     if (!other_object_set(o)) return;
-    const double room = o.game.room();
+    const double room = published_room;
     o.game.with(o.__obj_other_player, [&](rt::Instance& i) {
         const auto p = static_cast<int64_t>(i.get("player_id").to_number());
         if (orb_other_get_real(o, p, "room") != room) {
@@ -362,7 +364,7 @@ int orb_step(Orb& o) {
     }
     if (o.__simple_mode) {
         XRelay_mirror_instances(o, room);
-        mirror_players(o);
+        mirror_players(o, room);
     }
     return result;
 }
