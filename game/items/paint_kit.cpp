@@ -1,6 +1,6 @@
-// game/players/paint_kit.cpp
+// game/items/paint_kit.cpp
 // Anti-aliased shapes by signed distance (see paint_kit.h).
-#include "game/players/paint_kit.h"
+#include "game/items/paint_kit.h"
 
 #include <algorithm>
 #include <cmath>
