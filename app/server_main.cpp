@@ -83,6 +83,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::unique_ptr<server::Storage> storage = std::move(opened).value();
+    if (const std::string problem = server::define_social_lists(settings, *storage); !problem.empty()) {
+        std::fprintf(stderr, "planets-server: %s\n", problem.c_str());
+        return 2;
+    }
 
     server::Hub hub(settings, storage.get());
     server::register_all_handlers(hub);

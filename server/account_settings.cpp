@@ -43,6 +43,18 @@ StoreWritePolicy store_policy_from(const Settings& s) {
     return p;
 }
 
+std::string define_social_lists(const Settings& s, Storage& storage) {
+    std::string problems;
+    auto note = [&](const DbStatus& st, const char* what, uint32_t id) {
+        if (!st) problems += std::string(problems.empty() ? "" : "; ") + what + " " + std::to_string(id) + ": " + st.error().message;
+    };
+    for (const auto& d : s.achievements)
+        note(storage.define_achievement({d.id, d.short_name, d.text}), "achievement", d.id);
+    for (const auto& d : s.statistics) note(storage.define_statistic({d.id, d.short_name, d.text}), "statistic", d.id);
+    for (const auto& d : s.highscore_lists) note(storage.define_highscore_list({d.id, d.text}), "highscore list", d.id);
+    return problems;
+}
+
 int account_rights(const Settings& s, std::string_view account_name) {
     const std::string key = ascii_lower(account_name);
     for (const auto& [name, rights] : s.rights)

@@ -21,6 +21,10 @@ std::optional<std::string> decode_base64(std::string_view text);
 // (a first salt that is not Base64) and is empty otherwise.
 StorageOptions storage_options_from(const Settings& s, std::string& problem);
 StoreWritePolicy store_policy_from(const Settings& s);
+// Makes the achievement, statistic and highscore-list definitions the settings list;
+// answers the problems found (empty: none).
+std::string define_social_lists(const Settings& s, Storage& storage);
+
 // The rights the settings give this account name (ignoring case), 0 when unlisted.
 int account_rights(const Settings& s, std::string_view account_name);
 

@@ -3,6 +3,7 @@
 //   58  friend request: string name          -> 58 u8 result (1 added, 2 already friends,
 //                                               3 no such account, 4 oneself, 5 list full),
 //                                               then 46 (and 47 when online) for a new friend
+//   (at login each list goes as 42, 44, then 43 per entry)
 //   43  highscore: s32 list, f64 score, u8 replace -> the list again to every logged-in
 //                                               client: 44, then 43 per entry, best first
 //   45  guest highscore: s32 list, string name, f64 score, u8 -> 45 u8 (1 kept, 0 no such
@@ -62,10 +63,12 @@ void push_highscores(Hub& hub, Connection& c, const HighscoreList& list, bool de
         w.u32(list.id);
         w.string(list.title);
         c.send(wire::msg_highscore_list, w);
-    } else {
-        w.u32(list.id);
-        c.send(wire::msg_highscore_clear, w);
+        w.clear();
     }
+    // Clients keep their lists across logins, so the entries replace, never add to, what
+    // a client holds.
+    w.u32(list.id);
+    c.send(wire::msg_highscore_clear, w);
     auto entries = hub.storage()->highscores(list.id, kHighscoresPushed);
     if (!entries) return;
     for (const auto& e : entries.value()) {

@@ -115,6 +115,23 @@ std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
             int v = 0;
             ok = !key.empty() && parse_int(value, v, 0, 255);
             if (ok) s.rights.emplace_back(key, v);
+        } else if (section == "achievements" || section == "statistics" || section == "highscores") {
+            Settings::Definition d;
+            ok = parse_int<uint32_t>(key, d.id, 0, UINT32_MAX);
+            if (section == "highscores") {
+                d.text = std::string(value);
+            } else {
+                const size_t colon = value.find(':');
+                ok = ok && colon != std::string_view::npos && colon > 0;
+                if (ok) {
+                    d.short_name = std::string(trim(value.substr(0, colon)));
+                    d.text = std::string(trim(value.substr(colon + 1)));
+                }
+            }
+            if (ok)
+                (section == "achievements" ? s.achievements
+                 : section == "statistics" ? s.statistics
+                                           : s.highscore_lists).push_back(std::move(d));
         } else if (section == "log") {
             if (key == "level") {
                 ok = value == "debug" || value == "info" || value == "warning";

@@ -11,6 +11,8 @@
 //   [accounts]   salt1 (Base64), salt2, hash_iterations, max_accounts_per_address,
 //                registration_exempt_loopback, throttle_loopback, restricted_sections
 //   [rights]     one line per account name: NAME = rights (moderators > 0)
+//   [achievements], [statistics]   one line per definition: ID = short_name: description
+//   [highscores] one line per list: ID = title
 //
 // Unknown sections and keys are ignored with a warning; a malformed value keeps its
 // default and is reported, so a typo never starts the server with a half-read value
@@ -59,6 +61,13 @@ struct Settings {
     std::vector<std::string> restricted_sections{"system", "Locked", "qk5m3tzv9pbxn4c"};
     // Rights per account name (compared ignoring case); accounts not listed have 0.
     std::vector<std::pair<std::string, int>> rights;
+    // Social definitions the server makes at start-up (ids are u32).
+    struct Definition {
+        uint32_t id = 0;
+        std::string short_name;   // empty for highscore lists
+        std::string text;         // description, or the list's title
+    };
+    std::vector<Definition> achievements, statistics, highscore_lists;
 };
 
 // Reads an ini text over the defaults in `s`; answers the problems found (empty: none).

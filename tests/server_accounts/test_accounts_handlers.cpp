@@ -112,7 +112,7 @@ TEST(Login, PushesEverythingInOrderBeforeTheResult) {
     const auto got = a.messages();
     std::vector<uint8_t> ids;
     for (const auto& f : got) ids.push_back(f.id);
-    const std::vector<uint8_t> expected = {24, 131, 49, 35, 56, 25, 14, 12, 6, 40, 54, 42, 2};
+    const std::vector<uint8_t> expected = {24, 131, 49, 35, 56, 25, 14, 12, 6, 40, 54, 42, 44, 2};
     ASSERT_EQ(ids, expected);
     wire::Reader id(got[0].payload);
     EXPECT_GT(id.player_id(), 0);
@@ -496,6 +496,18 @@ TEST(Settings, AccountsAndRightsSectionsAreRead) {
     EXPECT_EQ(server::account_rights(s, "tl_mod"), 2);
     EXPECT_EQ(server::account_rights(s, "TL_other"), 0);
     EXPECT_EQ(server::store_policy_from(s).restricted_sections, (std::vector<std::string>{"system", "Locked"}));
+    server::Settings social;
+    EXPECT_TRUE(server::parse_settings("[achievements]\n1 = first: First steps\n[statistics]\n2 = blocks: Blocks\n"
+                                       "[highscores]\n3 = Gems\n",
+                                       social)
+                    .empty());
+    Server with(social);
+    EXPECT_EQ(server::define_social_lists(social, *with.storage), "");
+    EXPECT_EQ(with.storage->achievement_definitions().value().at(0).short_name, "first");
+    EXPECT_EQ(with.storage->statistic_definitions().value().at(0).text, "Blocks");
+    EXPECT_EQ(with.storage->highscore_lists().value().at(0).title, "Gems");
+    server::Settings bad_definition;
+    EXPECT_FALSE(server::parse_settings("[achievements]\n1 = no colon\n", bad_definition).empty());
     server::Settings bad;
     (void)server::parse_settings("[accounts]\nsalt1 = not base64!\n", bad);
     server::storage_options_from(bad, problem);
