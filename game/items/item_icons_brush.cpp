@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <vector>
 
 namespace game::icon_art {
+
+using std::numbers::pi;
 
 rt::Color shade(rt::Color c, double amount) {
     if (amount >= 0) return rt::merge_color(c, rt::c_white, std::min(amount, 1.0));
@@ -79,8 +82,8 @@ void Brush::arc(double cx, double cy, double r, double a0, double a1, double wid
         [=](double x, double y) {
             const double dx = x - cx, dy = y - cy;
             double a = std::atan2(dy, dx) - mid;
-            while (a > M_PI) a -= 2 * M_PI;
-            while (a < -M_PI) a += 2 * M_PI;
+            while (a > pi) a -= 2 * pi;
+            while (a < -pi) a += 2 * pi;
             if (std::abs(a) <= half) return std::abs(std::hypot(dx, dy) - r) - width / 2;
             // Beyond the ends: distance to the nearer end point, so the ends are round.
             const double ex0 = cx + r * std::cos(lo), ey0 = cy + r * std::sin(lo);

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace game::icon_art {
+
+using std::numbers::pi;
 
 namespace {
 
@@ -480,8 +483,8 @@ void tile_candy_platform(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
         [=](double x, double y) { return ink(shade(fract((x + y) / 9) < 0.5 ? a : c2, 0.1 - (y - 22) / 40)); });
     b.line(20, 34, 20, 48, 3, ink(white));
     b.line(44, 34, 44, 48, 3, ink(white));
-    b.arc(24, 48, 4, 0, M_PI, 3, ink(a));
-    b.arc(48, 48, 4, 0, M_PI, 3, ink(a));
+    b.arc(24, 48, 4, 0, pi, 3, ink(a));
+    b.arc(48, 48, 4, 0, pi, 3, ink(a));
 }
 
 void tile_door(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
@@ -507,7 +510,7 @@ void tile_dice(Brush& b, rt::Color a, rt::Color pip, rt::Color) {
 }
 
 void tile_lock(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
-    b.arc(32, 26, 11, M_PI, 2 * M_PI, 5, ink(rgb(190, 196, 210)));
+    b.arc(32, 26, 11, pi, 2 * pi, 5, ink(rgb(190, 196, 210)));
     b.line(21, 26, 21, 30, 5, ink(rgb(190, 196, 210)));
     b.line(43, 26, 43, 30, 5, ink(rgb(190, 196, 210)));
     b.rect(12, 28, 40, 28, 5, ink(shade(a, 0.2)), ink(shade(a, -0.2)));
@@ -627,7 +630,7 @@ void tile_portrait(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
 void tile_web(Brush& b, rt::Color a, rt::Color, rt::Color) {
     const Ink silk = ink(a, 0.95);
     for (int i = 0; i < 8; ++i) {
-        const double ang = i * M_PI / 4 + 0.2;
+        const double ang = i * pi / 4 + 0.2;
         b.line(32, 32, 32 + 27 * std::cos(ang), 32 + 27 * std::sin(ang), 1.4, silk);
     }
     for (double r : {8.0, 15.0, 22.0}) b.ring(32, 32, r, 1.3, silk);
@@ -685,7 +688,7 @@ void tile_star(Brush& b, rt::Color a, rt::Color, rt::Color) {
 void tile_wreath(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
     b.ring(32, 32, 22, 11, ink(shade(a, -0.15)));
     for (int i = 0; i < 12; ++i) {
-        const double ang = i * M_PI / 6;
+        const double ang = i * pi / 6;
         b.ellipse(32 + 16.5 * std::cos(ang), 32 + 16.5 * std::sin(ang), 6, 3.2, ink(i % 2 ? a : shade(a, 0.2)),
                   ang + 0.8);
     }
@@ -770,7 +773,7 @@ void tile_atm(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
 
 void tile_buzzsaw(Brush& b, rt::Color a, rt::Color, rt::Color) {
     for (int i = 0; i < 12; ++i) {
-        const double ang = i * M_PI / 6;
+        const double ang = i * pi / 6;
         const double x1 = 32 + 20 * std::cos(ang), y1 = 32 + 20 * std::sin(ang);
         const double x2 = 32 + 27 * std::cos(ang + 0.22), y2 = 32 + 27 * std::sin(ang + 0.22);
         const double x3 = 32 + 20 * std::cos(ang + 0.5), y3 = 32 + 20 * std::sin(ang + 0.5);

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace game::icon_art {
+
+using std::numbers::pi;
 
 namespace {
 constexpr rt::Color white = rgb(255, 255, 255);
@@ -48,8 +51,8 @@ void wear_dog_hat(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
 }
 
 void wear_headband(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
-    b.arc(32, 44, 22, M_PI * 1.05, M_PI * 1.95, 8, ink(a));
-    b.arc(32, 44, 22, M_PI * 1.2, M_PI * 1.4, 3, ink(c2));
+    b.arc(32, 44, 22, pi * 1.05, pi * 1.95, 8, ink(a));
+    b.arc(32, 44, 22, pi * 1.2, pi * 1.4, 3, ink(c2));
     b.poly({50, 34, 60, 42, 56, 46, 48, 38}, ink(a));
     b.poly({50, 36, 58, 52, 53, 53, 48, 40}, ink(shade(a, -0.15)));
 }
@@ -119,7 +122,7 @@ void wear_head_mask(Brush& b, rt::Color a, rt::Color c2, rt::Color c3) {
     b.ellipse(40, 32, 5, 6.5, ink(c2));
     b.circle(25, 31, 2, ink(c3));
     b.circle(41, 31, 2, ink(c3));
-    b.arc(32, 42, 8, 0.4, M_PI - 0.4, 2.5, ink(shade(a, -0.45)));
+    b.arc(32, 42, 8, 0.4, pi - 0.4, 2.5, ink(shade(a, -0.45)));
 }
 
 void wear_dino_mask(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
@@ -191,9 +194,9 @@ void wear_scarf(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
 
 void wear_no_eyes(Brush& b, rt::Color a, rt::Color, rt::Color) {
     b.circle(32, 32, 24, ink(skin));
-    b.arc(22, 28, 6, 0.3, M_PI - 0.3, 2.5, ink(a));
-    b.arc(42, 28, 6, 0.3, M_PI - 0.3, 2.5, ink(a));
-    b.arc(32, 40, 7, 0.5, M_PI - 0.5, 2.2, ink(rgb(170, 90, 80)));
+    b.arc(22, 28, 6, 0.3, pi - 0.3, 2.5, ink(a));
+    b.arc(42, 28, 6, 0.3, pi - 0.3, 2.5, ink(a));
+    b.arc(32, 40, 7, 0.5, pi - 0.5, 2.2, ink(rgb(170, 90, 80)));
     b.circle(16, 38, 3, ink(rgb(250, 150, 150), 0.6));
     b.circle(48, 38, 3, ink(rgb(250, 150, 150), 0.6));
 }
@@ -228,7 +231,7 @@ void wear_dragon(Brush& b, rt::Color a, rt::Color c2, rt::Color c3) {
 
 void wear_lion(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
     for (int i = 0; i < 12; ++i) {
-        const double ang = i * M_PI / 6;
+        const double ang = i * pi / 6;
         b.circle(32 + 19 * std::cos(ang), 32 + 19 * std::sin(ang), 8, ink(shade(c2, i % 2 ? -0.1 : 0.05)));
     }
     b.circle(32, 32, 18, ink(c2));
@@ -244,9 +247,9 @@ void wear_lion(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
 // ---- body ----------------------------------------------------------------------------
 
 // The shirt cut shared by every top: body, two sleeves and a collar; `sleeves` false for
-// vests. Returns nothing; the variants paint their details over it.
+// vests and tank tops. The variants paint their details over it.
 static void shirt_cut(Brush& b, rt::Color a, bool sleeves = true, double bottom = 56) {
-    const Ink body = ink(a), side = ink(shade(a, -0.18));
+    const Ink side = ink(shade(a, -0.18));
     if (sleeves) {
         b.poly({18, 12, 6, 22, 12, 36, 20, 30}, side);
         b.poly({46, 12, 58, 22, 52, 36, 44, 30}, side);
@@ -255,7 +258,6 @@ static void shirt_cut(Brush& b, rt::Color a, bool sleeves = true, double bottom 
         17, 9, 47, bottom, [=](double x, double y) { return paint::round_rect_distance(x, y, 17, 10, 30, bottom - 10, 3); },
         [=](double x, double y) { return ink(shade(a, 0.12 - (y - 10) / 120 - std::abs(x - 32) / 160)); });
     b.ellipse(32, 11, 7, 4, ink(shade(a, -0.4)));
-    (void)body;
 }
 
 void wear_shirt(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
@@ -330,7 +332,7 @@ void wear_space_suit(Brush& b, rt::Color a, rt::Color c2, rt::Color c3) {
 void wear_sun_shirt(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
     shirt_cut(b, a);
     for (int i = 0; i < 8; ++i) {
-        const double ang = i * M_PI / 4;
+        const double ang = i * pi / 4;
         b.line(32 + 9 * std::cos(ang), 32 + 9 * std::sin(ang), 32 + 13 * std::cos(ang), 32 + 13 * std::sin(ang), 2,
                ink(c2));
     }
@@ -362,7 +364,7 @@ void wear_dress(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
     b.poly({32, 28, 40, 28, 58, 58, 36, 58}, ink(shade(a, -0.1)));
     b.rect(22, 26, 20, 5, 2, ink(c2));
     b.circle(32, 28, 3, ink(shade(c2, -0.15)));
-    for (double x : {14.0, 26.0, 38.0, 50.0}) b.arc(x, 58, 6, M_PI, 2 * M_PI, 1.5, ink(shade(a, -0.15)));
+    for (double x : {14.0, 26.0, 38.0, 50.0}) b.arc(x, 58, 6, pi, 2 * pi, 1.5, ink(shade(a, -0.15)));
 }
 
 void wear_cloak(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
@@ -438,8 +440,8 @@ void wear_pants(Brush& b, rt::Color a, rt::Color c2, rt::Color c3) {
 
 void wear_jeans(Brush& b, rt::Color a, rt::Color c2, rt::Color c3) {
     wear_pants(b, a, c2, c3);
-    b.arc(16, 18, 7, 0, M_PI / 2, 1.2, ink(c3));
-    b.arc(48, 18, 7, M_PI / 2, M_PI, 1.2, ink(c3));
+    b.arc(16, 18, 7, 0, pi / 2, 1.2, ink(c3));
+    b.arc(48, 18, 7, pi / 2, pi, 1.2, ink(c3));
     b.line(18, 54, 30, 54, 1, ink(c3));
     b.line(35, 54, 46, 54, 1, ink(c3));
 }
@@ -490,23 +492,24 @@ static void shoe(Brush& b, double x, double y, rt::Color a, rt::Color sole, bool
     b.rect(x - 1, y - 1, 33, 4.5, 2, ink(sole));
 }
 void wear_shoes(Brush& b, rt::Color a, rt::Color sole, rt::Color c3) {
-    shoe(b, 20, 44, shade(a, -0.18), shade(sole, -0.1), false);
-    shoe(b, 8, 54, a, sole, false);
-    b.line(12, 42, 18, 40, 1.5, ink(c3));
-    b.line(12, 45, 18, 43, 1.5, ink(c3));
+    // The pair side by side, the far shoe a little behind and darker.
+    shoe(b, 24, 46, shade(a, -0.2), shade(sole, -0.12), false);
+    shoe(b, 6, 54, a, sole, false);
+    b.line(10, 42, 16, 40, 1.5, ink(c3));
+    b.line(10, 45, 16, 43, 1.5, ink(c3));
 }
 
 void wear_boots(Brush& b, rt::Color a, rt::Color sole, rt::Color c3) {
-    shoe(b, 22, 42, shade(a, -0.18), shade(sole, -0.1), true);
-    shoe(b, 8, 56, a, sole, true);
-    b.rect(8, 28, 15, 5, 2, ink(c3));
-    b.rect(22, 14, 15, 5, 2, ink(shade(c3, -0.15)));
+    shoe(b, 24, 48, shade(a, -0.2), shade(sole, -0.12), true);
+    b.rect(24, 20, 15, 5, 2, ink(shade(c3, -0.15)));
+    shoe(b, 6, 56, a, sole, true);
+    b.rect(6, 28, 15, 5, 2, ink(c3));
 }
 
 void wear_sneakers(Brush& b, rt::Color a, rt::Color sole, rt::Color c3) {
     wear_shoes(b, a, sole, c3);
-    b.line(12, 50, 34, 47, 2, ink(c3));
-    b.line(24, 40, 46, 37, 2, ink(shade(c3, -0.15)));
+    b.line(10, 50, 32, 48, 2, ink(c3));
+    b.line(28, 42, 50, 40, 2, ink(shade(c3, -0.15)));
 }
 
 // ---- hand ----------------------------------------------------------------------------
@@ -684,7 +687,7 @@ void wear_tail(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
 
 void special_blast(Brush& b, rt::Color a, rt::Color c2, rt::Color c3) {
     for (int i = 0; i < 10; ++i) {
-        const double ang = i * M_PI / 5 + 0.3;
+        const double ang = i * pi / 5 + 0.3;
         b.poly({32 + 12 * std::cos(ang - 0.25), 32 + 12 * std::sin(ang - 0.25), 32 + 29 * std::cos(ang),
                 32 + 29 * std::sin(ang), 32 + 12 * std::cos(ang + 0.25), 32 + 12 * std::sin(ang + 0.25)},
                ink(c3, 0.9));

@@ -1,7 +1,8 @@
 // A sheet of every item icon for a reviewer, drawn through the real slot drawer on an
 // off-screen canvas and written to screenshots/item_icons.png in the build folder (and
 // the world pictures, frame 0, at the small sizes the planet draws them to
-// screenshots/item_icons_world.png). The test also checks that every icon paints
+// screenshots/item_icons_world.png, and the cell pictures at fuse size to
+// screenshots/item_icons_large.png). The test also checks that every icon paints
 // something inside its cell and that the icons do not collide with the login art's sprites.
 #include "game/items/item_catalogue.h"
 #include "game/items/item_icons.h"
@@ -91,6 +92,24 @@ TEST(ItemIconSheet, WorldPicturesAtPlanetSizes) {
     }
     c.present();
     ASSERT_TRUE(c.save_png(shot_path("item_icons_world.png")));
+}
+
+TEST(ItemIconSheet, CellPicturesAtFuseSize) {
+    // Frame 1 of every icon at the fuse cells' 78 pixels, to judge the art up close.
+    rt::SpriteTable sprites;
+    game::register_item_icons(sprites);
+    rt::FontTable fonts;
+    const std::vector<std::string_view> keys = icon_keys();
+    constexpr int cols = 12, pitch = 86;
+    const int rows = (static_cast<int>(keys.size()) + cols - 1) / cols;
+    rt::OffscreenCanvas c{cols * pitch + 8, rows * pitch + 8, &sprites, &fonts};
+    c.clear(rt::make_color_rgb(44, 50, 74));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const double x = 8 + static_cast<double>(i % cols) * pitch, y = 8 + static_cast<double>(i / cols) * pitch;
+        c.draw_sprite_stretched_ext(game::item_icon_for(keys[i], game::icon_inventory), 1, x, y, 78, 78, rt::c_white, 1);
+    }
+    c.present();
+    ASSERT_TRUE(c.save_png(shot_path("item_icons_large.png")));
 }
 
 TEST(ItemIconSheet, IconsAndLoginArtShareOneTableInEitherOrder) {
