@@ -36,9 +36,23 @@ std::vector<std::string_view> icon_keys() {
     return keys;
 }
 
-TEST(ItemIconSheet, EveryIconPaintsInItsCell) {
-    rt::SpriteTable sprites;
-    game::register_item_icons(sprites);
+// One table for the sheets, so each icon is painted once for the whole suite.
+class ItemIconSheet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        table_ = new rt::SpriteTable();
+        game::register_item_icons(*table_);
+    }
+    static void TearDownTestSuite() {
+        delete table_;
+        table_ = nullptr;
+    }
+    static rt::SpriteTable* table_;
+};
+rt::SpriteTable* ItemIconSheet::table_ = nullptr;
+
+TEST_F(ItemIconSheet, EveryIconPaintsInItsCell) {
+    rt::SpriteTable& sprites = *table_;
     rt::FontTable fonts;
     const rt::FontId fnt = fonts.add(rt::FontInfo{"fnt_main", "DejaVu Sans", 20, false, false});
     const game::SlotDrawAssets assets{.fnt_default = fnt};
@@ -73,9 +87,8 @@ TEST(ItemIconSheet, EveryIconPaintsInItsCell) {
     }
 }
 
-TEST(ItemIconSheet, WorldPicturesAtPlanetSizes) {
-    rt::SpriteTable sprites;
-    game::register_item_icons(sprites);
+TEST_F(ItemIconSheet, WorldPicturesAtPlanetSizes) {
+    rt::SpriteTable& sprites = *table_;
     rt::FontTable fonts;
     const std::vector<std::string_view> keys = icon_keys();
     constexpr int cols = 16, pitch = 84;
@@ -94,10 +107,9 @@ TEST(ItemIconSheet, WorldPicturesAtPlanetSizes) {
     ASSERT_TRUE(c.save_png(shot_path("item_icons_world.png")));
 }
 
-TEST(ItemIconSheet, CellPicturesAtFuseSize) {
+TEST_F(ItemIconSheet, CellPicturesAtFuseSize) {
     // Frame 1 of every icon at the fuse cells' 78 pixels, to judge the art up close.
-    rt::SpriteTable sprites;
-    game::register_item_icons(sprites);
+    rt::SpriteTable& sprites = *table_;
     rt::FontTable fonts;
     const std::vector<std::string_view> keys = icon_keys();
     constexpr int cols = 12, pitch = 86;
@@ -112,7 +124,7 @@ TEST(ItemIconSheet, CellPicturesAtFuseSize) {
     ASSERT_TRUE(c.save_png(shot_path("item_icons_large.png")));
 }
 
-TEST(ItemIconSheet, IconsAndLoginArtShareOneTableInEitherOrder) {
+TEST(ItemIconNumbers, IconsAndLoginArtShareOneTableInEitherOrder) {
     for (bool icons_first : {true, false}) {
         SCOPED_TRACE(icons_first ? "icons first" : "login art first");
         rt::SpriteTable t;
