@@ -95,7 +95,6 @@ void wear_hair(Brush&, rt::Color, rt::Color, rt::Color);
 void wear_emo_hair(Brush&, rt::Color, rt::Color, rt::Color);
 void wear_helmet(Brush&, rt::Color, rt::Color, rt::Color);
 void wear_bandit_mask(Brush&, rt::Color, rt::Color, rt::Color);
-void wear_head_mask(Brush&, rt::Color, rt::Color, rt::Color);
 void wear_dino_mask(Brush&, rt::Color, rt::Color, rt::Color);
 void wear_alien_head(Brush&, rt::Color, rt::Color, rt::Color);
 void wear_horned_mask(Brush&, rt::Color, rt::Color, rt::Color);

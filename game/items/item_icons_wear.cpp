@@ -87,10 +87,12 @@ void wear_hair(Brush& b, rt::Color a, rt::Color, rt::Color) {
 
 void wear_emo_hair(Brush& b, rt::Color a, rt::Color, rt::Color) {
     b.circle(34, 28, 20, ink(a));
-    b.poly({14, 26, 44, 18, 40, 52, 20, 44}, ink(shade(a, -0.05)));
-    b.poly({40, 20, 54, 30, 52, 48}, ink(shade(a, -0.2)));
-    b.poly({16, 30, 28, 26, 22, 56}, ink(shade(a, 0.1)));
-    b.arc(30, 26, 13, 3.7, 4.7, 2.5, ink(white, 0.4));
+    b.poly({40, 20, 54, 30, 52, 50}, ink(shade(a, -0.22)));
+    // The long fringe sweeps across one eye.
+    b.poly({14, 24, 46, 16, 34, 44, 18, 56}, ink(shade(a, 0.06)));
+    b.poly({14, 24, 24, 22, 16, 58}, ink(shade(a, 0.14)));
+    for (int i = 0; i < 4; ++i) b.line(22 + i * 6, 20 - i * 1.5, 18 + i * 5, 50 - i * 4, 1.2, ink(shade(a, -0.3), 0.8));
+    b.arc(32, 26, 14, 3.8, 4.8, 2.5, ink(white, 0.45));
 }
 
 void wear_helmet(Brush& b, rt::Color a, rt::Color visor, rt::Color) {
@@ -112,17 +114,6 @@ void wear_bandit_mask(Brush& b, rt::Color a, rt::Color, rt::Color) {
     b.circle(43, 32, 2.6, ink(ink_dark));
     b.poly({56, 26, 62, 20, 62, 30}, ink(a));
     b.poly({56, 34, 62, 38, 60, 46}, ink(a));
-}
-
-void wear_head_mask(Brush& b, rt::Color a, rt::Color c2, rt::Color c3) {
-    // A creature head: dino (snout and spikes), alien (big eyes) or krampus (horns) by colour set.
-    b.circle(32, 34, 22, ink(a));
-    b.circle(32, 30, 16, ink(shade(a, 0.12)));
-    b.ellipse(24, 32, 5, 6.5, ink(c2));
-    b.ellipse(40, 32, 5, 6.5, ink(c2));
-    b.circle(25, 31, 2, ink(c3));
-    b.circle(41, 31, 2, ink(c3));
-    b.arc(32, 42, 8, 0.4, pi - 0.4, 2.5, ink(shade(a, -0.45)));
 }
 
 void wear_dino_mask(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
