@@ -8,6 +8,7 @@
 #include "game/items/item_catalogue.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace game {
 namespace {
@@ -238,6 +239,37 @@ constexpr auto build_two_letter(Layer row) {
 constexpr auto block_two = build_two_letter(Layer::block);
 constexpr auto wall_two = build_two_letter(Layer::wall);
 
+// Three-letter codes per layer (the reader tries these before two letters at every cell).
+constexpr std::array<std::string_view, 1> block_three = {"pvp"};
+constexpr std::array<std::string_view, 6> wall_three = {"qwd", "mud", "qed", "qtd", "qyd", "qud"};
+
+constexpr bool three_letter_lists_complete() {
+    for (const auto& k : kinds) {
+        if (k.code.size() != 3) continue;
+        const auto& list = k.layer == Layer::block ? std::span<const std::string_view>(block_three)
+                                                   : std::span<const std::string_view>(wall_three);
+        if (std::find(list.begin(), list.end(), k.code) == list.end()) return false;
+    }
+    return true;
+}
+static_assert(three_letter_lists_complete());
+
+// The writer rank of every kind by its place in `kinds`, -1 when its layer never writes it.
+constexpr auto build_ranks() {
+    std::array<int16_t, tile_kind_count> ranks{};
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        ranks[i] = -1;
+        const auto& k = kinds[i];
+        if (k.code.empty() || k.layer == Layer::none) continue;
+        const auto order = k.layer == Layer::block ? std::span<const std::string_view>(block_writer)
+                                                   : std::span<const std::string_view>(wall_writer);
+        for (size_t r = 0; r < order.size(); ++r)
+            if (order[r] == k.code) ranks[i] = static_cast<int16_t>(r);
+    }
+    return ranks;
+}
+constexpr auto writer_ranks = build_ranks();
+
 } // namespace
 
 std::string_view tile_prefix_text(TilePrefix p) {
@@ -276,7 +308,12 @@ const TileKind* tile_kind_by_code(Layer row, std::string_view code) {
         const int i = t[static_cast<size_t>(s)];
         return i < 0 ? nullptr : &kinds[static_cast<size_t>(i)];
     }
-    if (code.size() == 3) return find_stored(row, code);
+    if (code.size() == 3) {
+        const auto list = row == Layer::block ? std::span<const std::string_view>(block_three)
+                                              : std::span<const std::string_view>(wall_three);
+        if (std::find(list.begin(), list.end(), code) == list.end()) return nullptr;
+        return find_stored(row, code);
+    }
     return nullptr;
 }
 
@@ -288,6 +325,10 @@ std::span<const std::string_view> row_writer_codes(Layer row) {
 
 int row_writer_rank(Layer row, const TileKind& kind) {
     if (kind.layer != row || kind.code.empty()) return -1;
+    const TileKind* base = kinds.data();
+    if (std::less_equal<>{}(base, &kind) && std::less<>{}(&kind, base + kinds.size()))
+        return writer_ranks[static_cast<size_t>(&kind - base)];
+    // A copy of a table row: find its code in the writer order.
     const auto order = row_writer_codes(row);
     const auto it = std::find(order.begin(), order.end(), kind.code);
     return it == order.end() ? -1 : static_cast<int>(it - order.begin());

@@ -69,6 +69,15 @@ TEST(PlanetRecord, ExactBytesOfARecord) {
     const auto back = game::decode_planet_record(bytes);
     EXPECT_EQ(back.status, RecordStatus::ok);
     EXPECT_EQ(back.record, r);
+
+    // An unowned planet reads back unowned; the reserved strings are read and dropped.
+    auto unowned = game::encode_planet_record(all_empty(""));
+    EXPECT_EQ(unowned.size(), 6282u);
+    unowned[2] = 0x01; // reserved string 1 now holds one byte, which the reader skips
+    unowned.insert(unowned.begin() + 4, 0x00);
+    const auto read = game::decode_planet_record(unowned);
+    EXPECT_EQ(read.status, RecordStatus::ok);
+    EXPECT_EQ(read.record, all_empty(""));
 }
 
 TEST(PlanetRecord, TemplatesHaveTheirSizeAndCells) {
