@@ -22,6 +22,8 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Vertex;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace rt {
 
@@ -115,6 +117,13 @@ private:
               Color c2, Color c3, Color c4);
     void polyline(const std::vector<double>& pts, bool closed, double width);
     void fill_polygon_fan(double cx, double cy, const std::vector<double>& pts);
+    // Fast paths of the shapes (see sdl_canvas.cpp): rectangles in one colour, without
+    // blending when opaque; polygons as merged row spans; two-colour gradients as strips.
+    void fill_rects(const SDL_Rect* rc, int n, Color c, double alpha);
+    void fill_rects_f(const SDL_FRect* rc, int n, Color c, double alpha);
+    void fill_polygon_spans(const std::vector<double>& pts);
+    bool gradient_strips(double l, double t, double r, double b, Color c1, Color c2, Color c3, Color c4);
+    void row_band(int& y0, int& y1) const;
     void apply_clip();
 
     const SpriteTable* sprites_;
@@ -129,6 +138,8 @@ private:
     std::vector<double> pts_;
     std::vector<SDL_Vertex>* verts_;
     std::vector<int> idx_;
+    std::vector<SDL_Rect>* rects_;
+    std::vector<int> xs_;
     double dx_ = 0, dy_ = 0;
     uint64_t frame_ = 0;
 };
