@@ -76,7 +76,19 @@ int XRelay_network_init(Orb& o) {
 
 namespace {
 // The connection request: a special frame of 49 bytes of payload.
+// A connection is a new byte stream: whatever the last one left unsent or unparsed, and
+// the index tables both sides built for it, mean nothing to the service's new connection.
+void start_new_stream(Orb& o) {
+    o.__send_buffer.rewind();
+    o._rr.rewind();
+    o._rb.rewind();
+    o.__player_cache = OrbPlayerCache{};
+    o.__var_cache = {};
+    o.__connection_accepted = 0;
+}
+
 void queue_connection_request(Orb& o) {
+    start_new_stream(o);
     o.__socket_connecting = 1;
     o.connection_lost_queued = false;
     XRelay_debug(o, "Sending connection request");
@@ -122,6 +134,11 @@ void orb_connect(Orb& o) {
     }
     if (address.empty()) return connect_failed(o);
     sockets->set_connect_timeout_ms(o.config.connect_timeout_ms);
+    // A socket whose connection was lost is not reused for the next one.
+    if (o.__socket >= 0 && o.connection_lost_queued) {
+        sockets->destroy(o.__socket);
+        o.__socket = -1;
+    }
     if (o.__socket < 0) o.__socket = XRelay_network_init(o);
     if (!sockets->connect(o.__socket, address, o.config.port)) {
         sockets->destroy(o.__socket);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace orbtest;
 using namespace service;
 
@@ -192,4 +194,30 @@ TEST(OrbNetwork, UnparsedInputBeyondItsBoundDropsTheConnection) {
     EXPECT_EQ(f.orb->_rr.pos, 0u) << "what was held is let go";
     EXPECT_LE(f.orb->_rr.size(), 8192u) << "and the buffer did not grow past the bound";
     EXPECT_EQ(f.orb->lost_count, 1);
+}
+
+TEST(OrbConnect, ReconnectAfterALossStartsAFreshStreamOnAFreshSocket) {
+    OrbFixture f;
+    f.configure();
+    f.step();
+    f.receive(frame(1));
+    const int old_socket = f.orb->__socket;
+    rt::NetworkEvent e;
+    e.socket = old_socket;
+    e.type = rt::NetworkEvent::Type::disconnect;
+    orb_network(*f.orb, e);
+    ASSERT_EQ(f.orb->lost_count, 1);
+    // Bytes queued for the lost connection (a logout after a kick, say) must not lead the new one.
+    f.orb->__send_buffer.append_u8(0xEE);
+    f.sockets->sent.clear();
+    orb_connect(*f.orb);
+    EXPECT_NE(f.orb->__socket, old_socket);
+    EXPECT_NE(std::find(f.sockets->destroyed.begin(), f.sockets->destroyed.end(), old_socket),
+              f.sockets->destroyed.end());
+    f.step();
+    const auto& s = f.sockets->sent;
+    ASSERT_GE(s.size(), 3u);
+    EXPECT_EQ(s[0], 50) << "the connection request is the first frame of the new stream";
+    EXPECT_EQ(s[1], 0);
+    EXPECT_EQ(s[2], 1);
 }
