@@ -23,10 +23,16 @@ target_compile_definitions(asio_standalone INTERFACE ASIO_STANDALONE ASIO_NO_DEP
 target_compile_definitions(asio_standalone INTERFACE ASIO_DISABLE_STD_ALIGNED_ALLOC)
 target_link_libraries(asio_standalone INTERFACE Threads::Threads)
 
-# planets_add_test(NAME src... LIBS lib...) registers one GoogleTest binary with CTest.
+# planets_add_test(NAME [SERIAL] SOURCES src... LIBS lib...) registers one GoogleTest binary
+# with CTest. SERIAL runs its cases alone: for end-to-end stories that measure motion in
+# real time, which a machine busy with the rest of the suite would starve.
 include(GoogleTest)
 function(planets_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main planets_warnings)
   # Tests find checked-in data and the built programs through these two paths (the
@@ -34,7 +40,7 @@ function(planets_add_test name)
   target_compile_definitions(${name} PRIVATE
     PLANETS_SOURCE_DIR_DEFAULT="${PROJECT_SOURCE_DIR}" PLANETS_BIN_DIR_DEFAULT="${CMAKE_BINARY_DIR}/bin")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "PLANETS_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    PROPERTIES ENVIRONMENT "PLANETS_BIN_DIR=${CMAKE_BINARY_DIR}/bin" RUN_SERIAL ${serial})
 endfunction()
 
 # planets_add_fuzz(NAME SOURCE LIBS...): a libFuzzer target in fuzz builds; otherwise a

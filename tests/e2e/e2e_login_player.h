@@ -49,8 +49,12 @@ public:
     void frame() {
         script_.apply(game);
         game.frame();
+        if (loading() == 1) saw_loading = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    // Whether the Continue button's spinner turned at the end of some frame: the answer can
+    // come back within the frames of the press itself, so this is what a test can rely on.
+    bool saw_loading = false;
     // Runs frames until the condition holds: a bounded wait, never a timing assertion.
     bool run_until(const std::function<bool()>& done, int max_frames = 3000) {
         for (int i = 0; i < max_frames; ++i) {

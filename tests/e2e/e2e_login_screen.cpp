@@ -99,8 +99,9 @@ TEST(E2ELogin, ANewPlayerRegistersLogsInGetsTheDefaultsAndComesBackUnderTheSameN
         p.type_into("obj_textbox_password", "stardust9");
         p.tick_no_account();
         p.type_into("obj_textbox_email", "nova@planets.example");
+        p.saw_loading = false;
         p.press_continue();
-        EXPECT_EQ(p.loading(), 1) << "the spinner turns while the registration is on its way";
+        EXPECT_TRUE(p.saw_loading) << "the spinner turns while the registration is on its way";
         ASSERT_TRUE(p.shows("`1Your account `2Nova`1 was created successfully!"));
         EXPECT_EQ(p.loading(), 0);
         p.frame();
