@@ -186,6 +186,11 @@ int XRelay_validate_mail(std::string_view mail) {
 }
 
 void orb_config_read(OrbConfig& config, const rt::IniFile& ini) {
+    // A configured host replaces the four default forms; the port keeps its fallback.
+    const std::string host = ini.read_string("service", "host", "");
+    if (!host.empty()) config.host_forms = {host, "", "", ""};
+    const double port = ini.read_real("service", "port", config.port);
+    if (port >= 1 && port <= 65535) config.port = static_cast<int>(port);
     config.login_salt1_base64 = ini.read_string("service", "salt1", config.login_salt1_base64);
     config.login_salt2 = ini.read_string("service", "salt2", config.login_salt2);
     config.game_id = ini.read_real("service", "game_id", config.game_id);

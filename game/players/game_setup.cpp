@@ -72,23 +72,35 @@ void add_scripts(GameContext& c) {
     });
 }
 
+void read_game_settings(GameSettings& s, const rt::IniFile& ini) {
+    s.community_link = ini.read_string("game", "community_link", s.community_link);
+    s.log_endpoint_host = ini.read_string("game", "log_endpoint_host", s.log_endpoint_host);
+    s.banner_unit_id = ini.read_string("game", "banner_unit_id", s.banner_unit_id);
+    s.interstitial_unit_id = ini.read_string("game", "interstitial_unit_id", s.interstitial_unit_id);
+    s.ad_app_id = ini.read_string("game", "ad_app_id", s.ad_app_id);
+}
+
 } // namespace
 
 void register_game(rt::Game& g, const GameOptions& options) {
     std::shared_ptr<GameContext> ctx = make_context_shared(g);
     ctx->options = options;
     service::OrbConfig& cfg = ctx->orb.config;
+    g.platform().save_dir = options.save_dir;
+    // settings.ini in the save folder: [service] host, port and what must match the server
+    // (salt1, salt2, game_id); [game] the links and advert units. A missing file or key keeps
+    // the defaults, which match the server's. The command line wins over the file.
+    {
+        rt::IniFile settings_file;
+        if (settings_file.open(options.save_dir + "/settings.ini")) {
+            service::orb_config_read(cfg, settings_file);
+            read_game_settings(ctx->settings, settings_file);
+        }
+    }
     if (!options.server_host.empty()) cfg.host_forms = {options.server_host, "", "", ""};
     if (options.server_port > 0) {
         cfg.port = options.server_port;
         cfg.fallback_port = 0;
-    }
-    g.platform().save_dir = options.save_dir;
-    // What must match the service ([service] salt1, salt2, game_id) comes from settings.ini
-    // in the save folder; a missing file or key keeps the defaults, which match the server's.
-    {
-        rt::IniFile settings_file;
-        if (settings_file.open(options.save_dir + "/settings.ini")) service::orb_config_read(cfg, settings_file);
     }
 
     // The kind table holds the context, so it lives exactly as long as the game.

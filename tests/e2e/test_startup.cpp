@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 struct Started {
@@ -166,5 +169,41 @@ TEST(StartUp, KickAndLostConnectionBothRestartTheGame) {
         s.game.frame();
         EXPECT_EQ(s.game.room(), s.ctx->rm_login);
         EXPECT_EQ(s.game.instance_number(6), 1);
+    }
+}
+
+TEST(StartUp, SettingsFileConfiguresTheServiceAndTheGameAndTheCommandLineWins) {
+    const std::string dir = ::testing::TempDir() + "/startup_settings";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream f(dir + "/settings.ini");
+        f << "[service]\nhost=planets.invalid\nport=26000\nsalt2=pepper\n"
+             "[game]\ncommunity_link=https://chat.invalid/join\nlog_endpoint_host=logs.invalid\n";
+    }
+    struct Case {
+        std::string host;
+        int port;
+        std::string want_host;
+        int want_port;
+    };
+    const Case cases[] = {
+        {"", 0, "planets.invalid", 26000},       // the file alone
+        {"127.0.0.1", 1, "127.0.0.1", 1},        // --server overrides it
+    };
+    for (const Case& c : cases) {
+        rt::Game game;
+        game.set_platform(rt::make_headless_platform());
+        game::GameOptions o;
+        o.save_dir = dir;
+        o.server_host = c.host;
+        o.server_port = c.port;
+        game::register_game(game, o);
+        game::GameContext* ctx = game::find_context(game);
+        ASSERT_NE(ctx, nullptr);
+        EXPECT_EQ(ctx->orb.config.host_forms[0], c.want_host);
+        EXPECT_EQ(ctx->orb.config.port, c.want_port);
+        EXPECT_EQ(ctx->orb.config.login_salt2, "pepper");
+        EXPECT_EQ(ctx->settings.community_link, "https://chat.invalid/join");
+        EXPECT_EQ(ctx->settings.log_endpoint_host, "logs.invalid");
     }
 }
