@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace rt {
@@ -15,6 +16,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kTextCacheMax = 2048;
+// Every surface, texture and the off-screen target share one layout, and it is the one
+// SDL's software blitter and blended fill have tuned loops for (a blended copy
+// between two other layouts costs several times as much per pixel).
+constexpr uint32_t kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
 SDL_Color sdl_color(Color c, double alpha) {
     const double a = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
@@ -108,7 +113,7 @@ SDL_Texture* RendererCanvas::sprite_texture(SpriteId s, const SpriteInfo& info, 
     st.version = version;
     st.cols = std::max(1, std::min(info.frames, 4096 / std::max(1, info.width)));
     const int rows = (info.frames + st.cols - 1) / st.cols;
-    st.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, info.width * st.cols,
+    st.tex = SDL_CreateTexture(r_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, info.width * st.cols,
                                info.height * rows);
     if (!st.tex) return nullptr;
     SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_BLEND);
@@ -116,7 +121,14 @@ SDL_Texture* RendererCanvas::sprite_texture(SpriteId s, const SpriteInfo& info, 
         const Pixmap* p = sprites_->frame_pixels(s, f);
         if (!p) continue;
         SDL_Rect rc{(f % st.cols) * info.width, (f / st.cols) * info.height, info.width, info.height};
-        SDL_UpdateTexture(st.tex, &rc, p->data(), info.width * 4);
+        // Pixmaps hold R in the low byte; the texture wants it in the third.
+        const size_t n = static_cast<size_t>(info.width) * static_cast<size_t>(info.height);
+        if (static_cast<size_t>(p->width()) * static_cast<size_t>(std::max(0, p->height())) < n) continue;
+        upload_.resize(n);
+        const uint32_t* src = p->data();
+        for (size_t i = 0; i < n; ++i)
+            upload_[i] = (src[i] & 0xFF00FF00u) | ((src[i] & 0xFFu) << 16) | ((src[i] >> 16) & 0xFFu);
+        SDL_UpdateTexture(st.tex, &rc, upload_.data(), info.width * 4);
     }
     cols = st.cols;
     return st.tex;
@@ -531,7 +543,7 @@ SurfaceId RendererCanvas::surface_create(int w, int h) {
     if (!r_) return -1;
     w = std::clamp(w, 1, 8192);
     h = std::clamp(h, 1, 8192);
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* t = SDL_CreateTexture(r_, kPixelFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return -1;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // A new surface starts transparent.
@@ -673,7 +685,7 @@ OffscreenCanvas::OffscreenCanvas(int w, int h, const SpriteTable* sprites, const
     : RendererCanvas(sprites, fonts) {
     w = std::clamp(w, 1, 8192);
     h = std::clamp(h, 1, 8192);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPixelFormat);
     if (!surface_) return;
     attach(SDL_CreateSoftwareRenderer(surface_), w, h);
 }
@@ -697,20 +709,23 @@ Color OffscreenCanvas::pixel(int x, int y, uint8_t* alpha) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return c_black;
     SDL_RenderFlush(r_);
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
-    const uint8_t* p = row + static_cast<size_t>(x) * 4;
-    if (alpha) *alpha = p[3];
-    return Color{p[0], p[1], p[2]};
+    uint32_t v = 0;
+    std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
+    if (alpha) *alpha = static_cast<uint8_t>(v >> 24);
+    return Color{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
 }
 
 int64_t OffscreenCanvas::count_pixels_not(Color c) const {
     if (!surface_) return 0;
     SDL_RenderFlush(r_);
+    const uint32_t want = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
     int64_t n = 0;
     for (int y = 0; y < surface_->h; ++y) {
         const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
         for (int x = 0; x < surface_->w; ++x) {
-            const uint8_t* p = row + static_cast<size_t>(x) * 4;
-            if (p[0] != c.r || p[1] != c.g || p[2] != c.b) ++n;
+            uint32_t v = 0;
+            std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
+            if ((v & 0xFFFFFFu) != want) ++n;
         }
     }
     return n;

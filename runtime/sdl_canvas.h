@@ -140,6 +140,7 @@ private:
     std::vector<int> idx_;
     std::vector<SDL_Rect>* rects_;
     std::vector<int> xs_;
+    std::vector<uint32_t> upload_;
     double dx_ = 0, dy_ = 0;
     uint64_t frame_ = 0;
 };
