@@ -32,18 +32,26 @@ void ini_delete(Orb& o, wire::Reader& r, uint8_t id, int) {
     if (auto it = m.find(key); it != m.end()) m.erase(it);
 }
 
-void achievement_def(Orb& o, wire::Reader& r, uint8_t, int) {
+// Achievements and statistics are defined alike: (u32 id, text, short name), kept by short
+// name in arrival order with a map from id to short name. A short name defined already keeps
+// its first record and its place.
+template <class Records>
+void define_named(wire::Reader& r, Records& records, std::vector<std::string>& order,
+                  std::map<uint32_t, std::string>& by_id) {
     const uint32_t id = r.u32();
     std::string text = r.string(), short_name = r.string();
-    // A short name defined already keeps its first record and its place.
-    if (!r.ok() || o.__achievement.contains(short_name)) return;
+    if (!r.ok() || records.contains(short_name)) return;
     OrbRecord rec;
     rec["id"] = static_cast<double>(id);
     rec["text"] = text;
     rec["value"] = 0.0;
-    o.__achievement[short_name] = std::move(rec);
-    o.__achievement_idmap.push_back(short_name);
-    o.__achievement_idmap2[id] = short_name;
+    records[short_name] = std::move(rec);
+    order.push_back(short_name);
+    by_id[id] = short_name;
+}
+
+void achievement_def(Orb& o, wire::Reader& r, uint8_t, int) {
+    define_named(r, o.__achievement, o.__achievement_idmap, o.__achievement_idmap2);
 }
 
 void achievement_reached(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -109,18 +117,7 @@ void friend_online(Orb& o, wire::Reader& r, uint8_t id, int) {
     XAction(o, online ? action_friend_online : action_friend_offline, static_cast<double>(user));
 }
 
-void statistic_def(Orb& o, wire::Reader& r, uint8_t, int) {
-    const uint32_t id = r.u32();
-    std::string text = r.string(), short_name = r.string();
-    if (!r.ok() || o.__stat.contains(short_name)) return;
-    OrbRecord rec;
-    rec["id"] = static_cast<double>(id);
-    rec["text"] = text;
-    rec["value"] = 0.0;
-    o.__stat[short_name] = std::move(rec);
-    o.__stat_idmap.push_back(short_name);
-    o.__stat_ids[id] = short_name;
-}
+void statistic_def(Orb& o, wire::Reader& r, uint8_t, int) { define_named(r, o.__stat, o.__stat_idmap, o.__stat_ids); }
 
 void statistic_value(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint32_t id = r.u32();
