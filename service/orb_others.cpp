@@ -11,17 +11,6 @@
 namespace service {
 
 namespace {
-const rt::Value* other_value(const Orb& o, int64_t id, std::string_view variable) {
-    auto it = o.__player.find(id);
-    if (it == o.__player.end()) return nullptr;
-    std::string key;
-    key.reserve(variable.size() + 1);
-    key.push_back('*');
-    key.append(variable);
-    auto v = it->second.find(key);
-    return v == it->second.end() ? nullptr : &v->second;
-}
-
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -45,24 +34,24 @@ int64_t orb_other_find(const Orb& o, int i) {
 
 int64_t orb_other_find_by_name(const Orb& o, std::string_view name) {
     for (int64_t id : o.__player_idmap) {
-        const rt::Value* v = other_value(o, id, "name");
+        const rt::Value* v = XRelay_other_published(o, id, "name");
         if (v && equal_ignoring_case(v->to_string(), name)) return id;
     }
     return -1;
 }
 
 int orb_other_exists(const Orb& o, int64_t id, std::string_view variable) {
-    return other_value(o, id, variable) ? 1 : 0;
+    return XRelay_other_published(o, id, variable) ? 1 : 0;
 }
 
 int orb_other_isreal(const Orb& o, int64_t id, std::string_view variable) {
-    const rt::Value* v = other_value(o, id, variable);
+    const rt::Value* v = XRelay_other_published(o, id, variable);
     return v && v->is_string() ? 0 : 1;
 }
 
 rt::Value orb_other_get(Orb& o, int64_t id, std::string_view variable) {
     XRelay_verify(o);
-    const rt::Value* v = other_value(o, id, variable);
+    const rt::Value* v = XRelay_other_published(o, id, variable);
     return v ? *v : rt::Value(0.0);
 }
 

@@ -50,8 +50,7 @@ int orb_self_set(Orb& o, std::string_view name, const rt::Value& value) {
     return 0;
 }
 
-namespace {
-const rt::Value* other_var(const Orb& o, int64_t id, std::string_view variable) {
+const rt::Value* XRelay_other_published(const Orb& o, int64_t id, std::string_view variable) {
     auto it = o.__player.find(id);
     if (it == o.__player.end()) return nullptr;
     std::string key;
@@ -61,15 +60,14 @@ const rt::Value* other_var(const Orb& o, int64_t id, std::string_view variable) 
     auto v = it->second.find(key);
     return v == it->second.end() ? nullptr : &v->second;
 }
-} // namespace
 
 double orb_other_get_real(const Orb& o, int64_t id, std::string_view variable) {
-    const rt::Value* v = other_var(o, id, variable);
+    const rt::Value* v = XRelay_other_published(o, id, variable);
     return v && v->is_number() ? v->number() : 0.0;
 }
 
 std::string orb_other_get_string(const Orb& o, int64_t id, std::string_view variable) {
-    const rt::Value* v = other_var(o, id, variable);
+    const rt::Value* v = XRelay_other_published(o, id, variable);
     return v && v->is_string() ? v->text() : std::string();
 }
 
