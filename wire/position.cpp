@@ -1,6 +1,7 @@
 // wire/position.cpp
 // Full and compact 4D position codecs (format in position.h).
 #include "wire/position.h"
+#include "wire/number_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,37 +10,10 @@ namespace wire {
 
 namespace {
 
-int64_t whole(double v) {
-    if (!(std::fabs(v) < 9e18)) return 0;   // NaN and absurd values
-    return static_cast<int64_t>(std::llround(v));
-}
+using namespace codes;
 
-int32_t clamp_s32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-double normal_direction(double d) {
-    if (!std::isfinite(d)) return 0;
-    d = std::fmod(d, 360.0);
-    if (d < 0) d += 360.0;
-    return d;
-}
-
-unsigned code12(double v) { return static_cast<unsigned>(std::clamp<int64_t>(whole(v), 0, 4095)); }
 unsigned speed_code(double speed) { return code12((speed + 25.6) * 80); }
 unsigned direction_code(double direction) { return code12(normal_direction(direction) * 11); }
-
-void write_be24(Writer& out, uint32_t v) {
-    out.u8(static_cast<uint8_t>(v >> 16));
-    out.u8(static_cast<uint8_t>(v >> 8));
-    out.u8(static_cast<uint8_t>(v));
-}
-
-uint32_t read_be24(Reader& in) {
-    uint32_t v = static_cast<uint32_t>(in.u8()) << 16;
-    v |= static_cast<uint32_t>(in.u8()) << 8;
-    return v | in.u8();
-}
 
 bool multiple_of(double v, double step) { return std::fmod(v, step) == 0; }
 

@@ -1,42 +1,14 @@
 // wire/sync_body.cpp
 // Instance-sync body codec (format in sync_body.h).
 #include "wire/sync_body.h"
+#include "wire/number_codes.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace wire {
 
-namespace {
-
-int64_t whole(double v) {
-    if (!(std::fabs(v) < 9e18)) return 0;
-    return static_cast<int64_t>(std::llround(v));
-}
-
-int32_t clamp_s32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-double normal_direction(double d) {
-    if (!std::isfinite(d)) return 0;
-    d = std::fmod(d, 360.0);
-    return d < 0 ? d + 360.0 : d;
-}
-
-unsigned code12(double v) { return static_cast<unsigned>(std::clamp<int64_t>(whole(v), 0, 4095)); }
-
-void write_be24(Writer& out, uint32_t v) {
-    out.u8(static_cast<uint8_t>(v >> 16));
-    out.u8(static_cast<uint8_t>(v >> 8));
-    out.u8(static_cast<uint8_t>(v));
-}
-
-uint32_t read_be24(Reader& in) {
-    uint32_t v = static_cast<uint32_t>(in.u8()) << 16;
-    v |= static_cast<uint32_t>(in.u8()) << 8;
-    return v | in.u8();
-}
-
-} // namespace
+using namespace codes;
 
 void write_sync_body(Writer& body, Writer& send_buffer, VariableNameEncodeCache& sync_cache, int32_t object_index,
                      const Position4& pos, std::span<const SyncVariable> variables) {
