@@ -350,6 +350,7 @@ void RendererCanvas::draw_rectangle_colour(double x1, double y1, double x2, doub
 
 void RendererCanvas::fill_rects(const SDL_Rect* rc, int n, Color c, double alpha) {
     if (n <= 0) return;
+    if (blend_direct(rc, n, c, alpha)) return;
     const SDL_Color sc = sdl_color(c, alpha);
     SDL_SetRenderDrawColor(r_, sc.r, sc.g, sc.b, sc.a);
     if (sc.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -359,11 +360,62 @@ void RendererCanvas::fill_rects(const SDL_Rect* rc, int n, Color c, double alpha
 
 void RendererCanvas::fill_rects_f(const SDL_FRect* rc, int n, Color c, double alpha) {
     if (n <= 0) return;
+    if (direct_ && targets_.empty() && n <= 4) {
+        // SDL's own float-to-pixel step for filled rectangles: truncated, at least one pixel.
+        SDL_Rect ir[4];
+        for (int i = 0; i < n; ++i)
+            ir[i] = SDL_Rect{static_cast<int>(rc[i].x), static_cast<int>(rc[i].y),
+                             std::max(static_cast<int>(rc[i].w), 1), std::max(static_cast<int>(rc[i].h), 1)};
+        if (blend_direct(ir, n, c, alpha)) return;
+    }
     const SDL_Color sc = sdl_color(c, alpha);
     SDL_SetRenderDrawColor(r_, sc.r, sc.g, sc.b, sc.a);
     if (sc.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectsF(r_, rc, n);
     if (sc.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+// A translucent fill on the off-screen target, blended straight into its pixels with
+// the arithmetic of SDL's blended fill for this layout (premultiplied source, each
+// channel d * (255 - a) / 255 + s * a / 255, truncated), in a loop the compiler can
+// widen. False when SDL has to do it: a surface target, or an opaque fill (already a
+// plain store).
+bool RendererCanvas::blend_direct(const SDL_Rect* rc, int n, Color c, double alpha) {
+    if (!direct_ || !targets_.empty()) return false;
+    const SDL_Color sc = sdl_color(c, alpha);
+    if (sc.a == 255) return false;
+    if (sc.a == 0) return true;
+    int cx0 = 0, cy0 = 0, cx1 = direct_->w, cy1 = direct_->h;
+    if (!clips_.empty()) {
+        const ClipRect& k = clips_.back();
+        cx0 = std::max(cx0, k.x);
+        cy0 = std::max(cy0, k.y);
+        cx1 = std::min(cx1, k.x + std::max(0, k.w));
+        cy1 = std::min(cy1, k.y + std::max(0, k.h));
+    }
+    SDL_RenderFlush(r_);
+    // Two channels per multiply (alpha and green, red and blue, each in 16 bits), and
+    // x / 255 exactly as (x + 1 + (x >> 8)) >> 8 for x up to 255 * 255.
+    const uint32_t a = sc.a, ia = 255 - a;
+    const uint32_t src_ag = (a << 16) | (sc.g * a / 255), src_rb = ((sc.r * a / 255) << 16) | (sc.b * a / 255);
+    auto* base = static_cast<uint8_t*>(direct_->pixels);
+    for (int i = 0; i < n; ++i) {
+        const int x0 = std::max(cx0, rc[i].x), x1 = std::min(cx1, rc[i].x + rc[i].w);
+        const int y0 = std::max(cy0, rc[i].y), y1 = std::min(cy1, rc[i].y + rc[i].h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * static_cast<size_t>(direct_->pitch));
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t d = row[x];
+                uint32_t ag = ((d >> 8) & 0x00FF00FFu) * ia;
+                uint32_t rb = (d & 0x00FF00FFu) * ia;
+                ag = (((ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) + src_ag;
+                rb = (((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) + src_rb;
+                row[x] = (ag << 8) | rb;
+            }
+        }
+    }
+    return true;
 }
 
 // Pixel rows that can show anything: the target, cut to the clip rectangle.
@@ -688,6 +740,7 @@ OffscreenCanvas::OffscreenCanvas(int w, int h, const SpriteTable* sprites, const
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPixelFormat);
     if (!surface_) return;
     attach(SDL_CreateSoftwareRenderer(surface_), w, h);
+    if (r_ && surface_->format->format == kPixelFormat && !SDL_MUSTLOCK(surface_)) direct_ = surface_;
 }
 
 OffscreenCanvas::~OffscreenCanvas() {

@@ -86,6 +86,8 @@ protected:
     void release_textures();
     virtual void show() {}
     SDL_Renderer* r_ = nullptr;
+    // The off-screen target's pixels, blended into directly by translucent fills.
+    SDL_Surface* direct_ = nullptr;
     int base_w_ = 0, base_h_ = 0;
 
 private:
@@ -121,6 +123,7 @@ private:
     // blending when opaque; polygons as merged row spans; two-colour gradients as strips.
     void fill_rects(const SDL_Rect* rc, int n, Color c, double alpha);
     void fill_rects_f(const SDL_FRect* rc, int n, Color c, double alpha);
+    bool blend_direct(const SDL_Rect* rc, int n, Color c, double alpha);
     void fill_polygon_spans(const std::vector<double>& pts);
     bool gradient_strips(double l, double t, double r, double b, Color c1, Color c2, Color c3, Color c4);
     void row_band(int& y0, int& y1) const;
