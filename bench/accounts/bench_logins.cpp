@@ -3,9 +3,6 @@
 // are registered once; then each of the connections logs in and out in a loop.
 // Runs at a cheap test hash cost and at the default cost of the settings.
 // Usage: bench_logins [seconds per case, default 3] [connections, default 50]
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,6 +25,8 @@
 #include "server/log.h"
 #include "server/storage.h"
 #include "server/tcp_server.h"
+#include "tests/support/raw_socket.h"
+#include "tests/support/wire_frames.h"
 #include "wire/buffer.h"
 #include "wire/frame.h"
 #include "wire/message_ids.h"
@@ -40,32 +39,17 @@ using Clock = std::chrono::steady_clock;
 class Conn {
 public:
     explicit Conn(uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        wire::Writer body;
-        body.f64(2.01);
-        body.u8(1);
-        body.f64(0);
-        for (int i = 0; i < 4; ++i) body.f64(0);
-        wire::Writer out;
-        wire::write_special_frame(out, wire::msg_connect, body.span());
-        write_all(out.span());
+        fd_ = test_support::connect_loopback(port);
+        ok_ = fd_ >= 0;
+        write_all(test_support::connection_request());
         wait_for(wire::msg_limits);
     }
-    ~Conn() { ::close(fd_); }
+    ~Conn() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     bool ok() const { return ok_; }
 
-    void send(uint8_t id, const wire::Writer& body) {
-        wire::Writer out;
-        wire::write_frame(out, id, body.span());
-        write_all(out.span());
-    }
+    void send(uint8_t id, const wire::Writer& body) { write_all(test_support::framed(id, body)); }
     // Reads frames until one of this id; answers its payload.
     std::vector<uint8_t> wait_for(uint8_t id) {
         for (;;) {
@@ -92,15 +76,7 @@ public:
 
 private:
     void write_all(std::span<const uint8_t> b) {
-        size_t done = 0;
-        while (done < b.size()) {
-            const ssize_t n = ::send(fd_, b.data() + done, b.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) {
-                ok_ = false;
-                return;
-            }
-            done += static_cast<size_t>(n);
-        }
+        if (!test_support::write_all(fd_, b)) ok_ = false;
     }
     void compact() {
         in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(pos_));

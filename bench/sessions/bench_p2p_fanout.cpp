@@ -16,7 +16,6 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -43,6 +42,8 @@
 #include "server/log.h"
 #include "server/storage.h"
 #include "server/tcp_server.h"
+#include "tests/support/raw_socket.h"
+#include "tests/support/wire_frames.h"
 #include "wire/buffer.h"
 #include "wire/compact_value.h"
 #include "wire/frame.h"
@@ -59,30 +60,9 @@ constexpr int kSampleEvery = 8;      // latency samples: every 8th delivery per 
 
 int64_t now_ns() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
 
-int connect_loopback(uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+using test_support::connect_loopback;
 
-bool write_all(int fd, const uint8_t* p, size_t n) {
-    while (n > 0) {
-        const ssize_t k = ::send(fd, p, n, MSG_NOSIGNAL);
-        if (k <= 0) return false;
-        p += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
-}
+bool write_all(int fd, const uint8_t* p, size_t n) { return test_support::write_all(fd, {p, n}); }
 
 uint16_t free_port() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -212,9 +192,7 @@ struct PlanetsClient {
 };
 
 bool send_frame(int fd, uint8_t id, const wire::Writer& body) {
-    wire::Writer out;
-    wire::write_frame(out, id, body.span());
-    return write_all(fd, out.data().data(), out.size());
+    return test_support::write_all(fd, test_support::framed(id, body));
 }
 
 // Reads frames until one of id; answers false when the socket closed first.
@@ -277,18 +255,8 @@ Figures run_planets(double seconds, int n) {
         c.fd = connect_loopback(tcp.port());
         if (c.fd < 0) { ready = false; break; }
         c.reader = std::make_unique<FrameReader>(c.fd);
-        wire::Writer req;
-        req.f64(2.01);
-        req.u8(1);
-        req.f64(0);
-        for (int k = 0; k < 4; ++k) req.f64(0);
-        wire::Writer out;
-        wire::write_special_frame(out, wire::msg_connect, req.span());
-        write_all(c.fd, out.data().data(), out.size());
-        wire::Writer login;
-        login.u8(0);
-        login.string("TL_bench" + std::to_string(i));
-        send_frame(c.fd, wire::msg_login, login);
+        test_support::write_all(c.fd, test_support::connection_request());
+        test_support::write_all(c.fd, test_support::guest_login("TL_bench" + std::to_string(i)));
         std::vector<uint8_t> id;
         ready = wait_for(c, wire::msg_player_id, &id) && wait_for(c, wire::msg_login);
         if (ready) {

@@ -14,24 +14,12 @@
 #include "server/connection.h"
 #include "server/hub.h"
 #include "server/log.h"
+#include "tests/support/wire_frames.h"
 #include "wire/buffer.h"
 #include "wire/frame.h"
 #include "wire/message_ids.h"
 
-namespace {
-
-std::vector<uint8_t> connection_request() {
-    wire::Writer body;
-    body.f64(2.01);
-    body.u8(1);
-    body.f64(0);
-    for (int i = 0; i < 4; ++i) body.f64(0);
-    wire::Writer out;
-    wire::write_special_frame(out, wire::msg_connect, body.span());
-    return out.take();
-}
-
-} // namespace
+using test_support::connection_request;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Connections ending on bad input are the common case here, not news.

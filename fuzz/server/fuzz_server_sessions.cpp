@@ -25,35 +25,16 @@
 #include "server/log.h"
 #include "server/sessions.h"
 #include "server/storage.h"
+#include "tests/support/wire_frames.h"
 #include "wire/buffer.h"
 #include "wire/frame.h"
 #include "wire/message_ids.h"
 
 namespace {
 
-std::vector<uint8_t> framed(uint8_t id, const wire::Writer& body) {
-    wire::Writer out;
-    wire::write_frame(out, id, body.span());
-    return out.take();
-}
-
-std::vector<uint8_t> connection_request() {
-    wire::Writer body;
-    body.f64(2.01);
-    body.u8(1);
-    body.f64(0);
-    for (int i = 0; i < 4; ++i) body.f64(0);
-    wire::Writer out;
-    wire::write_special_frame(out, wire::msg_connect, body.span());
-    return out.take();
-}
-
-std::vector<uint8_t> guest_login(const std::string& name) {
-    wire::Writer w;
-    w.u8(0);
-    w.string(name);
-    return framed(wire::msg_login, w);
-}
+using test_support::connection_request;
+using test_support::framed;
+using test_support::guest_login;
 
 const std::vector<uint8_t> kPlanet = {'p', 'l', 'a', 'n', 'e', 't'};
 

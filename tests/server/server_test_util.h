@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/connection.h"
+#include "tests/support/wire_frames.h"
 #include "wire/buffer.h"
 #include "wire/frame.h"
 #include "wire/message_ids.h"
@@ -18,17 +19,7 @@ struct Frame {
     std::vector<uint8_t> payload;
 };
 
-inline std::vector<uint8_t> connection_request(double version = 2.01, uint8_t one = 1, double game_id = 0,
-                                               std::array<double, 4> constants = {0, 0, 0, 0}) {
-    wire::Writer body;
-    body.f64(version);
-    body.u8(one);
-    body.f64(game_id);
-    for (double c : constants) body.f64(c);
-    wire::Writer out;
-    wire::write_special_frame(out, wire::msg_connect, body.span());
-    return out.take();
-}
+using test_support::connection_request;
 
 inline std::vector<uint8_t> frame(uint8_t id, std::vector<uint8_t> payload = {}) {
     wire::Writer out;
