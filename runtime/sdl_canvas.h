@@ -3,7 +3,9 @@
 // off-screen RGBA surface drawn by SDL's software renderer for tests and PNG
 // screenshots (no display needed). Sprites become one texture per sprite (frames in
 // a grid), painted from the sprite table on first use and repainted when a sprite is
-// replaced; text lines are rendered once and kept in a bounded cache.
+// replaced; text lines are rendered once and kept in a bounded cache. Flat shapes
+// (one-colour and two-colour rectangles, round rectangles, circles, triangles) skip
+// SDL's triangle rasteriser for rectangle fills covering the same pixels.
 #pragma once
 
 #include "runtime/canvas.h"
@@ -118,7 +120,6 @@ private:
     void quad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, Color c1,
               Color c2, Color c3, Color c4);
     void polyline(const std::vector<double>& pts, bool closed, double width);
-    void fill_polygon_fan(double cx, double cy, const std::vector<double>& pts);
     // Fast paths of the shapes (see sdl_canvas.cpp): rectangles in one colour, without
     // blending when opaque; polygons as merged row spans; two-colour gradients as strips.
     void fill_rects(const SDL_Rect* rc, int n, Color c, double alpha);
@@ -139,7 +140,6 @@ private:
     std::vector<ClipRect> clips_;
     std::vector<TextLine> lines_;
     std::vector<double> pts_;
-    std::vector<SDL_Vertex>* verts_;
     std::vector<int> idx_;
     std::vector<SDL_Rect>* rects_;
     std::vector<int> xs_;
