@@ -5,9 +5,9 @@
 #include "runtime/dialogs.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
-#include "server_process.h"
 #include "service/orb_errors.h"
 #include "service/orb_time.h"
+#include "tests/support/e2e_server.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ struct HeadlessGame {
 } // namespace
 
 TEST(E2EConnect, GameStartsIsAcceptedReportsPingAndKeepsTheServiceClock) {
-    e2e::ServerProcess server;
+    e2e_support::Server server;
     ASSERT_GT(server.port(), 0) << "the server did not start";
     HeadlessGame g(server.port());
     ASSERT_NE(g.ctx, nullptr);
@@ -80,7 +80,7 @@ TEST(E2EConnect, GameStartsIsAcceptedReportsPingAndKeepsTheServiceClock) {
 }
 
 TEST(E2EConnect, KilledServerIsNoticedAndTheGameRestarts) {
-    e2e::ServerProcess server;
+    e2e_support::Server server;
     ASSERT_GT(server.port(), 0);
     HeadlessGame g(server.port());
     ASSERT_TRUE(g.run_until([&] { return service::orb_info_isresponding(g.orb()) == 1; }));
@@ -139,7 +139,7 @@ TEST(E2EConnect, ServiceDyingInTheMiddleOfAFrameNeverCrashesTheClient) {
 }
 
 TEST(E2EConnect, TwoGamesInOneProcessAreTwoClients) {
-    e2e::ServerProcess server;
+    e2e_support::Server server;
     ASSERT_GT(server.port(), 0);
     HeadlessGame a(server.port());
     HeadlessGame b(server.port());

@@ -1,8 +1,13 @@
 // Helpers shared by the server tests: the connection request, cutting a byte stream
-// into frames, and a Link that records what a connection asks of its transport.
+// into frames, reading frames from a socket with a time limit, and a Link that records
+// what a connection asks of its transport.
 #pragma once
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +45,24 @@ inline std::vector<Frame> take_frames(std::vector<uint8_t>& bytes) {
     }
     bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(pos));
     return frames;
+}
+
+// Reads a blocking socket into got (cut frames wait in pending) until until(got) holds,
+// the peer closes or limit passes; true when the peer closed.
+template <typename Pred>
+bool read_frames_until(int fd, std::vector<uint8_t>& pending, std::vector<Frame>& got, Pred until,
+                       std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!until(got) && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        uint8_t buf[4096];
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return true;
+        pending.insert(pending.end(), buf, buf + n);
+        for (auto& f : take_frames(pending)) got.push_back(std::move(f));
+    }
+    return false;
 }
 
 inline std::vector<uint8_t> ids_of(const std::vector<Frame>& frames) {

@@ -3,117 +3,26 @@
 // while the first stays served; SIGTERM ends the server cleanly.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "server_test_util.h"
+#include "tests/support/e2e_server.h"
+#include "tests/support/raw_socket.h"
 
 namespace {
 
 using namespace server_test;
 using Bytes = std::vector<uint8_t>;
-using Clock = std::chrono::steady_clock;
-
-// The server process, stopped with SIGTERM when the test ends.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::string& config_text) {
-        dir_ = std::filesystem::temp_directory_path() / ("planets-server-test-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        const auto config = dir_ / "server.ini";
-        std::ofstream(config) << config_text;
-        // The server is built next to this test binary; PLANETS_BIN_DIR may say otherwise.
-        const char* bin_dir = std::getenv("PLANETS_BIN_DIR");
-        const std::string bin = ((bin_dir ? std::filesystem::path(bin_dir)
-                                         : std::filesystem::read_symlink("/proc/self/exe").parent_path()) /
-                                "planets-server").string();
-        const std::string data = (dir_ / "data").string();
-        const std::string config_s = config.string();
-
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            close(out[1]);
-            execl(bin.c_str(), bin.c_str(), "--config", config_s.c_str(), "--port", "0", "--data", data.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        // The first line says where it listens.
-        std::string line;
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (line.find('\n') == std::string::npos && Clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buf[128];
-            const ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            line.append(buf, static_cast<size_t>(n));
-        }
-        close(out[0]);
-        const std::string prefix = "listening on 127.0.0.1:";
-        if (line.rfind(prefix, 0) == 0) port_ = std::atoi(line.c_str() + prefix.size());
-    }
-
-    ~ServerProcess() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-    int port() const { return port_; }
-
-    // SIGTERM, then the exit status (or -1 when it did not end within the time).
-    int terminate() {
-        kill(pid_, SIGTERM);
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            usleep(10'000);
-        }
-        return -1;
-    }
-
-private:
-    std::filesystem::path dir_;
-    pid_t pid_ = -1;
-    int port_ = 0;
-    bool exited_ = false;
-};
-
 class RawClient {
 public:
     explicit RawClient(int port) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        fd_ = test_support::connect_loopback(static_cast<uint16_t>(port));
+        connected_ = fd_ >= 0;
     }
     ~RawClient() { if (fd_ >= 0) close(fd_); }
     bool connected() const { return connected_; }
@@ -124,19 +33,7 @@ public:
     template <typename Pred>
     std::vector<Frame> read_frames(Pred until, std::chrono::milliseconds limit) {
         std::vector<Frame> got;
-        const auto deadline = Clock::now() + limit;
-        while (!until(got) && Clock::now() < deadline) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0) continue;
-            uint8_t buf[4096];
-            const ssize_t n = recv(fd_, buf, sizeof buf, 0);
-            if (n <= 0) {
-                closed_ = true;
-                break;
-            }
-            pending_.insert(pending_.end(), buf, buf + n);
-            for (auto& f : take_frames(pending_)) got.push_back(std::move(f));
-        }
+        if (read_frames_until(fd_, pending_, got, until, limit)) closed_ = true;
         return got;
     }
     bool closed() const { return closed_; }
@@ -155,7 +52,7 @@ bool has_id(const std::vector<Frame>& frames, uint8_t id) {
 }
 
 TEST(ServerSocket, GreetsPingsAndSurvivesAGarbageClient) {
-    ServerProcess server("[timing]\nping_interval_ms=200\n");
+    e2e_support::Server server("[timing]\nping_interval_ms=200\n");
     ASSERT_GT(server.port(), 0) << "the server did not report its port";
 
     RawClient a(server.port());
@@ -193,7 +90,7 @@ TEST(ServerSocket, GreetsPingsAndSurvivesAGarbageClient) {
 }
 
 TEST(ServerSocket, RefusesAWrongHandshakeWithAText) {
-    ServerProcess server("[handshake]\ngame_id=5\n");
+    e2e_support::Server server("[handshake]\ngame_id=5\n");
     ASSERT_GT(server.port(), 0);
     RawClient c(server.port());
     ASSERT_TRUE(c.connected());

@@ -3,9 +3,6 @@
 // lets the event loop finish with every socket closed.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,43 +13,19 @@
 #include "server/hub.h"
 #include "server/tcp_server.h"
 #include "server_test_util.h"
+#include "tests/support/raw_socket.h"
 
 namespace {
 
 using namespace server_test;
 using Bytes = std::vector<uint8_t>;
 
-int connect_to(uint16_t port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Reads frames until `count` arrived, the peer closed (closed = true) or 10 s passed.
 std::vector<Frame> read_frames(int fd, size_t count, bool& closed) {
     std::vector<Frame> frames;
     Bytes pending;
-    closed = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (frames.size() < count && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 20) <= 0) continue;
-        uint8_t buf[2048];
-        const ssize_t n = recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) {
-            closed = true;
-            break;
-        }
-        pending.insert(pending.end(), buf, buf + n);
-        for (auto& f : take_frames(pending)) frames.push_back(std::move(f));
-    }
+    closed = read_frames_until(fd, pending, frames, [count](const auto& got) { return got.size() >= count; },
+                               std::chrono::seconds(10));
     return frames;
 }
 
@@ -69,7 +42,7 @@ TEST(TcpServer, ServesSeveralClientsAndStopsWithClientsConnected) {
     std::vector<int> clients;
     const Bytes request = connection_request();
     for (int i = 0; i < 3; ++i) {
-        const int fd = connect_to(tcp.port());
+        const int fd = test_support::connect_loopback(tcp.port());
         ASSERT_GE(fd, 0);
         (void)send(fd, request.data(), request.size(), MSG_NOSIGNAL);
         bool closed = false;

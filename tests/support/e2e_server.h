@@ -84,6 +84,21 @@ public:
     void kill() { end(SIGKILL); }
     // SIGTERM: the server shuts down in order.
     void stop() { end(SIGTERM); }
+    // SIGTERM, then the exit status (128 + signal when a signal ended it), or -1 when it
+    // had not ended 20 s later (it is then killed when the Server goes).
+    int terminate() {
+        if (pid_ <= 0) return -1;
+        ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 2000; ++i) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            ::usleep(10'000);
+        }
+        return -1;
+    }
 
     std::string log_text() const { return read_file(log_path()); }
 
