@@ -2,6 +2,7 @@
 // a small game on the off-screen canvas.
 #include "runtime/app_runner.h"
 #include "runtime/dialogs.h"
+#include "tests/support/one_instance_room.h"
 
 #include <gtest/gtest.h>
 
@@ -144,10 +145,7 @@ TEST(HeadlessRunner, StopsWhenTheGameEnds) {
         }
     };
     rt::Game g;
-    const auto k = g.kinds.add<Ender>("obj_ender");
-    rt::RoomInfo r;
-    r.instances = {{k, 0, 0}};
-    g.rooms.add(r);
+    test_support::add_one_instance_room<Ender>(g, "obj_ender");
     rt::HeadlessRunner runner(g, 64, 64);
     EXPECT_EQ(runner.run(50), 3);
 }

@@ -3,6 +3,7 @@
 #include "runtime/game.h"
 #include "runtime/platform.h"
 #include "runtime/recording_canvas.h"
+#include "tests/support/one_instance_room.h"
 
 #include <gtest/gtest.h>
 
@@ -144,10 +145,7 @@ TEST_F(GameLoop, AlarmsCountFramesAndFireOnce) {
     for (const Row row : {Row{1, 1}, Row{3, 3}, Row{30, 30}}) {
         Game game;
         Probe::log = &log;
-        const auto k = game.kinds.add<Probe>("obj_probe");
-        rt::RoomInfo r;
-        r.instances = {{k, 0, 0}};
-        game.rooms.add(r);
+        const auto k = test_support::add_one_instance_room<Probe>(game, "obj_probe");
         game.start();
         game.instance_first(k)->alarm[0] = row.set;
         take();

@@ -6,6 +6,7 @@
 #include "runtime/platform.h"
 #include "runtime/services.h"
 #include "runtime/text_layout.h"
+#include "tests/support/one_instance_room.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,7 @@ TEST(ScriptedDialogs, AsyncAnswersArriveAsDialogEventsInTheNextFrame) {
         void on_async_dialog(const rt::DialogEvent& e) override { got.push_back(e); }
     };
     rt::Game g;
-    const auto k = g.kinds.add<Listener>("obj_listener");
-    rt::RoomInfo r;
-    r.instances = {{k, 0, 0}};
-    g.rooms.add(r);
+    const auto k = test_support::add_one_instance_room<Listener>(g, "obj_listener");
     auto dialogs = std::make_unique<rt::ScriptedDialogs>();
     rt::ScriptedDialogs* d = dialogs.get();
     g.platform().dialogs = std::move(dialogs);
@@ -282,10 +280,7 @@ TEST(RecordingHttp, AnswersArriveAsHttpEvents) {
         void on_async_http(const rt::HttpEvent& e) override { got.push_back(e); }
     };
     rt::Game g;
-    const auto k = g.kinds.add<Listener>("obj_listener");
-    rt::RoomInfo r;
-    r.instances = {{k, 0, 0}};
-    g.rooms.add(r);
+    const auto k = test_support::add_one_instance_room<Listener>(g, "obj_listener");
     auto http = std::make_unique<rt::RecordingHttp>();
     auto* h = http.get();
     g.platform().http = std::move(http);

@@ -3,6 +3,7 @@
 // closed port, and sends after a close that fail without SIGPIPE.
 #include "runtime/game.h"
 #include "runtime/services.h"
+#include "tests/support/one_instance_room.h"
 
 #include <gtest/gtest.h>
 
@@ -67,10 +68,7 @@ struct NetProbe : rt::Instance {
 class Sockets : public ::testing::Test {
 protected:
     void SetUp() override {
-        kind = g.kinds.add<NetProbe>("obj_net");
-        rt::RoomInfo r;
-        r.instances = {{kind, 0, 0}};
-        g.rooms.add(r);
+        kind = test_support::add_one_instance_room<NetProbe>(g, "obj_net");
         auto s = std::make_unique<rt::PosixSockets>();
         sockets = s.get();
         g.platform().sockets = std::move(s);
@@ -198,10 +196,7 @@ TEST(CurlHttp, FormPostOnAWorkerThreadAnsweredAsAnEvent) {
         l.close_peer();
     });
     rt::Game g;
-    const auto k = g.kinds.add<HttpProbe>("obj_http");
-    rt::RoomInfo r;
-    r.instances = {{k, 0, 0}};
-    g.rooms.add(r);
+    const auto k = test_support::add_one_instance_room<HttpProbe>(g, "obj_http");
     auto http = std::make_unique<rt::CurlHttp>();
     rt::CurlHttp* h = http.get();
     g.platform().http = std::move(http);
@@ -229,10 +224,7 @@ TEST(CurlHttp, AnUnreachableEndpointReportsFailure) {
         port = l.port();
     }
     rt::Game g;
-    const auto k = g.kinds.add<HttpProbe>("obj_http");
-    rt::RoomInfo r;
-    r.instances = {{k, 0, 0}};
-    g.rooms.add(r);
+    const auto k = test_support::add_one_instance_room<HttpProbe>(g, "obj_http");
     auto http = std::make_unique<rt::CurlHttp>();
     rt::CurlHttp* h = http.get();
     g.platform().http = std::move(http);
