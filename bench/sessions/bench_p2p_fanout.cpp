@@ -13,9 +13,7 @@
 // than how deep the queues grow. Both runs use the same window.
 //
 // Usage: bench_p2p_fanout [seconds, default 10] [clients, default 32]
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -65,15 +63,10 @@ using test_support::connect_loopback;
 bool write_all(int fd, const uint8_t* p, size_t n) { return test_support::write_all(fd, {p, n}); }
 
 uint16_t free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
+    uint16_t port = 0;
+    const int fd = test_support::listen_loopback(1, port);
+    if (fd >= 0) ::close(fd);
+    return port;
 }
 
 // What one run measured.

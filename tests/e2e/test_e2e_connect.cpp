@@ -8,11 +8,10 @@
 #include "service/orb_errors.h"
 #include "service/orb_time.h"
 #include "tests/support/e2e_server.h"
+#include "tests/support/raw_socket.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -99,15 +98,9 @@ TEST(E2EConnect, KilledServerIsNoticedAndTheGameRestarts) {
 
 TEST(E2EConnect, ServiceDyingInTheMiddleOfAFrameNeverCrashesTheClient) {
     // A bare listener stands in for a service that dies after half a frame.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    uint16_t port = 0;
+    const int listener = test_support::listen_loopback(1, port);
+    ASSERT_GE(listener, 0) << "socket, bind and listen on loopback";
     std::vector<uint8_t> first_frame;
     std::thread service([&] {
         const int c = ::accept(listener, nullptr, nullptr);
@@ -126,7 +119,7 @@ TEST(E2EConnect, ServiceDyingInTheMiddleOfAFrameNeverCrashesTheClient) {
         ::usleep(50 * 1000);
         ::close(c);
     });
-    HeadlessGame g(ntohs(addr.sin_port));
+    HeadlessGame g(port);
     const bool lost = g.run_until([&] { return g.asked("Connection lost!"); });
     service.join();
     ::close(listener);

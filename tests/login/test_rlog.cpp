@@ -5,9 +5,8 @@
 #include "game/players/rlog.h"
 #include "login_fixture.h"
 #include "runtime/services.h"
+#include "tests/support/raw_socket.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,14 +37,10 @@ TEST(Rlog, TheUrlIsThePathOnTheConfiguredHost) {
 class HttpListener {
 public:
     HttpListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 4) != 0) return;
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        uint16_t port = 0;
+        fd_ = test_support::listen_loopback(4, port);
+        if (fd_ < 0) return;
+        port_ = port;
         thread_ = std::thread([this] { serve(); });
     }
     ~HttpListener() {

@@ -4,11 +4,10 @@
 #include "runtime/game.h"
 #include "runtime/services.h"
 #include "tests/support/one_instance_room.h"
+#include "tests/support/raw_socket.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,16 +22,9 @@ namespace {
 class Listener {
 public:
     Listener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 4);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        uint16_t port = 0;
+        fd_ = test_support::listen_loopback(4, port);
+        port_ = port;
     }
     ~Listener() {
         if (peer_ >= 0) ::close(peer_);

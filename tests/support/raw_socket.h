@@ -1,6 +1,7 @@
 // tests/support/raw_socket.h
-// Blocking loopback TCP for benchmarks and tests that speak raw bytes to a server:
-// connect with Nagle off (small frames go out at once), and write a whole buffer.
+// Blocking loopback TCP for benchmarks and tests that speak raw bytes to a server or
+// stand in for one: connect with Nagle off (small frames go out at once), write a whole
+// buffer, and listen on a free loopback port.
 // Header-only; include as "tests/support/raw_socket.h".
 #pragma once
 
@@ -30,6 +31,23 @@ inline int connect_loopback(uint16_t port) {
         ::close(fd);
         return -1;
     }
+    return fd;
+}
+
+// A socket listening on 127.0.0.1 at a port the system chose (stored in port), or -1.
+inline int listen_loopback(int backlog, uint16_t& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, backlog) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    port = ntohs(a.sin_port);
     return fd;
 }
 
