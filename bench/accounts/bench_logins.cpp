@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,6 +25,7 @@
 #include "server/storage.h"
 #include "server/tcp_server.h"
 #include "tests/support/raw_socket.h"
+#include "tests/support/scratch_storage.h"
 #include "tests/support/wire_frames.h"
 #include "wire/buffer.h"
 #include "wire/frame.h"
@@ -96,19 +96,15 @@ struct Result {
 };
 
 Result run_case(int iterations, double seconds, int connections) {
-    const auto dir = std::filesystem::temp_directory_path() / ("planets-bench-logins-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
     server::Settings settings;
     settings.port = 0;
     settings.hash_iterations = iterations;
-    std::string problem;
-    auto opened = server::Storage::open(dir, server::storage_options_from(settings, problem));
-    if (!opened) {
-        std::fprintf(stderr, "cannot open the database: %s\n", opened.error().message.c_str());
+    test_support::ScratchStorage db("bench-logins", settings, true);
+    if (!db.storage) {
+        std::fprintf(stderr, "cannot open the database: %s\n", db.error.c_str());
         std::exit(1);
     }
-    auto storage = std::move(opened).value();
-    server::Hub hub(settings, storage.get());
+    server::Hub hub(settings, db.storage.get());
     server::register_all_handlers(hub);
     asio::io_context io;
     server::TcpServer tcp(io, hub);
@@ -119,7 +115,7 @@ Result run_case(int iterations, double seconds, int connections) {
     }
     const uint16_t port = tcp.port();
     std::thread loop([&] { io.run(); });
-    const auto salts = server::storage_options_from(settings, problem).salts;
+    const auto salts = db.salts;
 
     {
         // Register once, one connection per account, in parallel.
@@ -181,8 +177,6 @@ Result run_case(int iterations, double seconds, int connections) {
         r.p50_ms = at(0.50);
         r.p99_ms = at(0.99);
     }
-    storage.reset();
-    std::filesystem::remove_all(dir);
     return r;
 }
 

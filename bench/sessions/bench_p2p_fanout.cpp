@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +40,7 @@
 #include "server/storage.h"
 #include "server/tcp_server.h"
 #include "tests/support/raw_socket.h"
+#include "tests/support/scratch_storage.h"
 #include "tests/support/wire_frames.h"
 #include "wire/buffer.h"
 #include "wire/compact_value.h"
@@ -215,21 +215,15 @@ void write_body(wire::Writer& w, int index, int64_t t) {
 }
 
 Figures run_planets(double seconds, int n) {
-    const auto dir = std::filesystem::temp_directory_path() / ("planets-bench-fanout-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
     server::set_log_level(server::LogLevel::warning);
     server::Settings settings;
     settings.port = 0;
-    std::string problem;
-    auto options = server::storage_options_from(settings, problem);
-    options.full_sync = false;
-    auto opened = server::Storage::open(dir, options);
-    if (!opened) {
-        std::fprintf(stderr, "cannot open the database: %s\n", opened.error().message.c_str());
+    test_support::ScratchStorage db("bench-fanout", settings, false);
+    if (!db.storage) {
+        std::fprintf(stderr, "cannot open the database: %s\n", db.error.c_str());
         return {};
     }
-    auto storage = std::move(opened).value();
-    server::Hub hub(settings, storage.get());
+    server::Hub hub(settings, db.storage.get());
     server::register_all_handlers(hub);
     asio::io_context io;
     server::TcpServer tcp(io, hub);
@@ -334,7 +328,6 @@ Figures run_planets(double seconds, int n) {
         if (c.fd >= 0) ::close(c.fd);
     asio::post(io, [&] { tcp.stop(); });
     loop.join();
-    std::filesystem::remove_all(dir);
     return result;
 }
 

@@ -5,13 +5,10 @@
 // Input layout: byte 0 chooses the mode: bit 0 logs the connection in first (password
 // form, the right digests), bits 1-7 set the chunk size (1 to 128 bytes). The rest is
 // the stream. A bystander, logged in to another account, must stay logged in and served.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +20,7 @@
 #include "server/log.h"
 #include "server/password_hash.h"
 #include "server/storage.h"
+#include "tests/support/scratch_storage.h"
 #include "tests/support/wire_frames.h"
 #include "wire/buffer.h"
 #include "wire/frame.h"
@@ -36,14 +34,10 @@ using test_support::framed;
 struct World {
     World() {
         server::set_log_level(server::LogLevel::warning);
-        dir = std::filesystem::temp_directory_path() / ("planets-fuzz-accounts-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
         settings.hash_iterations = 1;
-        std::string problem;
-        server::StorageOptions o = server::storage_options_from(settings, problem);
-        o.full_sync = false;
-        salts = o.salts;
-        storage = std::move(server::Storage::open(dir, o)).value();
+        db.emplace("fuzz-accounts", settings, false);
+        if (!db->storage) std::abort();
+        storage = db->storage.get();
         for (const char* name : {"TL_fuzzer", "TL_bystander"}) {
             server::RegistrationRequest r{name, "password1", "password1", std::string(name) + "@example.org", "127.0.0.1"};
             (void)storage->register_account(r);
@@ -52,12 +46,8 @@ struct World {
         (void)storage->define_achievement({1, "a", "An achievement"});
         (void)storage->define_statistic({1, "s", "A statistic"});
     }
-    ~World() {
-        storage.reset();
-        std::filesystem::remove_all(dir);
-    }
     std::vector<uint8_t> login(const std::string& name) const {
-        const auto d = server::login_digests("password1", name, salts);
+        const auto d = server::login_digests("password1", name, db->salts);
         wire::Writer w;
         w.u8(1);
         w.string(name);
@@ -67,17 +57,16 @@ struct World {
         return framed(wire::msg_login, w);
     }
 
-    std::filesystem::path dir;
     server::Settings settings;
-    server::LoginSalts salts;
-    std::unique_ptr<server::Storage> storage;
+    std::optional<test_support::ScratchStorage> db;
+    server::Storage* storage = nullptr;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static World world;
-    server::Hub hub(world.settings, world.storage.get());
+    server::Hub hub(world.settings, world.storage);
     hub.clock_seconds = [] { return int64_t{1'700'000'000}; };
     hub.steady_ms = [] { return int64_t{5'000}; };
     server::register_all_handlers(hub);

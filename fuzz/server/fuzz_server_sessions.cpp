@@ -6,13 +6,10 @@
 //
 // Input layout: byte 0 chooses the mode: bit 0 logs the connection in first, bits 1-7
 // set the chunk size (1 to 128 bytes). The rest is the stream.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +22,7 @@
 #include "server/log.h"
 #include "server/sessions.h"
 #include "server/storage.h"
+#include "tests/support/scratch_storage.h"
 #include "tests/support/wire_frames.h"
 #include "wire/buffer.h"
 #include "wire/frame.h"
@@ -41,28 +39,21 @@ const std::vector<uint8_t> kPlanet = {'p', 'l', 'a', 'n', 'e', 't'};
 struct World {
     World() {
         server::set_log_level(server::LogLevel::warning);
-        dir = std::filesystem::temp_directory_path() / ("planets-fuzz-sessions-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::string problem;
-        server::StorageOptions o = server::storage_options_from(settings, problem);
-        o.full_sync = false;
-        storage = std::move(server::Storage::open(dir, o)).value();
+        db.emplace("fuzz-sessions", settings, false);
+        if (!db->storage) std::abort();
+        storage = db->storage.get();
         (void)storage->block_write(7, 0, kPlanet);
     }
-    ~World() {
-        storage.reset();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
     server::Settings settings;
-    std::unique_ptr<server::Storage> storage;
+    std::optional<test_support::ScratchStorage> db;
+    server::Storage* storage = nullptr;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static World world;
-    server::Hub hub(world.settings, world.storage.get());
+    server::Hub hub(world.settings, world.storage);
     hub.clock_seconds = [] { return int64_t{1'700'000'000}; };
     hub.steady_ms = [] { return int64_t{5'000}; };   // no lock times out
     server::register_all_handlers(hub);
