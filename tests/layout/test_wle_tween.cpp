@@ -1,13 +1,14 @@
 // tests/layout/test_wle_tween.cpp
 // State styles and tweens: how many steps a tween lasts, the four curves, the shake
 // that ends where it began, a state performed over a running tween, "!tween" raised
-// once, what the end of a tween keeps, and the unknown curve.
+// once, what the end of a tween keeps, and curve numbers out of range.
 #include "ui/layout/wle_layout.h"
 #include "ui/layout/wle_tween.h"
 #include "wle_frame_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -196,12 +197,38 @@ TEST(WleTween, EndKeepsLiveTextAndTheStatesSpeed) {
     EXPECT_EQ(steps_until_end(t, root, b), 3);
 }
 
-TEST(WleTween, UnknownCurveIsFatal) {
+TEST(WleTween, CurveIndexFromADocumentIsClampedNotFatal) {
+    // tween-type is a number a document writes: out-of-range values pick the nearest
+    // curve, for the values drawn and for which copy the tween ends on.
+    struct Row {
+        double written;
+        int curve;
+    };
+    const Row rows[] = {
+        {7, curve_shake}, {3.6, curve_shake}, {-2, curve_linear}, {1.6, curve_ease},
+        {std::nan(""), curve_linear}, {1, curve_sine},
+    };
+    for (const Row& r : rows) {
+        FrameEngine t;
+        const Tree tree = two_canvases(t);
+        wle_put(t.e, tree.child, slot::alpha, 0);
+        const ElementId to = wle_tween(t.e, tree.child);
+        wle_put(t.e, to, slot::tween_type, r.written);
+        wle_put(t.e, to, slot::tween_speed, 0.4);  // 12 steps at 30 fps
+        wle_put(t.e, to, slot::alpha, 1);
+        EXPECT_EQ(wle_curve_index(r.written), r.curve) << r.written;
+        int end = 0;
+        const std::string fatal = fatal_message([&] {
+            for (int i = 0; i < 4; ++i) t.frame(tree.root);  // the fourth step draws progress 0.25
+            const double expected = std::clamp(wle_tween_curve(t.e, r.curve, 0.25), 0.0, 1.0);
+            EXPECT_NEAR(t.n(tree.child, slot::alpha), expected, 1e-9) << r.written;
+            end = steps_until_end(t, tree.root, tree.child);
+        });
+        EXPECT_EQ(fatal, "") << r.written;
+        EXPECT_GT(end, 0) << r.written;
+        EXPECT_EQ(t.n(tree.child, slot::alpha), r.curve == curve_shake ? 0 : 1) << r.written;
+    }
+    // Called directly with a curve that is none of the four, the curve itself is fatal.
     FrameEngine t;
-    std::string shown;
-    t.e.host.fatal = [&](const std::string& m) { shown = m; };
-    const Tree tree = two_canvases(t);
-    wle_put(t.e, wle_tween(t.e, tree.child), slot::tween_type, 7);
-    EXPECT_EQ(fatal_message([&] { t.frame(tree.root); }), "Unknown tween type 7");
-    EXPECT_EQ(shown, "Unknown tween type 7");
+    EXPECT_EQ(fatal_message([&] { wle_tween_curve(t.e, 7, 0.5); }), "Unknown tween type 7");
 }

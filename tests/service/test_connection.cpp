@@ -1,6 +1,7 @@
 // Connection behaviour: the connection request, the port fallback, failures, the
 // reception of bytes and its buffer growth, configuration.
 #include "orb_fixture.h"
+#include "service/orb_accounts.h"
 #include "service/orb_actions.h"
 #include "service/orb_errors.h"
 #include "service/orb_logout.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using namespace orbtest;
 using namespace service;
@@ -220,4 +222,33 @@ TEST(OrbConnect, ReconnectAfterALossStartsAFreshStreamOnAFreshSocket) {
     EXPECT_EQ(s[0], 50) << "the connection request is the first frame of the new stream";
     EXPECT_EQ(s[1], 0);
     EXPECT_EQ(s[2], 1);
+}
+
+TEST(OrbConnect, DeferredLoginsBeforeTheConnectionStandsSendOneLoginWithTheLastCredentials) {
+    // Each row: how many logins the game asks for before the service answers.
+    for (int logins : {1, 2, 3}) {
+        OrbFixture f;
+        f.configure();
+        f.step();
+        for (int i = 1; i <= logins; ++i) {
+            orb_login_set_username(*f.orb, "TL_player" + std::to_string(i));
+            orb_login_set_password(*f.orb, "secret" + std::to_string(i));
+            orb_login_execute(*f.orb, -1.0);
+        }
+        EXPECT_EQ(std::count(f.orb->__socket_script_queue.begin(), f.orb->__socket_script_queue.end(),
+                             script_queued_login),
+                  1)
+            << logins;
+        f.sockets->sent.clear();
+        f.receive(frame(1));
+        f.step();
+        f.step();
+        const std::string sent(f.sockets->sent.begin(), f.sockets->sent.end());
+        const std::string last = "TL_player" + std::to_string(logins);
+        size_t names = 0;
+        for (size_t at = sent.find("TL_player"); at != std::string::npos; at = sent.find("TL_player", at + 1)) ++names;
+        EXPECT_EQ(names, 1u) << logins << ": one login goes out, not one per request";
+        EXPECT_NE(sent.find(last), std::string::npos) << logins;
+        EXPECT_EQ(f.orb->__name, last) << logins;
+    }
 }

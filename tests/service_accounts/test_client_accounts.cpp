@@ -7,6 +7,7 @@
 #include "service/orb_logout.h"
 #include "service/orb_social.h"
 #include "service/orb_stores.h"
+#include "service/xrelay_dispatch.h"
 #include "service/xrelay_framing.h"
 #include "wire/message_ids.h"
 
@@ -277,6 +278,31 @@ TEST(ClientLogin, HasAccountAsksOnceAndNamesAreCaseSensitive) {
     EXPECT_EQ(ids(f.take()), (std::vector<uint8_t>{wire::msg_has_account, wire::msg_has_account}));
     service::XRelay_logout(o);
     EXPECT_EQ(o.__login_accounts.size(), 2u) << "the cache outlives a logout";
+}
+
+TEST(ClientLogin, WhatTheServiceToldOfTheOwnPlayerIsForgottenAtLogout) {
+    // Own id (24, a 64-bit id) and rights (49) as the service sends them at login.
+    struct Row {
+        int64_t id;
+        uint8_t rights;
+    };
+    for (const Row& r : {Row{7, 0}, Row{(int64_t{1} << 40) + 3, 1}, Row{65533, 255}}) {
+        Connected f;
+        auto& o = f.o();
+        wire::Writer id, rights;
+        id.player_id(r.id);
+        rights.u8(r.rights);
+        auto bytes = orbtest::frame(wire::msg_player_id, id);
+        orbtest::append(bytes, orbtest::frame(wire::msg_self_rights, rights));
+        f.receive(bytes);
+        service::XRelay_step(o, 0);
+        ASSERT_EQ(o.__player_id, r.id);
+        ASSERT_EQ(o.__self_admininfo, r.rights);
+        service::XRelay_logout(o);
+        EXPECT_EQ(o.__player_id, 0) << r.id;
+        EXPECT_EQ(o.__self_admininfo, 0) << r.id << ": no rights outlive the login they came with";
+        EXPECT_EQ(o.__loggedin, 0) << r.id;
+    }
 }
 
 TEST(ClientLogin, NameAndMailChecks) {

@@ -56,7 +56,7 @@ void perform_one(Engine& e, ElementId el, int state) {
     const PropertyMap* m = e.property_maps.get(wle_num(e, el, state));
     if (!m || wle_int(wle_num(e, el, slot::last_perform)) == state) return;
     const auto type = m->find(slot::tween_type);
-    const bool shake = type != m->end() && type->second.to_number() == curve_shake;
+    const bool shake = type != m->end() && wle_curve_index(type->second.to_number()) == curve_shake;
     if (shake && wle_is_tweening(e, el)) return;
     const ElementId to = wle_tween(e, el);
     bool moves = false;
@@ -135,6 +135,11 @@ void wle_perform(Engine& e, ElementId element, int state, bool recursive) {
 void wle_show(Engine& e, ElementId element) { wle_perform(e, element, slot::on_open, true); }
 void wle_close(Engine& e, ElementId element) { wle_perform(e, element, slot::on_close, true); }
 
+int wle_curve_index(double curve) {
+    if (!(curve == curve)) return curve_linear;
+    return std::clamp(wle_int(curve), curve_linear, curve_shake);
+}
+
 double wle_tween_curve(Engine& e, double curve, double p) {
     if (curve == curve_linear) return p;
     if (curve == curve_sine) return std::sin(p * std::numbers::pi / 2);
@@ -153,7 +158,7 @@ void wle_tween_step(Engine& e, ElementId el, bool& due) {
     const ElementId to = wle_int(wle_num(e, el, slot::tween_to));
     const double p = wle_num(e, el, slot::tween_proc);
     if (p == 0) due = true;
-    const double curve = wle_num(e, to, slot::tween_type);
+    const int curve = wle_curve_index(wle_num(e, to, slot::tween_type));
     const double t = wle_tween_curve(e, curve, p);
 
     for (int s : scalar_slots) wle_put(e, el, s, lerp_clamped(wle_num(e, from, s), wle_num(e, to, s), t));
