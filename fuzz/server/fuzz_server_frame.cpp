@@ -15,6 +15,7 @@
 #include "server/hub.h"
 #include "server/log.h"
 #include "tests/support/wire_frames.h"
+#include "fuzz/server/hostile_stream.h"
 #include "wire/buffer.h"
 #include "wire/frame.h"
 #include "wire/message_ids.h"
@@ -26,9 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     server::set_log_level(server::LogLevel::warning);
     int64_t now_ms = 0;
     server::Hub hub(server::Settings{});
-    hub.clock_seconds = [] { return int64_t{1'700'000'000}; };
-    hub.steady_ms = [&now_ms] { return now_ms; };
-    server::register_all_handlers(hub);
+    fuzz_server::prepare_hub(hub, [&now_ms] { return now_ms; });
 
     const std::vector<uint8_t> request = connection_request();
     server::Connection bystander(hub, "127.0.0.2", nullptr);

@@ -17,13 +17,13 @@
 #include "server/account_settings.h"
 #include "server/blocks.h"
 #include "server/connection.h"
-#include "server/handlers.h"
 #include "server/hub.h"
 #include "server/log.h"
 #include "server/sessions.h"
 #include "server/storage.h"
 #include "tests/support/scratch_storage.h"
 #include "tests/support/wire_frames.h"
+#include "fuzz/server/hostile_stream.h"
 #include "wire/buffer.h"
 #include "wire/frame.h"
 #include "wire/message_ids.h"
@@ -54,9 +54,7 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static World world;
     server::Hub hub(world.settings, world.storage);
-    hub.clock_seconds = [] { return int64_t{1'700'000'000}; };
-    hub.steady_ms = [] { return int64_t{5'000}; };   // no lock times out
-    server::register_all_handlers(hub);
+    fuzz_server::prepare_hub(hub, [] { return int64_t{5'000}; });   // no lock times out
 
     const std::vector<uint8_t> request = connection_request();
     server::Connection bystander(hub, "127.0.0.2", nullptr);
@@ -73,15 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!bystander.logged_in || moon == 0 || server::block_lock_holder(hub, 7) != bystander.id()) std::abort();
 
     server::Connection c(hub, "127.0.0.1", nullptr);
-    c.receive(request);
-    const uint8_t mode = size > 0 ? data[0] : 0;
-    if (mode & 1) c.receive(guest_login("TL_fuzzer"));
-    const size_t chunk = static_cast<size_t>(mode >> 1) + 1;
-    for (size_t pos = 1; pos < size; pos += chunk) {
-        c.receive(std::span<const uint8_t>(data + pos, std::min(chunk, size - pos)));
-        (void)c.take_output();
-        (void)bystander.take_output();
-    }
+    fuzz_server::feed_hostile_stream(c, bystander, request, [] { return guest_login("TL_fuzzer"); }, data, size);
     if (!bystander.is_open() || !bystander.logged_in) std::abort();
     if (server::current_session(hub, bystander) != moon) std::abort();
     if (server::block_lock_holder(hub, 7) != bystander.id()) std::abort();
