@@ -155,6 +155,19 @@ TEST(WleErrors, EveryMessageIsExact) {
          "Trying to access element children"},
         {"property naming the surface", [](Reader& r) { r.layout("<label property[surface=3]></label>"); },
          "Trying to access element surface"},
+        {"property naming a tween copy", [](Reader& r) { r.layout("<label property[tween_to=3]></label>"); },
+         "Trying to access element tween_to"},
+        {"property naming the Enter chain", [](Reader& r) { r.layout("<label property[next-enter=3]></label>"); },
+         "Trying to access element next-enter"},
+        {"property naming a state style", [](Reader& r) { r.layout("<label property[on-hover=3]></label>"); },
+         "Trying to access element on-hover"},
+        {"a cache in a style", [](Reader& r) { wle_parse_styles(r.e, "s:{child-cache:1;}", r.styles, r.constants); },
+         "Unknown parameter: child-cache"},
+        {"a sprite in a style",
+         [](Reader& r) { wle_parse_styles(r.e, "s:{background-sprite:1;}", r.styles, r.constants); },
+         "Unknown parameter: background-sprite"},
+        {"the Tab chain in a style", [](Reader& r) { wle_parse_styles(r.e, "s:{next-tab:1;}", r.styles, r.constants); },
+         "Unknown parameter: next-tab"},
     };
     for (const auto& row : rows) {
         Reader r;

@@ -231,13 +231,22 @@ TEST(LoginGates, AfterAGateStopsTheNextContinueLogsInAgain) {
 }
 
 TEST(LoginSuccess, TheNameIsCutRegisteredUnderTheIdAndTheFirstRecordedNameWins) {
-    LoginGame g;
-    fill(g, "Pilot", "secret");
-    g.click_on(g.button());
-    EXPECT_EQ(g.fake->name, "TL_Pilot");
-    game::on_login(*g.ctx, 0);
-    EXPECT_EQ(g.fake->name, "Pilot");
-    EXPECT_EQ(g.fake->game_store["player_username>7"], rt::Value("Pilot"));
+    // The registry key is the id as exact decimal text, 64-bit ids included.
+    struct IdRow {
+        int64_t id;
+        std::string key;
+    };
+    for (const IdRow& r : {IdRow{7, "player_username>7"}, IdRow{(int64_t{1} << 40) + 3, "player_username>1099511627779"},
+                           IdRow{(int64_t{1} << 52) - 1, "player_username>4503599627370495"}}) {
+        LoginGame g;
+        g.fake->id = r.id;
+        fill(g, "Pilot", "secret");
+        g.click_on(g.button());
+        EXPECT_EQ(g.fake->name, "TL_Pilot");
+        game::on_login(*g.ctx, 0);
+        EXPECT_EQ(g.fake->name, "Pilot");
+        EXPECT_EQ(g.fake->game_store[r.key], rt::Value("Pilot")) << r.id;
+    }
 
     // A later login of the same id typed in another case shows the first recorded name.
     LoginGame again;
