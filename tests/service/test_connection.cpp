@@ -79,19 +79,23 @@ TEST(OrbConnect, Attempts) {
 }
 
 TEST(OrbConnect, LoginWaitingForAFailedConnectionIsAnsweredWith24) {
-    OrbFixture f;
-    f.sockets->open_ports.clear();
-    int code = -100;
-    const ScriptRef s = f.orb->scripts.add("on_login", [&](const ScriptCall& c) {
-        code = static_cast<int>(c.args.at(0).number());
-        return rt::Value(0.0);
-    });
-    f.orb->__login_finish_script = s;
-    XRelay_script_push(*f.orb, script_queued_login);
-    f.configure();
-    f.step();
-    EXPECT_EQ(code, 24);
-    EXPECT_TRUE(f.orb->__socket_script_queue.empty());
+    for (const bool resolves : {true, false}) {
+        const char* what = resolves ? "neither port connects" : "the host does not resolve";
+        OrbFixture f;
+        f.sockets->open_ports.clear();
+        if (!resolves) f.sockets->resolves.clear();
+        int code = -100;
+        const ScriptRef s = f.orb->scripts.add("on_login", [&](const ScriptCall& c) {
+            code = static_cast<int>(c.args.at(0).number());
+            return rt::Value(0.0);
+        });
+        f.orb->__login_finish_script = s;
+        XRelay_script_push(*f.orb, script_queued_login);
+        f.configure();
+        f.step();
+        EXPECT_EQ(code, 24) << what;
+        EXPECT_TRUE(f.orb->__socket_script_queue.empty()) << what;
+    }
 }
 
 TEST(OrbNetwork, ReceiveBufferGrowsInSteps) {

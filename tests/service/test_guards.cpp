@@ -26,6 +26,8 @@ TEST(OrbGuards, MisuseTexts) {
          "server_message_reporting: Expected the first argument to be a real, but found a string"},
         {"settings guard", [](Orb& o) { XRelay_verify(o); },
          "orb_settings wasn't called before calling an other script!"},
+        {"a slot whose script is gone is reported, not called",
+         [](Orb& o) { EXPECT_EQ(XRelay_call_script(o, 42, {}), rt::Value(0.0)); }, "The script 42 does not exist."},
     };
     for (const Row& row : rows) {
         OrbFixture f;
