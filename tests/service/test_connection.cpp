@@ -128,18 +128,22 @@ TEST(OrbNetwork, OtherSocketsAndNonDataEventsAreIgnored) {
 }
 
 TEST(OrbNetwork, PeerCloseCountsAsOneLostConnection) {
-    OrbFixture f;
-    f.configure();
-    f.receive(frame(1));
-    rt::NetworkEvent e;
-    e.socket = f.orb->__socket;
-    e.type = rt::NetworkEvent::Type::disconnect;
-    orb_network(*f.orb, e);
-    orb_network(*f.orb, e);
-    EXPECT_EQ(f.orb->__socket_connected, 0);
-    EXPECT_EQ(f.orb->lost_count, 1);
-    ASSERT_FALSE(f.orb->__actions.empty());
-    EXPECT_EQ(f.orb->__actions.back().type, action_disconnect);
+    // An orderly close (a read of 0 bytes) and a read error both arrive as the disconnect event.
+    for (const bool read_error : {false, true}) {
+        OrbFixture f;
+        f.configure();
+        f.receive(frame(1));
+        rt::NetworkEvent e;
+        e.socket = f.orb->__socket;
+        e.type = rt::NetworkEvent::Type::disconnect;
+        e.succeeded = !read_error;
+        orb_network(*f.orb, e);
+        orb_network(*f.orb, e);
+        EXPECT_EQ(f.orb->__socket_connected, 0) << read_error;
+        EXPECT_EQ(f.orb->lost_count, 1) << read_error;
+        ASSERT_FALSE(f.orb->__actions.empty()) << read_error;
+        EXPECT_EQ(f.orb->__actions.back().type, action_disconnect) << read_error;
+    }
 }
 
 TEST(OrbSettings, NegativePlayerObjectSetsBothToNone) {
