@@ -19,7 +19,7 @@ using e2e_support::Server;
 inline const char* kConfig =
     "[accounts]\nhash_iterations = 1000\n[rights]\nTL_moderator = 1\n[log]\nlevel = debug\n";
 
-constexpr int kNoAnswer = -1000;
+using e2e_support::kNoAnswer;
 
 inline int register_account(Client& c, const std::string& name, const std::string& password,
                             const std::string& email = "") {

@@ -26,7 +26,7 @@ namespace e2e_sess {
 using e2e_support::Client;
 using e2e_support::Server;
 
-constexpr int kNoAnswer = -1000;
+using e2e_support::kNoAnswer;
 // Peer-message id the stories use as a marker; the game's own kinds stay below 30.
 constexpr int kMarker = 250;
 
@@ -137,12 +137,8 @@ struct Player {
 };
 
 inline bool run_all(std::initializer_list<Player*> players, const std::function<bool()>& done, int max_frames = 3000) {
-    for (int i = 0; i < max_frames; ++i) {
-        if (done()) return true;
-        for (Player* p : players) p->client.game.frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
+    return e2e_support::run_games_until(players, [](Player& p) -> rt::Game& { return p.client.game; }, done,
+                                        max_frames);
 }
 
 // Sends a marker to the player itself and runs until it is back: the server has then

@@ -129,12 +129,7 @@ inline void obj_box::on_user_event(int index) {
 // Runs frames of every player until done() holds (bounded).
 inline bool run_all(std::initializer_list<Player*> players, const std::function<bool()>& done,
                     int max_frames = 3000) {
-    for (int i = 0; i < max_frames; ++i) {
-        if (done()) return true;
-        for (Player* p : players) p->game().frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
+    return e2e_support::run_games_until(players, [](Player& p) -> rt::Game& { return p.game(); }, done, max_frames);
 }
 
 // Runs a fixed number of frames of every player.

@@ -91,15 +91,26 @@ public:
     std::unique_ptr<service::Orb> orb;
 };
 
-// Runs frames of every client until done() holds (bounded).
-inline bool run_all_until(std::initializer_list<Client*> clients, const std::function<bool()>& done,
-                          int max_frames = 3000) {
+// What a callback's first argument holds until the callback has run.
+constexpr int kNoAnswer = -1000;
+
+// Runs a frame of every game (game_of(p) for each p) until done() holds: a bounded wait,
+// never a timing assertion. For clients and the fixtures built around them.
+template <typename P, typename GameOf>
+bool run_games_until(std::initializer_list<P*> each, GameOf game_of, const std::function<bool()>& done,
+                     int max_frames) {
     for (int i = 0; i < max_frames; ++i) {
         if (done()) return true;
-        for (Client* c : clients) c->game.frame();
+        for (P* p : each) game_of(*p).frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
+}
+
+// Runs frames of every client until done() holds (bounded).
+inline bool run_all_until(std::initializer_list<Client*> clients, const std::function<bool()>& done,
+                          int max_frames = 3000) {
+    return run_games_until(clients, [](Client& c) -> rt::Game& { return c.game; }, done, max_frames);
 }
 
 inline void obj_test_driver::on_step() { service::orb_step(client->o()); }
