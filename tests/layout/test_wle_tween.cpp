@@ -212,16 +212,20 @@ TEST(WleTween, CurveIndexFromADocumentIsClampedNotFatal) {
         FrameEngine t;
         const Tree tree = two_canvases(t);
         wle_put(t.e, tree.child, slot::alpha, 0);
+        wle_put(t.e, tree.child, slot::background_1, 0x000000);
         const ElementId to = wle_tween(t.e, tree.child);
         wle_put(t.e, to, slot::tween_type, r.written);
         wle_put(t.e, to, slot::tween_speed, 0.4);  // 12 steps at 30 fps
         wle_put(t.e, to, slot::alpha, 1);
+        wle_put(t.e, to, slot::background_1, 0x0000FF);  // red 255
         EXPECT_EQ(wle_curve_index(r.written), r.curve) << r.written;
         int end = 0;
         const std::string fatal = fatal_message([&] {
             for (int i = 0; i < 4; ++i) t.frame(tree.root);  // the fourth step draws progress 0.25
             const double expected = std::clamp(wle_tween_curve(t.e, r.curve, 0.25), 0.0, 1.0);
             EXPECT_NEAR(t.n(tree.child, slot::alpha), expected, 1e-9) << r.written;
+            // The shake swings far past its ends; the colour stays within them, channel by channel.
+            EXPECT_NEAR(t.n(tree.child, slot::background_1), expected * 255, 0.5) << r.written;
             end = steps_until_end(t, tree.root, tree.child);
         });
         EXPECT_EQ(fatal, "") << r.written;
