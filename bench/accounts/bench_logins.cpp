@@ -16,14 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include <asio.hpp>
-
 #include "server/account_settings.h"
-#include "server/handlers.h"
-#include "server/hub.h"
 #include "server/log.h"
 #include "server/storage.h"
-#include "server/tcp_server.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/raw_socket.h"
 #include "tests/support/scratch_storage.h"
 #include "tests/support/wire_frames.h"
@@ -104,17 +100,13 @@ Result run_case(int iterations, double seconds, int connections) {
         std::fprintf(stderr, "cannot open the database: %s\n", db.error.c_str());
         std::exit(1);
     }
-    server::Hub hub(settings, db.storage.get());
-    server::register_all_handlers(hub);
-    asio::io_context io;
-    server::TcpServer tcp(io, hub);
+    test_support::LoopbackServer srv(settings, db.storage.get());
     std::string error;
-    if (!tcp.listen("127.0.0.1", 0, error)) {
+    if (!srv.start(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
-    const uint16_t port = tcp.port();
-    std::thread loop([&] { io.run(); });
+    const uint16_t port = srv.port();
     const auto salts = db.salts;
 
     {
@@ -165,8 +157,7 @@ Result run_case(int iterations, double seconds, int connections) {
     stop = true;
     for (auto& t : workers) t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    asio::post(io, [&] { tcp.stop(); });
-    loop.join();
+    srv.stop();
 
     Result r;
     r.logins = static_cast<long>(latencies_ms.size());

@@ -31,14 +31,10 @@
 #include <thread>
 #include <vector>
 
-#include <asio.hpp>
-
 #include "server/account_settings.h"
-#include "server/handlers.h"
-#include "server/hub.h"
 #include "server/log.h"
 #include "server/storage.h"
-#include "server/tcp_server.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/raw_socket.h"
 #include "tests/support/scratch_storage.h"
 #include "tests/support/wire_frames.h"
@@ -223,23 +219,19 @@ Figures run_planets(double seconds, int n) {
         std::fprintf(stderr, "cannot open the database: %s\n", db.error.c_str());
         return {};
     }
-    server::Hub hub(settings, db.storage.get());
-    server::register_all_handlers(hub);
-    asio::io_context io;
-    server::TcpServer tcp(io, hub);
+    test_support::LoopbackServer srv(settings, db.storage.get());
     std::string error;
-    if (!tcp.listen("127.0.0.1", 0, error)) {
+    if (!srv.start(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return {};
     }
-    std::thread loop([&] { io.run(); });
 
     std::vector<PlanetsClient> clients(static_cast<size_t>(n));
     bool ready = true;
     for (int i = 0; i < n && ready; ++i) {
         PlanetsClient& c = clients[static_cast<size_t>(i)];
         c.index = i;
-        c.fd = connect_loopback(tcp.port());
+        c.fd = connect_loopback(srv.port());
         if (c.fd < 0) { ready = false; break; }
         c.reader = std::make_unique<FrameReader>(c.fd);
         test_support::write_all(c.fd, test_support::connection_request());
@@ -326,8 +318,7 @@ Figures run_planets(double seconds, int n) {
     }
     for (auto& c : clients)
         if (c.fd >= 0) ::close(c.fd);
-    asio::post(io, [&] { tcp.stop(); });
-    loop.join();
+    srv.stop();
     return result;
 }
 

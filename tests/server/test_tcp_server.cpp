@@ -10,9 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "server/hub.h"
-#include "server/tcp_server.h"
 #include "server_test_util.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/raw_socket.h"
 
 namespace {
@@ -30,19 +29,15 @@ std::vector<Frame> read_frames(int fd, size_t count, bool& closed) {
 }
 
 TEST(TcpServer, ServesSeveralClientsAndStopsWithClientsConnected) {
-    server::Hub hub(server::Settings{});
-    server::register_all_handlers(hub);
-    asio::io_context io;
-    server::TcpServer tcp(io, hub);
+    test_support::LoopbackServer srv(server::Settings{}, nullptr);
     std::string error;
-    ASSERT_TRUE(tcp.listen("127.0.0.1", 0, error)) << error;
-    ASSERT_NE(tcp.port(), 0);
-    std::thread loop([&] { io.run(); });
+    ASSERT_TRUE(srv.start(error)) << error;
+    ASSERT_NE(srv.port(), 0);
 
     std::vector<int> clients;
     const Bytes request = connection_request();
     for (int i = 0; i < 3; ++i) {
-        const int fd = test_support::connect_loopback(tcp.port());
+        const int fd = test_support::connect_loopback(srv.port());
         ASSERT_GE(fd, 0);
         (void)send(fd, request.data(), request.size(), MSG_NOSIGNAL);
         bool closed = false;
@@ -55,10 +50,9 @@ TEST(TcpServer, ServesSeveralClientsAndStopsWithClientsConnected) {
     (void)send(clients[0], half.data(), half.size(), MSG_NOSIGNAL);
     close(clients[0]);
 
-    asio::post(io, [&] { tcp.stop(); });
-    loop.join();   // returns only when every socket and the timer are done
-    EXPECT_EQ(tcp.live_sockets(), 0u);
-    EXPECT_EQ(hub.connection_count(), 0u);
+    srv.stop();   // returns only when every socket and the timer are done
+    EXPECT_EQ(srv.tcp.live_sockets(), 0u);
+    EXPECT_EQ(srv.hub.connection_count(), 0u);
     for (size_t i = 1; i < clients.size(); ++i) {
         bool closed = false;
         (void)read_frames(clients[i], 1000, closed);
