@@ -16,7 +16,6 @@ namespace {
 constexpr rt::Color white = rgb(255, 255, 255);
 constexpr rt::Color skin = rgb(242, 198, 160);
 constexpr rt::Color ink_dark = rgb(34, 30, 40);
-constexpr rt::Color handle_brown = rgb(132, 84, 44);
 } // namespace
 
 // ---- head ----------------------------------------------------------------------------
