@@ -5,6 +5,7 @@
 // an instance reaches it with game::context(*instance.game).
 #pragma once
 
+#include "game/items/items_context.h"
 #include "game/players/game_setup.h"
 #include "runtime/game.h"
 #include "runtime/value.h"
@@ -26,7 +27,7 @@ struct GameGlobals {
     std::string planet_name = "<Menu>";
     double version = 32;
     std::string friend_;
-    double drag = 0;
+    // `drag` is the items layer's (ItemsContext::drag): the drawer sets it.
     // rm_start
     double amount = 0;
     // rm_login
@@ -76,6 +77,8 @@ struct GameContext {
     GameSettings settings;
     GameHooks hooks;
     GameOptions options;
+    // The items layer's state of this game: inventory, drawer hooks, `drag`.
+    std::shared_ptr<ItemsContext> items;
 
     // Rooms in the room order.
     int rm_start = -1, rm_login = -1, rm_menu = -1, rm_play = -1, rm_fuse = -1, rm_info = -1,
