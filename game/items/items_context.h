@@ -2,22 +2,20 @@
 // The items layer's share of one running game: the logged-in player's inventory (store and
 // hooks), the global `drag` that the inventory drawer sets every frame, and the calls up
 // into the layers above (the chat panel, the covered title text). One per rt::Game, so
-// several games can run side by side; the game (game/players) creates it at registration,
-// binds the service client's player store to it and keeps it alive with its own context.
+// several games can run side by side. It lives in the game's extension (the game's own
+// context in game/players, a small one in tests), which implements ItemsExtension so this
+// layer finds it without knowing the layers above.
 #pragma once
 
 #include "game/items/inventory_store.h"
 #include "game/items/player_store.h"
 #include "runtime/canvas.h"
+#include "runtime/game.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace rt {
-class Game;
-}
 
 namespace game {
 
@@ -44,9 +42,13 @@ struct ItemsContext {
     double drag = 0;
 };
 
-// Creates the items context of a game (once); the caller keeps it alive as long as the game.
-std::shared_ptr<ItemsContext> make_items_context_shared(rt::Game& g);
-// The items context of a game, or null when the game has none.
+// What a game's extension offers this layer. Virtual, so that the game's context can offer
+// other layers' states beside it.
+struct ItemsExtension : virtual rt::GameExtension {
+    virtual ItemsContext& items_context() = 0;
+};
+
+// The items context of a game, or null when its extension offers none.
 ItemsContext* find_items_context(const rt::Game& g);
 
 // Binds the store the inventory and the item actions use (the service client's player

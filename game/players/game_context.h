@@ -69,8 +69,8 @@ struct GameHooks {
     std::function<void(const std::string&)> notify;
 };
 
-struct GameContext {
-    explicit GameContext(rt::Game& g) : game(g), orb(g) {}
+struct GameContext : ItemsExtension {
+    explicit GameContext(rt::Game& g) : game(g), orb(g), items(g) {}
     rt::Game& game;
     service::Orb orb;
     GameGlobals globals;
@@ -78,7 +78,8 @@ struct GameContext {
     GameHooks hooks;
     GameOptions options;
     // The items layer's state of this game: inventory, drawer hooks, `drag`.
-    std::shared_ptr<ItemsContext> items;
+    ItemsContext items;
+    ItemsContext& items_context() override { return items; }
 
     // Rooms in the room order.
     int rm_start = -1, rm_login = -1, rm_menu = -1, rm_play = -1, rm_fuse = -1, rm_info = -1,
@@ -88,9 +89,8 @@ struct GameContext {
     service::ScriptRef on_p2p_script = service::script_none;
 };
 
-// Creates the context of a game (once, from register_game); the caller ties its life
-// to the game (register_game hands it to the obj_server kind).
-std::shared_ptr<GameContext> make_context_shared(rt::Game& g);
+// Creates the context of a game (once, from register_game); the game owns it.
+GameContext& make_context(rt::Game& g);
 // The context of a game; the game must have been registered.
 GameContext& context(rt::Game& g);
 GameContext* find_context(const rt::Game& g);

@@ -17,12 +17,20 @@
 
 namespace items_test {
 
+// The game's extension when only the items layer runs.
+struct Extension final : game::ItemsExtension {
+    explicit Extension(rt::Game& g) : items(g) {}
+    game::ItemsContext& items_context() override { return items; }
+    game::ItemsContext items;
+};
+
 class ItemsGame {
 public:
     ItemsGame() {
         game.set_platform(rt::make_headless_platform());
-        items_owner = game::make_items_context_shared(game);
-        items = items_owner.get();
+        auto ext = std::make_unique<Extension>(game);
+        items = &ext->items;
+        game.set_extension(std::move(ext));
         auto s = std::make_unique<game::MemoryPlayerStore>();
         store = s.get();
         game::bind_player_store(*items, std::move(s));
@@ -67,7 +75,6 @@ public:
     };
 
     rt::Game game;
-    std::shared_ptr<game::ItemsContext> items_owner;
     game::ItemsContext* items = nullptr;
     game::MemoryPlayerStore* store = nullptr;
     rt::KindIndex drawer_kind = rt::kind_none;
