@@ -68,7 +68,7 @@ struct GameHooks {
     std::function<void(const std::string&)> notify;
 };
 
-struct GameContext {
+struct GameContext : rt::GameExtension {
     explicit GameContext(rt::Game& g) : game(g), orb(g) {}
     rt::Game& game;
     service::Orb orb;
@@ -85,9 +85,8 @@ struct GameContext {
     service::ScriptRef on_p2p_script = service::script_none;
 };
 
-// Creates the context of a game (once, from register_game); the caller ties its life
-// to the game (register_game hands it to the obj_server kind).
-std::shared_ptr<GameContext> make_context_shared(rt::Game& g);
+// Creates the context of a game (once, from register_game); the game owns it.
+GameContext& make_context(rt::Game& g);
 // The context of a game; the game must have been registered.
 GameContext& context(rt::Game& g);
 GameContext* find_context(const rt::Game& g);
