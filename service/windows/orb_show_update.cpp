@@ -14,7 +14,7 @@ void orb_show_update(Windows& w) {
     if (orb_update_check(w.orb) != 1) return;
     if (window_root_loaded(w, wt_update) == wle::none) return;
     orb_update_start(w.orb);
-    if (w.orb.game.ended()) return;  // the start's fatal error ends the game
+    if (w.orb.game.ending()) return;  // the start's fatal error ends the game
     wle::wle_show(w.engine, w.__xus_window);
     w.__xus_open = 1;
 }

@@ -37,7 +37,7 @@ void update_bar(Windows& w) {
     const wle::ElementId bar = wle::wle_find(e, box, "update.progress");
     if (box == wle::none || bar == wle::none || wle::wle_true(wle::wle_num(e, bar, wle::slot::tween))) return;
     orb_update_progress(w.orb);
-    if (w.orb.game.ended()) return;
+    if (w.orb.game.ending()) return;
     const double progress = 0;
     const double target = (wle::wle_num(e, box, wle::slot::x2) - wle::wle_num(e, box, wle::slot::x1)) * progress;
     const wle::ElementId to = wle::wle_tween(e, bar);
