@@ -5,6 +5,7 @@
 // an instance reaches it with game::context(*instance.game).
 #pragma once
 
+#include "game/planets/planet_context.h"
 #include "game/players/game_setup.h"
 #include "runtime/game.h"
 #include "runtime/value.h"
@@ -17,31 +18,23 @@
 namespace game {
 
 // The game's globals with their start values. `friend` is a keyword, so that global
-// is `friend_`.
-struct GameGlobals {
+// is `friend_`. The planets' globals (planet_name, access, allowed, build, next, ...)
+// come from PlanetGlobals.
+struct GameGlobals : PlanetGlobals {
     // set at game start
-    std::string destroy;
-    double access = 0;
     double weapon_power = 0;
-    std::string planet_name = "<Menu>";
     double version = 32;
     std::string friend_;
     double drag = 0;
     // rm_start
     double amount = 0;
     // rm_login
-    double allowed = 1;
-    std::string currentworld;
     double noclip = 0;
-    double build = 1;
     double shoes = 1;
     std::string gems;
-    double invis = 0;
     // rm_menu
     std::string tag = "reenable";
-    double next = 0;
     // rm_play
-    double pvp = 0;
     std::string level;
 };
 
@@ -69,10 +62,11 @@ struct GameHooks {
 };
 
 struct GameContext {
-    explicit GameContext(rt::Game& g) : game(g), orb(g) {}
+    explicit GameContext(rt::Game& g) : game(g), orb(g), planets(g, orb, globals) {}
     rt::Game& game;
     service::Orb orb;
     GameGlobals globals;
+    PlanetContext planets;   // the planets' share; its globals are `globals`
     GameSettings settings;
     GameHooks hooks;
     GameOptions options;

@@ -3,9 +3,13 @@
 // in their order with their creation code, and the scripts the service client calls.
 #include "game/players/game_setup.h"
 
+#include "game/planets/planet_context.h"
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
+#include "game/players/menu_room.h"
 #include "game/players/obj_server.h"
+#include "game/players/p2p_dispatch.h"
+#include "game/players/planet_hooks.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
 
@@ -14,9 +18,10 @@ namespace game {
 namespace {
 
 int add_room(rt::Game& g, const char* name, std::function<void(rt::Game&)> creation = {},
-             std::vector<rt::RoomInfo::Placement> instances = {}) {
+             std::vector<rt::RoomInfo::Placement> instances = {}, std::function<void(rt::RoomInfo&)> shape = {}) {
     rt::RoomInfo r;
     r.name = name;
+    if (shape) shape(r);
     r.instances = std::move(instances);
     r.background = rt::make_color_rgb(24, 28, 48);
     r.creation_code = std::move(creation);
@@ -41,14 +46,16 @@ void add_rooms(rt::Game& g, GameContext& c) {
     c.rm_menu = add_room(g, "rm_menu", [ctx](rt::Game&) {
         ctx->globals.tag = "reenable";
         ctx->globals.next = 0;
-    });
+    }, menu_room_instances(g));
     c.rm_play = add_room(g, "rm_play", [ctx](rt::Game&) {
         GameGlobals& v = ctx->globals;
         v.pvp = 0;
         v.next = 0;
         auto it = ctx->orb.__ini_player.find("status>level");
         v.level = rt::base64_encode(it == ctx->orb.__ini_player.end() ? std::string() : it->second.to_string());
-    });
+    }, play_room_instances(g), play_room_shape);
+    c.planets.rm_menu = c.rm_menu;
+    c.planets.rm_play = c.rm_play;
     c.rm_fuse = add_room(g, "rm_fuse");
     c.rm_info = add_room(g, "rm_info");
     c.rm_friends = add_room(g, "rm_friends");
@@ -113,6 +120,11 @@ void register_game(rt::Game& g, const GameOptions& options) {
 
     add_scripts(*ctx);
     register_login_screen(g, *ctx);
+    // The planets' share lives inside the context; the aliasing pointer ends with it.
+    register_planets(g, std::shared_ptr<PlanetContext>(ctx, &ctx->planets));
+    bind_planet_hooks(*ctx);
+    register_menu_room(g, *ctx);
+    p2p_dispatch_install(*ctx);
     add_rooms(g, *ctx);
 }
 

@@ -1,0 +1,116 @@
+// game/planets/planet_context.cpp
+// The planets' context registry and their registration with a game (see planet_context.h).
+#include "game/planets/planet_context.h"
+
+#include "game/planets/obj_background.h"
+#include "game/planets/obj_placed.h"
+#include "game/planets/obj_tile.h"
+#include "game/planets/obj_world.h"
+#include "game/planets/planet_art.h"
+#include "game/planets/planet_lifecycle.h"
+#include "service/orb_stores.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace game {
+
+namespace {
+
+std::mutex registry_mu;
+std::map<const rt::Game*, std::weak_ptr<PlanetContext>>& registry() {
+    static std::map<const rt::Game*, std::weak_ptr<PlanetContext>> r;
+    return r;
+}
+
+// The logged-in player's store through the service client, for the inventory.
+class OrbPlayerStore final : public PlayerStore {
+public:
+    explicit OrbPlayerStore(service::Orb& o) : o_(o) {}
+    rt::Value orb_ini_player_read(std::string_view section, std::string_view key) const override {
+        return service::orb_ini_player_read(o_, rt::Value(section), rt::Value(key));
+    }
+    bool orb_ini_player_exists(std::string_view section, std::string_view key) const override {
+        return service::orb_ini_player_exists(o_, rt::Value(section), rt::Value(key)) == 1;
+    }
+    void orb_ini_player_write(std::string_view section, std::string_view key, const rt::Value& value) override {
+        service::orb_ini_player_write(o_, rt::Value(section), rt::Value(key), value);
+    }
+    void orb_ini_player_delete(std::string_view section, std::string_view key) override {
+        service::orb_ini_player_delete(o_, rt::Value(section), rt::Value(key));
+    }
+
+private:
+    service::Orb& o_;
+};
+
+int block_argument(const service::ScriptCall& call) {
+    const double b = call.args.empty() ? -1 : call.args[0].to_number();
+    return std::isfinite(b) ? static_cast<int>(b) : -1;
+}
+
+void add_scripts(rt::Game& g, PlanetContext& ctx) {
+    rt::Game* game = &g;
+    auto& s = ctx.scripts;
+    auto& t = ctx.orb.scripts;
+    const auto creator = [game](PlanetTemplate kind) {
+        return [game, kind](const service::ScriptCall& call) {
+            on_planet_create(*game, block_argument(call), kind);
+            return rt::Value(0.0);
+        };
+    };
+    s.on_planet_create = t.add("on_planet_create", creator(PlanetTemplate::planet));
+    s.on_moon_create = t.add("on_moon_create", creator(PlanetTemplate::moon));
+    s.on_mars_create = t.add("on_mars_create", creator(PlanetTemplate::mars));
+    s.on_planet_save = t.add("on_planet_save", [game](const service::ScriptCall& call) {
+        on_planet_save(*game, block_argument(call));
+        return rt::Value(0.0);
+    });
+    s.on_planet_load = t.add("on_planet_load", [game](const service::ScriptCall& call) {
+        on_planet_load(*game, block_argument(call));
+        return rt::Value(0.0);
+    });
+    PlanetContext* c = &ctx;
+    s.on_planet_session = t.add("on_planet_session", [c](const service::ScriptCall&) {
+        c->session_requests = std::max(0, c->session_requests - 1);
+        return rt::Value(0.0);
+    });
+}
+
+} // namespace
+
+PlanetContext* find_planets(const rt::Game& g) {
+    std::lock_guard<std::mutex> lock(registry_mu);
+    const auto it = registry().find(&g);
+    if (it == registry().end()) return nullptr;
+    return it->second.lock().get();
+}
+
+PlanetContext& planets(rt::Game& g) { return *find_planets(g); }
+
+void register_planets(rt::Game& g, std::shared_ptr<PlanetContext> ctx) {
+    {
+        std::lock_guard<std::mutex> lock(registry_mu);
+        auto& r = registry();
+        for (auto it = r.begin(); it != r.end();) it = it->second.expired() ? r.erase(it) : std::next(it);
+        r[&g] = ctx;
+    }
+    // The store lives as long as the kind table that holds it, which is as long as the game.
+    auto store = std::make_shared<OrbPlayerStore>(ctx->orb);
+    ctx->inventory.store = store.get();
+
+    register_planet_sprites(g.sprites);
+    register_tile_kinds(g, *ctx);
+
+    rt::KindInfo world;
+    world.name = "obj_world";
+    world.make = [store] { return std::make_unique<obj_world>(); };
+    ctx->kinds.obj_world = g.kinds.add(std::move(world));
+    ctx->kinds.obj_placed = register_obj_placed(g);
+    ctx->kinds.obj_background = register_obj_background(g);
+    add_scripts(g, *ctx);
+}
+
+} // namespace game
