@@ -12,18 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 namespace game {
 
 namespace {
-
-std::mutex registry_mu;
-std::map<const rt::Game*, std::weak_ptr<PlanetContext>>& registry() {
-    static std::map<const rt::Game*, std::weak_ptr<PlanetContext>> r;
-    return r;
-}
 
 // The logged-in player's store through the service client, for the inventory.
 class OrbPlayerStore final : public PlayerStore {
@@ -82,35 +74,22 @@ void add_scripts(rt::Game& g, PlanetContext& ctx) {
 } // namespace
 
 PlanetContext* find_planets(const rt::Game& g) {
-    std::lock_guard<std::mutex> lock(registry_mu);
-    const auto it = registry().find(&g);
-    if (it == registry().end()) return nullptr;
-    return it->second.lock().get();
+    auto* host = dynamic_cast<PlanetHost*>(g.extension());
+    return host ? &host->planet_context() : nullptr;
 }
 
 PlanetContext& planets(rt::Game& g) { return *find_planets(g); }
 
-void register_planets(rt::Game& g, std::shared_ptr<PlanetContext> ctx) {
-    {
-        std::lock_guard<std::mutex> lock(registry_mu);
-        auto& r = registry();
-        for (auto it = r.begin(); it != r.end();) it = it->second.expired() ? r.erase(it) : std::next(it);
-        r[&g] = ctx;
-    }
-    // The store lives as long as the kind table that holds it, which is as long as the game.
-    auto store = std::make_shared<OrbPlayerStore>(ctx->orb);
-    ctx->inventory.store = store.get();
-
+void register_planets(rt::Game& g, PlanetContext& ctx) {
+    if (ctx.kinds.obj_world != rt::kind_none) return;
+    ctx.player_store = std::make_unique<OrbPlayerStore>(ctx.orb);
+    ctx.inventory.store = ctx.player_store.get();
     register_planet_sprites(g.sprites);
-    register_tile_kinds(g, *ctx);
-
-    rt::KindInfo world;
-    world.name = "obj_world";
-    world.make = [store] { return std::make_unique<obj_world>(); };
-    ctx->kinds.obj_world = g.kinds.add(std::move(world));
-    ctx->kinds.obj_placed = register_obj_placed(g);
-    ctx->kinds.obj_background = register_obj_background(g);
-    add_scripts(g, *ctx);
+    register_tile_kinds(g, ctx);
+    ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");
+    ctx.kinds.obj_placed = register_obj_placed(g);
+    ctx.kinds.obj_background = register_obj_background(g);
+    add_scripts(g, ctx);
 }
 
 } // namespace game

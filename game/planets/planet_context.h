@@ -82,7 +82,9 @@ struct PlanetContext {
     PlanetHooks hooks;
     PlanetKinds kinds;
     PlanetScripts scripts;
-    Inventory inventory;   // the logged-in player's inventory (its store is set at start-up)
+    // The logged-in player's inventory, over the service client's player store.
+    std::unique_ptr<PlayerStore> player_store;
+    Inventory inventory;
     int rm_menu = -1, rm_play = -1;
 
     // Session requests sent and not yet answered; a planet is loaded and saved only once
@@ -97,13 +99,19 @@ struct PlanetContext {
     std::map<std::string, int64_t, std::less<>> destroy_pending;
 };
 
-// The planets' context of a game; null before register_planets.
+// The owner of a game's planets' context: the game's extension (rt::GameExtension)
+// derives from it too, so the planets find their share without knowing the layer above.
+struct PlanetHost {
+    virtual ~PlanetHost() = default;
+    virtual PlanetContext& planet_context() = 0;
+};
+
+// The planets' context of a game; null when the game's extension holds none.
 PlanetContext* find_planets(const rt::Game& g);
 PlanetContext& planets(rt::Game& g);
 
-// Registers the planets' sprites, kinds and scripts with a game, keeping `ctx` (whose
-// life the caller ties to the game's) findable through find_planets. Call before rooms
-// that place planet kinds are added.
-void register_planets(rt::Game& g, std::shared_ptr<PlanetContext> ctx);
+// Registers the planets' sprites, kinds and scripts with a game whose extension holds
+// `ctx`. Call before rooms that place planet kinds are added.
+void register_planets(rt::Game& g, PlanetContext& ctx);
 
 } // namespace game

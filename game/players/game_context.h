@@ -61,8 +61,10 @@ struct GameHooks {
     std::function<void(const std::string&)> notify;
 };
 
-struct GameContext {
+// The game's extension; the planets find their share through PlanetHost.
+struct GameContext : rt::GameExtension, PlanetHost {
     explicit GameContext(rt::Game& g) : game(g), orb(g), planets(g, orb, globals) {}
+    PlanetContext& planet_context() override { return planets; }
     rt::Game& game;
     service::Orb orb;
     GameGlobals globals;
@@ -79,9 +81,8 @@ struct GameContext {
     service::ScriptRef on_p2p_script = service::script_none;
 };
 
-// Creates the context of a game (once, from register_game); the caller ties its life
-// to the game (register_game hands it to the obj_server kind).
-std::shared_ptr<GameContext> make_context_shared(rt::Game& g);
+// Creates the context of a game (once, from register_game); the game owns it.
+GameContext& make_context(rt::Game& g);
 // The context of a game; the game must have been registered.
 GameContext& context(rt::Game& g);
 GameContext* find_context(const rt::Game& g);

@@ -90,9 +90,9 @@ void read_game_settings(GameSettings& s, const rt::IniFile& ini) {
 } // namespace
 
 void register_game(rt::Game& g, const GameOptions& options) {
-    std::shared_ptr<GameContext> ctx = make_context_shared(g);
-    ctx->options = options;
-    service::OrbConfig& cfg = ctx->orb.config;
+    GameContext& ctx = make_context(g);
+    ctx.options = options;
+    service::OrbConfig& cfg = ctx.orb.config;
     g.platform().save_dir = options.save_dir;
     // settings.ini in the save folder: [service] host, port and what must match the server
     // (salt1, salt2, game_id); [game] the links and advert units. A missing file or key keeps
@@ -101,7 +101,7 @@ void register_game(rt::Game& g, const GameOptions& options) {
         rt::IniFile settings_file;
         if (settings_file.open(options.save_dir + "/settings.ini")) {
             service::orb_config_read(cfg, settings_file);
-            read_game_settings(ctx->settings, settings_file);
+            read_game_settings(ctx.settings, settings_file);
         }
     }
     if (!options.server_host.empty()) cfg.host_forms = {options.server_host, "", "", ""};
@@ -110,22 +110,20 @@ void register_game(rt::Game& g, const GameOptions& options) {
         cfg.fallback_port = 0;
     }
 
-    // The kind table holds the context, so it lives exactly as long as the game.
     rt::KindInfo server;
     server.index = obj_server_index;
     server.name = "obj_server";
     server.persistent = true;
-    server.make = [ctx] { return std::make_unique<obj_server>(); };
+    server.make = [] { return std::make_unique<obj_server>(); };
     g.kinds.add(std::move(server));
 
-    add_scripts(*ctx);
-    register_login_screen(g, *ctx);
-    // The planets' share lives inside the context; the aliasing pointer ends with it.
-    register_planets(g, std::shared_ptr<PlanetContext>(ctx, &ctx->planets));
-    bind_planet_hooks(*ctx);
-    register_menu_room(g, *ctx);
-    p2p_dispatch_install(*ctx);
-    add_rooms(g, *ctx);
+    add_scripts(ctx);
+    register_login_screen(g, ctx);
+    register_planets(g, ctx.planets);
+    bind_planet_hooks(ctx);
+    register_menu_room(g, ctx);
+    p2p_dispatch_install(ctx);
+    add_rooms(g, ctx);
 }
 
 } // namespace game
