@@ -5,6 +5,8 @@
 
 #include "game/items/inventory_store.h"
 #include "game/items/item_catalogue.h"
+#include "game/items/items_context.h"
+#include "game/items/obj_inventory.h"
 #include "game/planets/obj_tile.h"
 #include "game/planets/planet_context.h"
 #include "game/planets/planet_lifecycle.h"
@@ -141,9 +143,7 @@ void obj_world::follow_player() {
 }
 
 void obj_world::update_building() {
-    PlanetContext& ctx = planet();
-    if (!ctx.hooks.selected_item) return;   // no inventory drawer
-    const std::string item = ctx.hooks.selected_item();
+    const std::string item = inventory_selected_item(*game);
     building = block_index(std::string_view(item)) != 0 ? 1 : 0;
     sprite_index = game->sprites.find(building ? "spr_grid" : "spr_none");
 }
@@ -237,10 +237,10 @@ void obj_world::on_mouse_pressed(rt::MouseButton b) {
 
 void obj_world::place(double px, double py) {
     PlanetContext& ctx = planet();
-    if (building != 1 || !ctx.hooks.selected_item) return;
+    if (building != 1) return;
     if (ctx.hooks.options_open && ctx.hooks.options_open()) return;
     if (ctx.globals.allowed != 1 || ctx.globals.build != 1) return;
-    const std::string key = ctx.hooks.selected_item();
+    const std::string key = inventory_selected_item(*game);
     const int tile = block_index(std::string_view(key));
     if (tile == 0) return;
     // The cell the tile goes to is what the checks look at.
@@ -261,11 +261,11 @@ void obj_world::place(double px, double py) {
     }
 
     // Take one of the item; the last one hands the selection back to the breaking tool.
-    if (ctx.inventory.store) {
-        const double left = inventory_item_get(ctx.inventory, rt::Value(key)) - 1;
-        inventory_item_set(ctx.inventory, rt::Value(key), rt::Value(left));
+    if (ItemsContext* items = find_items_context(*game); items && items->inventory.store) {
+        const double left = inventory_item_get(items->inventory, rt::Value(key)) - 1;
+        inventory_item_set(items->inventory, rt::Value(key), rt::Value(left));
         if (left < 1) {
-            if (ctx.hooks.select_break_tool) ctx.hooks.select_break_tool();
+            inventory_select_break_tool(*game);
             building = 0;
         }
     }

@@ -8,7 +8,6 @@
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_art.h"
 #include "game/planets/planet_lifecycle.h"
-#include "service/orb_stores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,27 +15,6 @@
 namespace game {
 
 namespace {
-
-// The logged-in player's store through the service client, for the inventory.
-class OrbPlayerStore final : public PlayerStore {
-public:
-    explicit OrbPlayerStore(service::Orb& o) : o_(o) {}
-    rt::Value orb_ini_player_read(std::string_view section, std::string_view key) const override {
-        return service::orb_ini_player_read(o_, rt::Value(section), rt::Value(key));
-    }
-    bool orb_ini_player_exists(std::string_view section, std::string_view key) const override {
-        return service::orb_ini_player_exists(o_, rt::Value(section), rt::Value(key)) == 1;
-    }
-    void orb_ini_player_write(std::string_view section, std::string_view key, const rt::Value& value) override {
-        service::orb_ini_player_write(o_, rt::Value(section), rt::Value(key), value);
-    }
-    void orb_ini_player_delete(std::string_view section, std::string_view key) override {
-        service::orb_ini_player_delete(o_, rt::Value(section), rt::Value(key));
-    }
-
-private:
-    service::Orb& o_;
-};
 
 int block_argument(const service::ScriptCall& call) {
     const double b = call.args.empty() ? -1 : call.args[0].to_number();
@@ -74,7 +52,7 @@ void add_scripts(rt::Game& g, PlanetContext& ctx) {
 } // namespace
 
 PlanetContext* find_planets(const rt::Game& g) {
-    auto* host = dynamic_cast<PlanetHost*>(g.extension());
+    auto* host = dynamic_cast<PlanetsExtension*>(g.extension());
     return host ? &host->planet_context() : nullptr;
 }
 
@@ -82,8 +60,6 @@ PlanetContext& planets(rt::Game& g) { return *find_planets(g); }
 
 void register_planets(rt::Game& g, PlanetContext& ctx) {
     if (ctx.kinds.obj_world != rt::kind_none) return;
-    ctx.player_store = std::make_unique<OrbPlayerStore>(ctx.orb);
-    ctx.inventory.store = ctx.player_store.get();
     register_planet_sprites(g.sprites);
     register_tile_kinds(g, ctx);
     ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");

@@ -2,12 +2,11 @@
 // The planets' share of one running game: the service client, the globals the planets
 // decide or read, the rooms they move between, the kinds and scripts they registered,
 // and the hooks through which they reach the higher layers (the chat, notifications,
-// the inventory drawer, the build rules). game/players owns it inside its GameContext and
+// dialogs, the build rules). game/players owns it inside its GameContext and
 // fills the hooks at start-up; planets code reaches it from an instance with
 // game::planets(*instance.game).
 #pragma once
 
-#include "game/items/inventory_store.h"
 #include "runtime/game.h"
 #include "service/orb_scripts.h"
 #include "service/orb_state.h"
@@ -41,10 +40,6 @@ struct PlanetHooks {
     std::function<void(const std::string&)> notify;          // a notification, general icon
     // The name filter for planet names; empty accepts every name.
     std::function<bool(const std::string&)> name_inappropriate;
-    // The inventory drawer: its selected item key ("" while there is no drawer), and the
-    // switch back to the breaking tool when the last of an item is placed.
-    std::function<std::string()> selected_item;
-    std::function<void()> select_break_tool;
     // Whether a three-choice dialog (obj_options) is open.
     std::function<bool()> options_open;
     // What one placement gives the placing player (experience, counters, locks, quests).
@@ -82,9 +77,6 @@ struct PlanetContext {
     PlanetHooks hooks;
     PlanetKinds kinds;
     PlanetScripts scripts;
-    // The logged-in player's inventory, over the service client's player store.
-    std::unique_ptr<PlayerStore> player_store;
-    Inventory inventory;
     int rm_menu = -1, rm_play = -1;
 
     // Session requests sent and not yet answered; a planet is loaded and saved only once
@@ -99,10 +91,9 @@ struct PlanetContext {
     std::map<std::string, int64_t, std::less<>> destroy_pending;
 };
 
-// The owner of a game's planets' context: the game's extension (rt::GameExtension)
-// derives from it too, so the planets find their share without knowing the layer above.
-struct PlanetHost {
-    virtual ~PlanetHost() = default;
+// What a game's extension offers this layer, so the planets find their share without
+// knowing the layer above. Virtual, so the game's context can offer other layers' too.
+struct PlanetsExtension : virtual rt::GameExtension {
     virtual PlanetContext& planet_context() = 0;
 };
 

@@ -5,6 +5,7 @@
 // an instance reaches it with game::context(*instance.game).
 #pragma once
 
+#include "game/items/items_context.h"
 #include "game/planets/planet_context.h"
 #include "game/players/game_setup.h"
 #include "runtime/game.h"
@@ -25,7 +26,7 @@ struct GameGlobals : PlanetGlobals {
     double weapon_power = 0;
     double version = 32;
     std::string friend_;
-    double drag = 0;
+    // `drag` is the items layer's (ItemsContext::drag): the drawer sets it.
     // rm_start
     double amount = 0;
     // rm_login
@@ -61,9 +62,9 @@ struct GameHooks {
     std::function<void(const std::string&)> notify;
 };
 
-// The game's extension; the planets find their share through PlanetHost.
-struct GameContext : rt::GameExtension, PlanetHost {
-    explicit GameContext(rt::Game& g) : game(g), orb(g), planets(g, orb, globals) {}
+// The game's extension: each lower game layer finds its own share through it.
+struct GameContext : ItemsExtension, PlanetsExtension {
+    explicit GameContext(rt::Game& g) : game(g), orb(g), planets(g, orb, globals), items(g) {}
     PlanetContext& planet_context() override { return planets; }
     rt::Game& game;
     service::Orb orb;
@@ -72,6 +73,9 @@ struct GameContext : rt::GameExtension, PlanetHost {
     GameSettings settings;
     GameHooks hooks;
     GameOptions options;
+    // The items layer's state of this game: inventory, drawer hooks, `drag`.
+    ItemsContext items;
+    ItemsContext& items_context() override { return items; }
 
     // Rooms in the room order.
     int rm_start = -1, rm_login = -1, rm_menu = -1, rm_play = -1, rm_fuse = -1, rm_info = -1,

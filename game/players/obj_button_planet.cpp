@@ -2,6 +2,7 @@
 // The planet button (see obj_button_planet.h).
 #include "game/players/obj_button_planet.h"
 
+#include "game/items/obj_inventory.h"
 #include "game/planets/planet_lifecycle.h"
 #include "game/players/game_context.h"
 #include "game/players/game_fonts.h"
@@ -22,11 +23,6 @@ constexpr const char* kind_name = "obj_button_planet";
 
 bool planet_exists(GameContext& ctx, const std::string& upper) {
     return service::orb_ini_game_exists(ctx.orb, "planet_bdb_index", rt::Value(upper)) == 1;
-}
-
-// The drawer's selection goes back to the breaking tool (when the drawer is there).
-void select_break_tool(rt::Game& g) {
-    if (rt::Instance* inv = g.instance_first(g.kinds.find("obj_inventory"))) inv->set("item", rt::Value("break_tool"));
 }
 
 } // namespace
@@ -54,7 +50,7 @@ void obj_button_planet::press() {
     if (planet_exists(ctx, name)) {
         ctx.globals.allowed = 0;
         ctx.globals.currentworld = typed;
-        select_break_tool(*game);
+        inventory_select_break_tool(*game);
         if (service::orb_self_admin_rights(ctx.orb) <= 0 &&
             service::orb_ini_game_exists(ctx.orb, "Locked", rt::Value(name)) == 1) {
             if (auto& d = game->platform().dialogs) d->show_message(text_planet_locked);
@@ -64,7 +60,7 @@ void obj_button_planet::press() {
         return;
     }
     ctx.globals.currentworld = typed;
-    select_break_tool(*game);
+    inventory_select_break_tool(*game);
     if (service::orb_ini_player_exists(ctx.orb, "status", "moonblast") == 1)
         moon_create(*game, typed);
     else if (service::orb_ini_player_exists(ctx.orb, "status", "marsblast") == 1)

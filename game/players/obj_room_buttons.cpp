@@ -2,17 +2,13 @@
 // The room buttons (see obj_room_buttons.h).
 #include "game/players/obj_room_buttons.h"
 
+#include "game/items/obj_inventory.h"
 #include "game/players/game_context.h"
 #include "game/players/game_fonts.h"
 #include "game/players/menu_room.h"
 #include "runtime/game.h"
 
 namespace game {
-
-bool drawer_lowered(rt::Game& g) {
-    const rt::Instance* drawer = g.instance_first(g.kinds.find("obj_inventory"));
-    return !drawer || drawer->get("dragPosY").to_number() > drawer_lowered_below;
-}
 
 void obj_room_button::on_create() {
     sprite_index = game->sprites.find("spr_room_button");
@@ -25,7 +21,7 @@ void obj_room_button::on_step() {
 }
 
 void obj_room_button::release() {
-    if (!drawer_lowered(*game)) return;
+    if (!inventory_drawer_lowered(*game)) return;
     const int room = target_room();
     if (room >= 0) game->room_goto(room);
 }

@@ -15,8 +15,6 @@ class Game;
 
 namespace game {
 
-inline constexpr double drawer_lowered_below = 650;
-
 class obj_room_button : public rt::Instance {
 public:
     void on_create() override;
@@ -55,9 +53,6 @@ public:
     int target_room() const override;
     const char* caption() const override { return "Shop"; }
 };
-
-// Whether the inventory drawer lets the room buttons act.
-bool drawer_lowered(rt::Game& g);
 
 // Registers the five kinds (once per game).
 void register_room_buttons(rt::Game& g);

@@ -28,18 +28,6 @@ void bind_planet_hooks(GameContext& ctx) {
             if (c->hooks.notify) c->hooks.notify(text);
         };
     if (!h.name_inappropriate) h.name_inappropriate = [](const std::string& name) { return string_inappropriate(name); };
-    if (!h.selected_item)
-        h.selected_item = [g]() -> std::string {
-            const rt::Instance* inv = first(*g, "obj_inventory");
-            return inv ? inv->get("item").to_string() : std::string();
-        };
-    if (!h.select_break_tool)
-        h.select_break_tool = [g] {
-            if (rt::Instance* inv = first(*g, "obj_inventory")) {
-                inv->set("selection", rt::Value(1.0));
-                inv->set("item", rt::Value("break_tool"));
-            }
-        };
     if (!h.options_open) h.options_open = [g] { return first(*g, "obj_options") != nullptr; };
     if (!h.own_username)
         h.own_username = [c, g]() -> std::string {

@@ -7,6 +7,7 @@
 
 #include "e2e_sessions_helpers.h"
 #include "game/items/inventory_store.h"
+#include "game/items/obj_inventory.h"
 #include "game/planets/obj_tile.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_context.h"
@@ -56,8 +57,6 @@ public:
         ctx = game::find_context(game);
         ctx->hooks.add_chat_line = [this](const std::string& line) { chat.push_back(line); };
         // The drawer's selection, as a test sets it.
-        ctx->planets.hooks.selected_item = [this] { return held; };
-        ctx->planets.hooks.select_break_tool = [this] { held = "break_tool"; };
         game.start();
     }
     Player(const Player&) = delete;
@@ -70,6 +69,12 @@ public:
 
     service::Orb& orb() { return ctx->orb; }
     game::PlanetContext& planets() { return ctx->planets; }
+    game::Inventory& inventory() { return ctx->items.inventory; }
+    // The item in the hand: the drawer's selection.
+    std::string held() { return game::inventory_selected_item(game); }
+    void select(const std::string& key) {
+        if (game::obj_inventory* d = game::inventory_drawer(game)) d->item = key;
+    }
     int64_t id() { return orb().__player_id; }
 
     void frame() {
@@ -139,8 +144,8 @@ public:
 
     // Holds `count` of the item and presses the build grid at the room point.
     void hold(const std::string& key, double count) {
-        game::inventory_item_set(planets().inventory, rt::Value(key), rt::Value(count));
-        held = key;
+        game::inventory_item_set(inventory(), rt::Value(key), rt::Value(count));
+        select(key);
         ctx->globals.allowed = 1;   // the local player lifts the build lock-out once it stands
         frame();                    // the world's step shows the grid
     }
@@ -162,7 +167,6 @@ public:
     game::GameContext* ctx = nullptr;
     RecordingSockets* sent = nullptr;
     std::vector<std::string> chat;
-    std::string held = "break_tool";
 
 private:
     std::string name_;

@@ -37,7 +37,7 @@ TEST(E2EPlanets, APlanetIsCreatedEnteredBuiltOnTogetherAndLoadedByAThird) {
     EXPECT_EQ(a.world()->building, 1) << "a placeable item shows the build grid";
     EXPECT_EQ(a.ctx->globals.access, 1) << "nobody owns the planet";
     a.press_world(100, 100);   // the cell at (96, 96)
-    EXPECT_EQ(game::inventory_item_get(a.planets().inventory, rt::Value("obj_block_qw")), 2);
+    EXPECT_EQ(game::inventory_item_get(a.inventory(), rt::Value("obj_block_qw")), 2);
     int frames = 0;
     ASSERT_TRUE(run_all({&a, &b}, [&] {
         ++frames;
@@ -45,7 +45,7 @@ TEST(E2EPlanets, APlanetIsCreatedEnteredBuiltOnTogetherAndLoadedByAThird) {
     })) << "B sees A's block";
     EXPECT_LT(frames, 60) << "within a few frames";
     ASSERT_TRUE(run_all({&a, &b}, [&] { return a.cell(Layer::block, 3, 3) == "obj_block_qw"; })) << "the echo builds it on A too";
-    EXPECT_EQ(game::inventory_item_get(a.planets().inventory, rt::Value("obj_block_qw")), 2);
+    EXPECT_EQ(game::inventory_item_get(a.inventory(), rt::Value("obj_block_qw")), 2);
 
     // Both save; then a third player loads the planet and sees the block.
     a.frames(1);

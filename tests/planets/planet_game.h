@@ -5,6 +5,7 @@
 // arrived, session answers counted off. Optionally drawn to an off-screen canvas.
 #pragma once
 
+#include "game/items/obj_inventory.h"
 #include "game/planets/obj_tile.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_context.h"
@@ -64,8 +65,6 @@ public:
         ctx = game::find_context(game);
         ctx->hooks.add_chat_line = [this](const std::string& s) { chat.push_back(s); };
         ctx->hooks.notify = [this](const std::string& s) { notes.push_back(s); };
-        ctx->planets.hooks.selected_item = [this] { return held; };
-        ctx->planets.hooks.select_break_tool = [this] { held = "break_tool"; };
         if (with_canvas) {
             runner_ = std::make_unique<rt::HeadlessRunner>(game);
             runner_->start();
@@ -97,6 +96,12 @@ public:
     rt::OffscreenCanvas* canvas() { return runner_ ? &runner_->canvas() : nullptr; }
     service::Orb& orb() { return ctx->orb; }
     game::PlanetContext& planets() { return ctx->planets; }
+    game::Inventory& inventory() { return ctx->items.inventory; }
+    // The item in the hand: the drawer's selection.
+    std::string held() { return game::inventory_selected_item(game); }
+    void select(const std::string& key) {
+        if (game::obj_inventory* d = game::inventory_drawer(game)) d->item = key;
+    }
 
     // A store entry as the service would have pushed it.
     void game_entry(const std::string& section, const std::string& key, const rt::Value& v) {
@@ -155,7 +160,6 @@ public:
     game::GameContext* ctx = nullptr;
     SilentSockets* sockets = nullptr;
     std::vector<std::string> chat, notes;
-    std::string held = "break_tool";
 
 private:
     std::string dir_;

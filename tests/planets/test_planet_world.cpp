@@ -277,8 +277,8 @@ TEST(World, PlacementRefusals) {
         if (*c.standing) game::tile_create(g.game, *game::tile_kind_by_name(c.standing), 96, 96);
         if (std::string(c.key) == "obj_block_qc") game::tile_create(g.game, *game::tile_kind_by_name("obj_block_qj"), 640, 320);
         g.world()->planet_owner = c.owner;
-        game::inventory_item_set(g.planets().inventory, rt::Value(c.key), rt::Value(4.0));
-        g.held = c.key;
+        game::inventory_item_set(g.inventory(), rt::Value(c.key), rt::Value(4.0));
+        g.select(c.key);
         g.frame();
         const int before = sent_frames(g, wire::msg_p2p);
         g.game.input.mouse_x = 100;
@@ -286,7 +286,7 @@ TEST(World, PlacementRefusals) {
         g.world()->on_mouse_pressed(rt::MouseButton::left);
         g.frame();
         EXPECT_EQ(sent_frames(g, wire::msg_p2p) > before, c.sent);
-        const double left = game::inventory_item_get(g.planets().inventory, rt::Value(c.key));
+        const double left = game::inventory_item_get(g.inventory(), rt::Value(c.key));
         EXPECT_EQ(left, c.sent ? 3 : 4);
         if (c.sent) {
             EXPECT_EQ(g.orb().__ini_game.at("flags>9696flag"), rt::Value("tester"));
@@ -298,17 +298,17 @@ TEST(World, PlacementRefusals) {
 TEST(World, PlacingTheLastItemGoesBackToTheBreakingTool) {
     PlanetGame g;
     g.play("EARTH", 0, fresh_planet());
-    game::inventory_item_set(g.planets().inventory, rt::Value("obj_block_qw"), rt::Value(1.0));
-    g.held = "obj_block_qw";
+    game::inventory_item_set(g.inventory(), rt::Value("obj_block_qw"), rt::Value(1.0));
+    g.select("obj_block_qw");
     g.frame();
     EXPECT_EQ(g.world()->building, 1);
     g.game.input.mouse_x = 65;   // the cell at 64
     g.game.input.mouse_y = 64;   // the cell at 32
     g.world()->on_mouse_pressed(rt::MouseButton::left);
-    EXPECT_EQ(g.held, "break_tool");
+    EXPECT_EQ(g.held(), "break_tool");
     EXPECT_EQ(g.world()->building, 0);
     EXPECT_EQ(g.orb().__ini_game.count("flags>6432flag"), 1u);
-    EXPECT_EQ(game::inventory_item_get(g.planets().inventory, rt::Value("obj_block_qw")), 0);
+    EXPECT_EQ(game::inventory_item_get(g.inventory(), rt::Value("obj_block_qw")), 0);
 }
 
 TEST(World, TheReceiverOfPlacementsChecksTheSenderAndTheCell) {
