@@ -302,8 +302,10 @@ ElementId wle_find(const Engine& e, ElementId root, std::string_view name) {
     while (!stack.empty()) {
         const ElementId id = stack.back();
         stack.pop_back();
+        // A name written as a number (a property parameter or a service window's set)
+        // is matched by its text, as the runtime prints it: 7 by "7", 2.5 by "2.50".
         const rt::Value& n = wle_slot(e, id, slot::name);
-        if (n.is_string() && n.text() == name) return id;
+        if (n.is_string() ? n.text() == name : n.to_string() == name) return id;
         if (const ChildList* list = wle_children(e, id))
             for (auto it = list->rbegin(); it != list->rend(); ++it)
                 if (wle_exists(e, *it)) stack.push_back(*it);
