@@ -6,6 +6,7 @@
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
 #include "game/players/obj_server.h"
+#include "game/players/player_kinds.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
 
@@ -112,6 +113,7 @@ void register_game(rt::Game& g, const GameOptions& options) {
 
     add_scripts(ctx);
     register_login_screen(g, ctx);
+    register_players(g);
     add_rooms(g, ctx);
 }
 

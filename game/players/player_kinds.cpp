@@ -1,0 +1,22 @@
+// game/players/player_kinds.cpp
+#include "game/players/player_kinds.h"
+
+#include "game/players/figure_art.h"
+#include "game/players/obj_other_player.h"
+#include "game/players/obj_player.h"
+#include "game/players/player_art.h"
+#include "game/players/player_skins.h"
+#include "runtime/game.h"
+
+namespace game {
+
+void register_players(rt::Game& g) {
+    // Sprites first: the kinds take their masks from them.
+    register_figure_sprites(g.sprites);
+    register_player_sprites(g.sprites);
+    register_obj_player(g);
+    register_obj_other_player(g);
+    register_skin_pickers(g);
+}
+
+} // namespace game
