@@ -2,6 +2,10 @@
 #include "game/players/player_kinds.h"
 
 #include "game/players/figure_art.h"
+#include "game/players/hud_art.h"
+#include "game/players/obj_gui.h"
+#include "game/players/obj_options.h"
+#include "game/players/obj_pan.h"
 #include "game/players/obj_other_player.h"
 #include "game/players/obj_player.h"
 #include "game/players/player_art.h"
@@ -14,9 +18,13 @@ void register_players(rt::Game& g) {
     // Sprites first: the kinds take their masks from them.
     register_figure_sprites(g.sprites);
     register_player_sprites(g.sprites);
+    register_hud_sprites(g.sprites);
     register_obj_player(g);
     register_obj_other_player(g);
     register_skin_pickers(g);
+    register_obj_gui(g);
+    register_obj_options(g);
+    register_obj_pan_and_music(g);
 }
 
 } // namespace game

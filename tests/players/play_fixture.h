@@ -37,7 +37,10 @@ struct RoomPicture {
 
 class PlayGame {
 public:
-    explicit PlayGame(const RoomPicture& picture, bool with_canvas = false) : dir_(make_temp_dir()) {
+    // in_play_room: the tiles are made in rm_play itself (where the HUD acts) rather than
+    // in a room of the test's own.
+    explicit PlayGame(const RoomPicture& picture, bool with_canvas = false, bool in_play_room = false)
+        : dir_(make_temp_dir()) {
         game.set_platform(rt::make_headless_platform());
         game::GameOptions o;
         o.server_host = "127.0.0.1";
@@ -67,8 +70,12 @@ public:
             game.start();
         }
         frame(3);
-        game.room_goto(test_room);
+        game.room_goto(in_play_room ? ctx->rm_play : test_room);
         frame();
+        if (in_play_room) {
+            for (const auto& t : game.rooms.get(test_room)->instances) game.instance_create(t.x, t.y, t.kind);
+            game.views[0].enabled = true;
+        }
     }
     ~PlayGame() {
         runner_.reset();
