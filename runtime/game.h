@@ -109,6 +109,8 @@ class RoomTable {
 public:
     int add(RoomInfo info);  // rooms keep the order they are added in: that is the room order
     const RoomInfo* get(int room) const;
+    // For registration code that adds to a room after it was created (its instances).
+    RoomInfo* get_mut(int room);
     int find(std::string_view name) const;  // -1 when unknown
     int first() const { return rooms_.empty() ? -1 : rooms_.front().index; }
     int next(int room) const;      // -1 after the last

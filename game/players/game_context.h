@@ -5,6 +5,7 @@
 // an instance reaches it with game::context(*instance.game).
 #pragma once
 
+#include "game/items/items_context.h"
 #include "game/players/game_setup.h"
 #include "runtime/game.h"
 #include "runtime/value.h"
@@ -26,7 +27,7 @@ struct GameGlobals {
     std::string planet_name = "<Menu>";
     double version = 32;
     std::string friend_;
-    double drag = 0;
+    // `drag` is the items layer's (ItemsContext::drag): the drawer sets it.
     // rm_start
     double amount = 0;
     // rm_login
@@ -80,14 +81,17 @@ struct GameHooks {
     std::function<void(const std::string& name, int choice)> on_option;
 };
 
-struct GameContext : rt::GameExtension {
-    explicit GameContext(rt::Game& g) : game(g), orb(g) {}
+struct GameContext : ItemsExtension {
+    explicit GameContext(rt::Game& g) : game(g), orb(g), items(g) {}
     rt::Game& game;
     service::Orb orb;
     GameGlobals globals;
     GameSettings settings;
     GameHooks hooks;
     GameOptions options;
+    // The items layer's state of this game: inventory, drawer hooks, `drag`.
+    ItemsContext items;
+    ItemsContext& items_context() override { return items; }
 
     // Rooms in the room order.
     int rm_start = -1, rm_login = -1, rm_menu = -1, rm_play = -1, rm_fuse = -1, rm_info = -1,

@@ -3,9 +3,12 @@
 // in their order with their creation code, and the scripts the service client calls.
 #include "game/players/game_setup.h"
 
+#include "game/items/obj_inventory.h"
+#include "game/players/draw_helpers.h"
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
 #include "game/players/obj_server.h"
+#include "game/players/orb_player_store.h"
 #include "game/players/player_kinds.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
@@ -73,6 +76,22 @@ void add_scripts(GameContext& c) {
     });
 }
 
+// The items layer's state: the service client's player store under the inventory, and the
+// calls it makes up into this layer, looked up when they run (the chat joins later).
+void add_items(rt::Game& g, GameContext& c) {
+    bind_player_store(c.items, std::make_unique<OrbPlayerStore>(c.orb));
+    GameContext* ctx = &c;
+    c.items.hooks.chat_add = [ctx](const std::string& line) {
+        if (ctx->hooks.add_chat_line) ctx->hooks.add_chat_line(line);
+    };
+    c.items.hooks.draw_text_cover = [&g](rt::Canvas& canvas, double x, double y, std::string_view text) {
+        static const DrawAssets assets;
+        DrawContext dc{canvas, g.text_metrics(), assets};
+        draw_text_cover(dc, x, y, text);
+    };
+    register_obj_inventory(g);
+}
+
 void read_game_settings(GameSettings& s, const rt::IniFile& ini) {
     s.community_link = ini.read_string("game", "community_link", s.community_link);
     s.log_endpoint_host = ini.read_string("game", "log_endpoint_host", s.log_endpoint_host);
@@ -112,9 +131,13 @@ void register_game(rt::Game& g, const GameOptions& options) {
     g.kinds.add(std::move(server));
 
     add_scripts(ctx);
+    add_items(g, ctx);
     register_login_screen(g, ctx);
     register_players(g);
     add_rooms(g, ctx);
+    // Every room where the hand's item matters or the room buttons show holds a drawer.
+    place_inventory_drawer(g, {ctx.rm_menu, ctx.rm_play, ctx.rm_fuse, ctx.rm_info, ctx.rm_friends, ctx.rm_shop,
+                               ctx.rm_shop_blasts, ctx.rm_shop_pets});
 }
 
 } // namespace game

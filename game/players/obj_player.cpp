@@ -99,8 +99,7 @@ void obj_player::on_create() {
     alarm[1] = 5;
     facing = 1;
     OrbPlayerStore store(c.orb);
-    Inventory inventory{&store, {}};
-    inventory_item_set(inventory, rt::Value("planet_key"), rt::Value(0.0));
+    inventory_item_set(c.items.inventory, rt::Value("planet_key"), rt::Value(0.0));
     alarm[6] = 1;
     alarm[3] = 1;
     skin = skin_number(safe_ini_player_read_string(store, "status", "skin"));

@@ -1,6 +1,6 @@
 // game/players/orb_player_store.h
-// The logged-in player's store as the service client holds it, behind the PlayerStore
-// interface that the shadow-copy wrappers and the inventory take.
+// The service client's player store behind the items layer's PlayerStore interface: the
+// store the inventory, the item actions and the login defaults write through.
 #pragma once
 
 #include "game/items/player_store.h"
