@@ -28,9 +28,9 @@ void obj_options::on_step() {
     for (int n = 1; n <= 3; ++n) {
         if (!game->input.keyboard_check_pressed(vk_numpad1 + n - 1)) continue;
         GameContext& c = context(*game);
-        const std::string answered = name;
-        game->instance_destroy(id);
-        if (c.hooks.on_option) c.hooks.on_option(answered, n);
+        // The answer may leave the room, which removes the dialog by itself.
+        const bool close = c.hooks.on_option ? c.hooks.on_option(name, n) : true;
+        if (close && alive()) game->instance_destroy(id);
         return;
     }
 }

@@ -1,7 +1,9 @@
 // game/players/player_kinds.cpp
 #include "game/players/player_kinds.h"
 
+#include "game/planets/planet_lifecycle.h"
 #include "game/players/figure_art.h"
+#include "game/players/game_context.h"
 #include "game/players/hud_art.h"
 #include "game/players/obj_gui.h"
 #include "game/players/obj_options.h"
@@ -25,6 +27,12 @@ void register_players(rt::Game& g) {
     register_obj_gui(g);
     register_obj_options(g);
     register_obj_pan_and_music(g);
+    // The player's respawn and the planet dialog's answers go to the planets' lifecycle.
+    GameContext& ctx = context(g);
+    rt::Game* game = &g;
+    if (!ctx.hooks.planet_restart) ctx.hooks.planet_restart = [game] { planet_restart(*game); };
+    if (!ctx.hooks.on_option)
+        ctx.hooks.on_option = [game](const std::string& name, int choice) { return on_option(*game, name, choice); };
 }
 
 } // namespace game

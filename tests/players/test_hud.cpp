@@ -22,8 +22,11 @@ RoomPicture floor_room() {
 
 class stub final : public rt::Instance {};
 
+// The play room holds the HUD; another room gets one made.
 game::obj_gui* add_gui(PlayGame& g) {
-    return g.game.instance_create_as<game::obj_gui>(0, 0, g.game.kinds.find("obj_gui"));
+    const rt::KindIndex k = g.game.kinds.find("obj_gui");
+    if (auto* gui = dynamic_cast<game::obj_gui*>(g.game.instance_first(k))) return gui;
+    return g.game.instance_create_as<game::obj_gui>(0, 0, k);
 }
 
 void touch(PlayGame& g, double gx, double gy) {
@@ -99,7 +102,10 @@ TEST(Hud, OptionsButtonOpensOneDialogWhoseButtonsAnswer) {
     add_gui(g);
     g.ctx->globals.planet_name = "MYPLANET";
     std::vector<std::pair<std::string, int>> answers;
-    g.ctx->hooks.on_option = [&](const std::string& name, int choice) { answers.emplace_back(name, choice); };
+    g.ctx->hooks.on_option = [&](const std::string& name, int choice) {
+        answers.emplace_back(name, choice);
+        return true;
+    };
     touch(g, 64, 64);
     g.frame();
     lift(g);
