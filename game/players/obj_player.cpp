@@ -21,6 +21,7 @@
 #include "service/orb_self.h"
 #include "service/orb_stores.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -195,6 +196,14 @@ void obj_player::on_step() {
     g.build = trade != rt::kind_none && game->instance_number(trade) > 0 ? 0 : 1;
     service::orb_optimize_set_spc(c.orb, 8);
     if (player_health < 0) respawn();
+}
+
+void obj_player::on_end_step() {
+    rt::View& v = game->views[0];
+    v.enabled = true;
+    const double room_w = game->room_width(), room_h = game->room_height();
+    v.x = std::clamp(x + 16 - v.w / 2, 0.0, std::max(0.0, room_w - v.w));
+    v.y = std::clamp(y + 16 - v.h / 2, 0.0, std::max(0.0, room_h - v.h));
 }
 
 void obj_player::read_keys(bool noclip) {

@@ -24,6 +24,8 @@ class obj_player final : public rt::Instance {
 public:
     void on_create() override;
     void on_step() override;
+    // The camera: view 0 centred on the drawn figure, kept within the planet.
+    void on_end_step() override;
     void on_alarm(int index) override;
     void on_draw(rt::Canvas& c) override;
     void on_draw_gui(rt::Canvas& c) override;

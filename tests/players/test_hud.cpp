@@ -203,7 +203,7 @@ TEST(Hud, ScreenshotOfThePlayRoomWithTheHud) {
     g.ctx->orb.__ini_player["status>gems"] = rt::Value("1234");
     add_gui(g);
     g.spawn(20, 20);
-    g.frame(30);
+    g.frame(40);
     rt::OffscreenCanvas* c = g.canvas();
     ASSERT_NE(c, nullptr);
     std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
@@ -216,6 +216,15 @@ TEST(Hud, ScreenshotOfThePlayRoomWithTheHud) {
     // The gem icon's green.
     const rt::Color gem = c->pixel(48 + 32, 188 + 30);
     EXPECT_GT(gem.g, gem.r + 60);
+    // The view is zoomed to 800 × 400 around the figure, so the floor's tiles (32 px) show
+    // 1.76 times larger: the floor's top edge lies below the middle, where the figure stands.
+    EXPECT_NEAR(g.game.views[0].w, 800, 1);
+    int floor_rows = 0;
+    for (int y = 400; y < 800; ++y) {
+        const rt::Color px = c->pixel(704, y);
+        floor_rows += px.r > 100 && px.g > 60 && px.g < 110 && px.b < 80;
+    }
+    EXPECT_GT(floor_rows, 40) << "a zoomed tile is taller than 32 px";
 }
 
 } // namespace

@@ -305,3 +305,31 @@ TEST(PlayerPublishing, ThirtyFourVariablesInOrderThenOnlyChanges) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlayerCamera, FollowsTheFigureAndStaysWithinThePlanet) {
+    PlayGame g(test_room());
+    game::obj_player* p = g.spawn(2, 20);
+    ASSERT_TRUE(settle(g));
+    g.frame(30);
+    const rt::View& v = g.game.views[0];
+    EXPECT_TRUE(v.enabled);
+    EXPECT_EQ(v.x, 0) << "at the left edge the view stops at the planet's edge";
+    EXPECT_EQ(v.y, 1024 - v.h) << "and at its bottom";
+    g.game.views[0].w = 800;
+    g.game.views[0].h = 400;
+    p->target_x = 700;
+    p->target_y = 300;
+    p->x = 700;
+    p->y = 300;
+    g.ctx->globals.noclip = 1;   // hold the figure where it is put
+    g.frame();
+    EXPECT_NEAR(v.x, 700 + 16 - 400, 1e-9) << "centred on the figure";
+    EXPECT_NEAR(v.y, 300 + 16 - 200, 1e-9);
+    p->target_x = p->x = 1500;
+    g.frame();
+    EXPECT_EQ(v.x, 1536 - 800) << "at the right edge";
+}
+
+} // namespace
