@@ -183,6 +183,23 @@ TEST(E2EWindowsLogin, WithoutGuestsANameWithoutAnAccountIsRefusedInTheWindow) {
     EXPECT_EQ(p.w.__xls_isloggingin, 0);
 }
 
+TEST(E2EWindowsLogin, AGuestNameWithInvalidCharactersIsRefusedWithItsCode) {
+    Server server(kConfig);
+    ASSERT_GT(server.port(), 0);
+    Player p(server.port());
+    orb_show_login(p.w, p.opener->id);
+    p.frames(15);
+    p.type(wt_login, "login.username", "bad name!");
+    ASSERT_TRUE(p.run_until([&] { return p.guest_look(); }, 600));
+    p.click(wt_login, "login.login");
+    const std::string expected = service::orb_login_error_tostring(p.o(), 11);
+    ASSERT_TRUE(p.run_until([&] { return p.text(wt_login, "login.error") == expected; }, 600));
+    EXPECT_EQ(p.e().__focus_item, p.find(wt_login, "login.username"));
+    EXPECT_EQ(service::orb_info_isloggedin(p.o()), 0);
+    EXPECT_EQ(p.w.__xls_open, 1);
+    EXPECT_TRUE(p.opener->events.empty());
+}
+
 TEST(E2EWindowsLogin, ALoginWithTheServiceDownShowsTheConnectionFailure) {
     Player p(1);  // nothing listens on port 1
     orb_show_login(p.w, p.opener->id);
@@ -250,6 +267,26 @@ TEST(E2EWindowsRegister, EveryRefusalShowsItsTextAndSelectsTheBoxItConcerns) {
     EXPECT_EQ(p.text(wt_message, "message.title"), "Registration Complete");
     ASSERT_TRUE(p.run_until([&] { return p.w.__xrs_open == 0; }, 60)) << "the register window slid out";
     EXPECT_EQ(p.w.__xls_open, 0) << "the login window was never involved";
+}
+
+TEST(E2EWindowsRegister, TooManyAccountsFromOneAddressSelectsNoBox) {
+    Server server(kConfig + "[accounts]\nmax_accounts_per_address = 1\nregistration_exempt_loopback = 0\n");
+    ASSERT_GT(server.port(), 0);
+    Player other(server.port());
+    ASSERT_EQ(register_account(other, "vega1", "secret1"), 1);
+    Player p(server.port());
+    orb_show_register(p.w);
+    p.frames(15);
+    for (const auto& [box, text] : {std::pair{"register.username", "orion2"}, {"register.mail", "orion2@example.org"},
+                                    {"register.password", "secret1"}, {"register.password-again", "secret1"}})
+        wle::wle_put(p.e(), p.find(wt_register, box), wle::slot::text, text);
+    const wle::ElementId focus = p.find(wt_register, "register.password");
+    p.e().__focus_item = focus;
+    p.click(wt_register, "register.register");
+    const std::string expected = service::orb_register_error_tostring(p.o(), 9);
+    ASSERT_TRUE(p.run_until([&] { return p.text(wt_register, "register.error") == expected; }, 600))
+        << "shown: " << p.text(wt_register, "register.error");
+    EXPECT_EQ(p.e().__focus_item, focus) << "the focus stays where it was";
 }
 
 TEST(E2EWindowsRegister, RegisteringFromTheLoginWindowLogsInAtOnce) {
