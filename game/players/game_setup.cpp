@@ -4,11 +4,15 @@
 #include "game/players/game_setup.h"
 
 #include "game/items/obj_inventory.h"
+#include "game/planets/planet_context.h"
 #include "game/players/draw_helpers.h"
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
+#include "game/players/menu_room.h"
 #include "game/players/obj_server.h"
 #include "game/players/orb_player_store.h"
+#include "game/players/p2p_dispatch.h"
+#include "game/players/planet_hooks.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
 #include "service/windows/windows_attach.h"
@@ -18,9 +22,10 @@ namespace game {
 namespace {
 
 int add_room(rt::Game& g, const char* name, std::function<void(rt::Game&)> creation = {},
-             std::vector<rt::RoomInfo::Placement> instances = {}) {
+             std::vector<rt::RoomInfo::Placement> instances = {}, std::function<void(rt::RoomInfo&)> shape = {}) {
     rt::RoomInfo r;
     r.name = name;
+    if (shape) shape(r);
     r.instances = std::move(instances);
     r.background = rt::make_color_rgb(24, 28, 48);
     r.creation_code = std::move(creation);
@@ -45,14 +50,16 @@ void add_rooms(rt::Game& g, GameContext& c) {
     c.rm_menu = add_room(g, "rm_menu", [ctx](rt::Game&) {
         ctx->globals.tag = "reenable";
         ctx->globals.next = 0;
-    });
+    }, menu_room_instances(g));
     c.rm_play = add_room(g, "rm_play", [ctx](rt::Game&) {
         GameGlobals& v = ctx->globals;
         v.pvp = 0;
         v.next = 0;
         auto it = ctx->orb.__ini_player.find("status>level");
         v.level = rt::base64_encode(it == ctx->orb.__ini_player.end() ? std::string() : it->second.to_string());
-    });
+    }, play_room_instances(g), play_room_shape);
+    c.planets.rm_menu = c.rm_menu;
+    c.planets.rm_play = c.rm_play;
     c.rm_fuse = add_room(g, "rm_fuse");
     c.rm_info = add_room(g, "rm_info");
     c.rm_friends = add_room(g, "rm_friends");
@@ -142,6 +149,10 @@ void register_game(rt::Game& g, const GameOptions& options) {
     add_scripts(ctx);
     add_items(g, ctx);
     register_login_screen(g, ctx);
+    register_planets(g, ctx.planets);
+    bind_planet_hooks(ctx);
+    register_menu_room(g, ctx);
+    p2p_dispatch_install(ctx);
     add_rooms(g, ctx);
     // Every room where the hand's item matters or the room buttons show holds a drawer.
     place_inventory_drawer(g, {ctx.rm_menu, ctx.rm_play, ctx.rm_fuse, ctx.rm_info, ctx.rm_friends, ctx.rm_shop,

@@ -48,6 +48,9 @@ void obj_server::on_game_start() {
     g.version = 32;
     g.friend_ = "";
     c.items.drag = 0;
+    // Answers to requests of a run before a restart never come.
+    c.planets.session_requests = 0;
+    c.planets.destroy_pending.clear();
     game->room_goto_next();
 }
 
