@@ -93,6 +93,40 @@ TEST(ItemsOnPlanets, TheBuildGridFollowsTheItemClickedInTheDrawer) {
     }
 }
 
+TEST(ItemsOnPlanets, APressOnTheDrawerIsNoPlacementBehindIt) {
+    const struct {
+        const char* what;
+        double drawer_y;   // the handle
+        double gui_x, gui_y;
+        bool placed;
+    } cases[] = {
+        {"a cell of the raised drawer", 80, 500, 300, false},
+        {"a button of the raised drawer", 80, 950, 160, false},
+        {"the handle", 80, 704, 70, false},
+        {"beside the raised drawer", 80, 200, 300, true},
+        {"above the lowered drawer", 704, 500, 300, true},
+        {"the lowered drawer's visible band", 704, 500, 770, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanetGame g;
+        g.play("EARTH", 0, fresh_planet());
+        game::inventory_item_set(g.inventory(), rt::Value("obj_block_qw"), rt::Value(4));
+        g.select("obj_block_qw");
+        game::inventory_drawer(g.game)->dragPosY = c.drawer_y;
+        g.frame();
+        const int before = sent_p2p(g);
+        g.game.input.mouse_x = 100;   // the room point under the pointer: the cell at (96, 96)
+        g.game.input.mouse_y = 110;
+        g.game.input.gui_mouse_x = c.gui_x;
+        g.game.input.gui_mouse_y = c.gui_y;
+        g.world()->on_mouse_pressed(rt::MouseButton::left);
+        g.frame();   // the frame's sends go out at its end
+        EXPECT_EQ(sent_p2p(g) > before, c.placed);
+        EXPECT_EQ(held(g, "obj_block_qw"), c.placed ? 3 : 4);
+    }
+}
+
 TEST(ItemsOnPlanets, DropRefusals) {
     const struct {
         const char* what;
