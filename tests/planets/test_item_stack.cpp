@@ -40,7 +40,8 @@ int sent_p2p(PlanetGame& g) {
     return n;
 }
 
-// A stand-in for the local player where the game has none yet: an instance of a kind named obj_player.
+// Puts the local player at a room point (a stand-in where the game has no obj_player kind).
+// The player falls between frames, so a test puts it again before each drop.
 rt::Instance* put_player(PlanetGame& g, double x, double y) {
     struct Stand : rt::Instance {};
     rt::KindIndex k = g.game.kinds.find("obj_player");
@@ -153,6 +154,7 @@ TEST(ItemsOnPlanets, DropRefusals) {
         if (c.on_planet) g.play("EARTH", 0, fresh_planet());
         game::inventory_item_set(g.inventory(), rt::Value(c.key), rt::Value(c.held));
         if (c.with_player) put_player(g, 100, 110);
+        else g.game.with(g.game.kinds.find("obj_player"), [&](rt::Instance& i) { g.game.instance_destroy(i.id); });
         if (*c.wall) game::tile_create(g.game, *game::tile_kind_by_name(c.wall), 96, 96);
         const int before = sent_p2p(g);
         g.chat.clear();
@@ -193,6 +195,7 @@ TEST(ItemsOnPlanets, ADropWritesTheCountAndAnnouncesTheStackWhichTheEchoCreates)
     EXPECT_EQ(g.cell(Layer::wall, 3, 3), "obj_wall_qwd") << "a save stores the stack with the walls";
 
     // A second drop on the same cell joins the stack: the count grows, no second stack is announced.
+    put_player(g, 100, 110);
     drop(g, "obj_block_qw", 3);
     g.frame();
     EXPECT_EQ(held(g, "obj_block_qw"), 12);
