@@ -93,7 +93,8 @@ void add_items(rt::Game& g, GameContext& c) {
     c.items.hooks.chat_add = [ctx](const std::string& line) {
         if (ctx->hooks.add_chat_line) ctx->hooks.add_chat_line(line);
     };
-    // A refused new kind tells the player with a notification, never silently.
+    // A new kind that finds no free slot is refused with a notification (an exchange whose
+    // gift has no room, a reward, a purchase), rather than dropped without a word.
     c.items.inventory.hooks.inventory_full = [ctx](const std::string& key) {
         if (ctx->hooks.notify) ctx->hooks.notify(inventory_full_text(key));
     };
