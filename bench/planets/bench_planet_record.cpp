@@ -33,10 +33,23 @@ std::vector<uint8_t> full_planet() {
     return game::encode_planet_record(game::record_from_layers("4052", layers));
 }
 
+// Sockets that take every byte: the client counts itself connected and never loses it.
+class SilentSockets final : public rt::Sockets {
+public:
+    int create() override { return 1; }
+    void destroy(int) override {}
+    void set_connect_timeout_ms(int) override {}
+    bool connect(int, const std::string&, int) override { return true; }
+    int64_t send(int, const void*, size_t n) override { return static_cast<int64_t>(n); }
+    std::string resolve(const std::string&) override { return "127.0.0.1"; }
+    void poll(rt::Game&) override {}
+};
+
 // A game in rm_play on slot 0, without a service.
 struct PlayedPlanet {
     PlayedPlanet() {
         game.set_platform(rt::make_headless_platform());
+        game.platform().sockets = std::make_unique<SilentSockets>();
         game::GameOptions o;
         o.server_host = "127.0.0.1";
         o.server_port = 1;
@@ -46,10 +59,12 @@ struct PlayedPlanet {
         ctx = game::find_context(game);
         game.start();
         for (int i = 0; i < 3; ++i) game.frame();
+        ctx->orb.__socket_connected = 1;
         ctx->orb.__ini_game["planet_bdb_index>BENCH"] = rt::Value("0");
         ctx->globals.planet_name = "BENCH";
         game.room_goto(ctx->rm_play);
-        game.frame();
+        for (int i = 0; i < 3; ++i) game.frame();
+        ctx->orb.__debugging = 0;   // no log line per close
     }
     // The content arrives for the block's pending open, as the client hands it over.
     void arrive(const std::vector<uint8_t>& content) {
