@@ -5,6 +5,7 @@
 // rows painted into the surface) and spinners.
 #include "ui/layout/wle_draw.h"
 #include "ui/layout/wle_layout.h"
+#include "runtime/sprites.h"
 #include "wle_frame_fixture.h"
 
 #include <gtest/gtest.h>
@@ -338,4 +339,42 @@ TEST(WleDraw, OutOfRangeValuesStayBounded) {
     ASSERT_TRUE(t.canvas.surface_exists(s));
     EXPECT_LE(t.canvas.surface_get_height(s), 100);
     EXPECT_GE(t.n(list, slot::content_h), 2e7);
+}
+
+// The background sprite is drawn in its current frame: one frame per step of the room
+// by the clock, wrapped to the sprite's frame count, whatever the fill.
+TEST(WleDraw, BackgroundSpriteShowsItsCurrentFrame) {
+    rt::SpriteTable sprites;
+    rt::SpriteInfo info;
+    info.name = "spr_backdrop";
+    info.width = 20;
+    info.height = 10;
+    info.frames = 4;
+    const rt::SpriteId spr = sprites.add(info);
+    const struct {
+        int fill;
+        Op op;
+    } fills[] = {{0, Op::sprite_stretched}, {1, Op::sprite_part}, {3, Op::sprite_part}};
+    const struct {
+        int64_t ms;
+        double frame;
+    } times[] = {{0, 0}, {40, 1}, {100, 3}, {133, 3}, {134, 0}, {200, 2}};
+    for (const auto& f : fills) {
+        Draw t;
+        t.e.host.sprites = &sprites;
+        const ElementId el = t.add(type::canvas, 100, 100, 300, 200);
+        wle_put(t.e, el, slot::background_alpha, 1);
+        wle_put(t.e, el, slot::background_sprite, spr);
+        wle_put(t.e, el, slot::background_sprite_fill, f.fill);
+        int64_t now = 0;
+        for (const auto& at : times) {
+            t.clock.advance_us((at.ms - now) * 1000);
+            now = at.ms;
+            t.draw();
+            const auto drawn = t.of(f.op);
+            ASSERT_EQ(drawn.size(), 1u) << f.fill;
+            EXPECT_EQ(drawn[0]->sprite, spr);
+            EXPECT_EQ(drawn[0]->frame, at.frame) << "fill " << f.fill << " at " << at.ms << " ms";
+        }
+    }
 }

@@ -120,18 +120,24 @@ void Painter::sprite(ElementId el, double x, double y, double w, double h, doubl
     const double sw = info->width, sh = info->height;
     x += dx_;
     y += dy_;
+    // The sprite animates as an instance's sprite does at image speed 1, one frame per
+    // step of the room: its current frame follows the clock.
+    const double steps = e_.host.clock && e_.host.room_speed > 0
+                             ? std::floor(static_cast<double>(e_.host.clock->micros()) * e_.host.room_speed / 1e6)
+                             : 0;
+    const int frame = rt::wrap_frame(steps, info->frames);
     switch (wle_int(wle_num(e_, el, slot::background_sprite_fill))) {
-    case 0: cv_.draw_sprite_stretched_ext(spr, 0, x, y, w, h, rt::c_white, a); break;
+    case 0: cv_.draw_sprite_stretched_ext(spr, frame, x, y, w, h, rt::c_white, a); break;
     case 1: case 2: {
         const double pw = std::min(sw, w), ph = std::min(sh, h);
         const bool centre = wle_int(wle_num(e_, el, slot::background_sprite_fill)) == 1;
         const double left = centre ? std::max(0.0, sw / 2 - w / 2) : 0, top = centre ? std::max(0.0, sh / 2 - h / 2) : 0;
-        cv_.draw_sprite_part_ext(spr, 0, left, top, pw, ph, x, y, w / pw, h / ph, rt::c_white, a);
+        cv_.draw_sprite_part_ext(spr, frame, left, top, pw, ph, x, y, w / pw, h / ph, rt::c_white, a);
         break;
     }
     case 3: {
         const double s = std::max(w / sw, h / sh);
-        cv_.draw_sprite_part_ext(spr, 0, sw / 2 - w / (2 * s), sh / 2 - h / (2 * s), w / s, h / s, x, y, s, s,
+        cv_.draw_sprite_part_ext(spr, frame, sw / 2 - w / (2 * s), sh / 2 - h / (2 * s), w / s, h / s, x, y, s, s,
                                  rt::c_white, a);
         break;
     }
