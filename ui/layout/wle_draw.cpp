@@ -37,6 +37,9 @@ public:
 
 private:
     void frame(ElementId el, const Box& r, double a);
+    // The drop shadow's rings; with `hidden`, not inside that rectangle (whole pixels,
+    // end exclusive), which the element's background paints over.
+    void shadow(ElementId el, const Box& r, double a, double d, const Box* hidden);
     void sprite(ElementId el, double x, double y, double w, double h, double a);
     void label(ElementId el, const Box& r);
     void textbox(ElementId el, const Box& r, double a);
@@ -85,19 +88,52 @@ void Painter::element(ElementId el, const Box& r, int t) {
     }
 }
 
-void Painter::frame(ElementId el, const Box& r, double a) {
-    const double d = wle_num(e_, el, slot::drop_shadow);
-    if (d != 0) {
-        const double spread = wle_num(e_, el, slot::drop_shadow_spread);
-        cv_.set_color(colour(e_, el, slot::drop_shadow_color));
-        cv_.set_alpha(wle_num(e_, el, slot::drop_shadow_intensity) * a);
-        int rings = 0;
-        for (double i = 0; i < spread && rings < max_rings; i += 2, ++rings)
+void Painter::shadow(ElementId el, const Box& r, double a, double d, const Box* hidden) {
+    const double spread = wle_num(e_, el, slot::drop_shadow_spread);
+    cv_.set_color(colour(e_, el, slot::drop_shadow_color));
+    cv_.set_alpha(wle_num(e_, el, slot::drop_shadow_intensity) * a);
+    int count = 0;
+    double last = 0;
+    for (double i = 0; i < spread && count < max_rings; i += 2, ++count) last = i;
+    const auto rings = [&] {
+        int k = 0;
+        for (double i = 0; i < spread && k < max_rings; i += 2, ++k)
             cv_.draw_roundrect_ext(r.x1 + d - i + dx_, r.y1 + d - i + dy_, r.x2 + d + i + dx_, r.y2 + d + i + dy_,
                                    shadow_corner, shadow_corner, false);
+    };
+    if (count == 0) return;
+    if (!hidden) {
+        rings();
+        return;
     }
+    // An opaque background paints over the middle of the shadow: only the band of the
+    // rings around it is drawn, clipped to the four sides of the hidden rectangle.
+    const double ox1 = std::floor(std::min(r.x1, r.x1 + d - last) + dx_) - 2;
+    const double oy1 = std::floor(std::min(r.y1, r.y1 + d - last) + dy_) - 2;
+    const double ox2 = std::ceil(std::max(r.x2, r.x2 + d + last) + dx_) + 3;
+    const double oy2 = std::ceil(std::max(r.y2, r.y2 + d + last) + dy_) + 3;
+    const double hx1 = hidden->x1 + dx_, hy1 = hidden->y1 + dy_, hx2 = hidden->x2 + dx_, hy2 = hidden->y2 + dy_;
+    const Box bands[] = {{ox1, oy1, ox2, hy1}, {ox1, hy2, ox2, oy2}, {ox1, hy1, hx1, hy2}, {hx2, hy1, ox2, hy2}};
+    for (const Box& band : bands) {
+        if (!(band.x2 > band.x1 && band.y2 > band.y1)) continue;
+        cv_.push_clip(static_cast<int>(band.x1), static_cast<int>(band.y1), static_cast<int>(band.x2 - band.x1),
+                      static_cast<int>(band.y2 - band.y1));
+        rings();
+        cv_.pop_clip();
+    }
+}
+
+void Painter::frame(ElementId el, const Box& r, double a) {
+    const double d = wle_num(e_, el, slot::drop_shadow);
     const double b = wle_num(e_, el, slot::border_size);
     const double a2 = a * wle_num(e_, el, slot::background_alpha);
+    if (d != 0) {
+        // A fully opaque background covers its rectangle (corners inclusive); one pixel
+        // in from each edge is safely inside whatever the renderer rounds.
+        const Box inside{std::ceil(r.x1 - b) + 1, std::ceil(r.y1 - b) + 1, std::floor(r.x2 + b), std::floor(r.y2 + b)};
+        const bool opaque = a2 >= 1 && inside.x2 > inside.x1 && inside.y2 > inside.y1;
+        shadow(el, r, a, d, opaque ? &inside : nullptr);
+    }
     if (a2 > 0.01) {
         cv_.set_alpha(a2);
         cv_.draw_rectangle_colour(r.x1 - b + dx_, r.y1 - b + dy_, r.x2 + b + dx_, r.y2 + b + dy_,
