@@ -184,3 +184,26 @@ TEST(Pickups, AGhostRunsAwayAfter400FramesOrIsCaught) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlanetSnow, TheWorldSnowsWhileASnowGlobeStands) {
+    PlanetGame g;
+    g.play("EARTH", 0, fresh_planet());
+    game::obj_world* w = g.world();
+    EXPECT_LT(w->snow_system, 0);
+    game::obj_tile* globe = game::tile_create(g.game, *game::tile_kind_by_name("obj_block_sg"), 320, 320);
+    ASSERT_NE(globe, nullptr);
+    g.frame(10);
+    ASSERT_GE(w->snow_system, 0);
+    const size_t falling = g.game.particles.get(w->snow_system)->count();
+    EXPECT_GE(falling, 40u) << "five flakes a frame";
+    g.game.instance_destroy(globe->id);
+    g.frame(20);
+    EXPECT_LE(g.game.particles.get(w->snow_system)->count(), falling + 5) << "no new flakes";
+    EXPECT_GT(g.game.particles.get(w->snow_system)->count(), 0u) << "the falling ones live on";
+    g.frame(350);
+    EXPECT_EQ(g.game.particles.get(w->snow_system)->count(), 0u);
+}
+
+} // namespace
