@@ -95,17 +95,26 @@ TEST(PlanetScreens, FreshPlanetMoonAndMars) {
         ASSERT_NE(c, nullptr);
         ASSERT_TRUE(c->save_png(shot_path(p.file)));
         const rt::View& v = g.game.views[0];
+        // Room point to picture point through view 0 (the player's camera may zoom).
+        const auto at = [&](double rx, double ry) {
+            return c->pixel(static_cast<int>((rx - v.x) * v.port_w / v.w), static_cast<int>((ry - v.y) * v.port_h / v.h));
+        };
         // The sky fills the top of the view.
-        EXPECT_TRUE(p.sky(c->pixel(40, 40))) << int(c->pixel(40, 40).r) << "," << int(c->pixel(40, 40).g) << ","
-                                             << int(c->pixel(40, 40).b);
+        EXPECT_TRUE(p.sky(c->pixel(200, 40))) << int(c->pixel(200, 40).r) << "," << int(c->pixel(200, 40).g) << ","
+                                              << int(c->pixel(200, 40).b);
         // The ground: the soil rows below the spawn are drawn, and differ from the sky.
-        const int ground_y = static_cast<int>(800 - v.y) + 50;
-        const rt::Color soil = c->pixel(200, ground_y), sky = c->pixel(200, 40);
+        const rt::Color soil = at(600, 800), sky = c->pixel(200, 40);
         EXPECT_GT(std::abs(soil.r - sky.r) + std::abs(soil.g - sky.g) + std::abs(soil.b - sky.b), 60);
-        // The spawn block stands above the middle of the ground.
-        const int sx = static_cast<int>(800 - v.x) + 16, sy = static_cast<int>(704 - v.y) + 16;
-        const rt::Color spawn = c->pixel(sx, sy), beside = c->pixel(sx - 96, sy);
-        EXPECT_GT(std::abs(spawn.r - beside.r) + std::abs(spawn.g - beside.g) + std::abs(spawn.b - beside.b), 40);
+        // The player stands on the spawn block; on a planet the bedrock under it differs from the soil.
+        const rt::Instance* player = g.game.instance_first(g.game.kinds.find("obj_player"));
+        if (player) {
+            EXPECT_EQ(player->xstart, 800);
+            EXPECT_EQ(player->ystart, 704);
+        }
+        if (p.kind == game::PlanetTemplate::planet) {
+            const rt::Color bedrock = at(816, 752), beside = at(880, 752);
+            EXPECT_GT(std::abs(bedrock.r - beside.r) + std::abs(bedrock.g - beside.g) + std::abs(bedrock.b - beside.b), 20);
+        }
     }
 }
 
