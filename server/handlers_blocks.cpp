@@ -47,6 +47,9 @@ namespace server {
 
 namespace {
 
+} // namespace
+
+// What the family keeps beside the hub (Hub::blocks).
 struct BlockLock {
     uint64_t holder = 0;           // connection id; 0 while free
     int64_t granted_ms = 0;        // on the hub's steady clock
@@ -71,10 +74,11 @@ struct BlocksState {
     std::unique_ptr<BlockWriter> writer;                    // made at the first write on an event loop
 };
 
+namespace {
+
 BlocksState& state(Hub& hub) {
-    auto& slot = hub.family_state["blocks"];
-    if (!slot) slot = std::make_shared<BlocksState>();
-    return *static_cast<BlocksState*>(slot.get());
+    if (!hub.blocks) hub.blocks = make_family_state<BlocksState>();
+    return *hub.blocks;
 }
 
 bool valid_block(int32_t block) { return block >= 0 && block < block_count; }
