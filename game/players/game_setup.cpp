@@ -5,7 +5,9 @@
 
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
+#include "game/players/obj_chat.h"
 #include "game/players/obj_server.h"
+#include "game/players/on_p2p.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
 
@@ -48,7 +50,7 @@ void add_rooms(rt::Game& g, GameContext& c) {
         v.next = 0;
         auto it = ctx->orb.__ini_player.find("status>level");
         v.level = rt::base64_encode(it == ctx->orb.__ini_player.end() ? std::string() : it->second.to_string());
-    });
+    }, {{g.kinds.find("obj_chat"), 0, 0}});
     c.rm_fuse = add_room(g, "rm_fuse");
     c.rm_info = add_room(g, "rm_info");
     c.rm_friends = add_room(g, "rm_friends");
@@ -65,11 +67,28 @@ void add_scripts(GameContext& c) {
     });
     c.on_p2p_script = c.orb.scripts.add("on_p2p", [ctx](const service::ScriptCall& call) {
         static const std::vector<rt::Value> none;
-        if (ctx->hooks.on_p2p)
-            ctx->hooks.on_p2p(call.args.size() > 0 ? call.args[0].to_number() : 0,
-                              call.args.size() > 1 ? call.args[1].to_number() : 0, call.list ? *call.list : none);
+        const double kind = call.args.size() > 0 ? call.args[0].to_number() : 0;
+        const double sender = call.args.size() > 1 ? call.args[1].to_number() : 0;
+        const double rights = call.args.size() > 2 ? call.args[2].to_number() : 0;
+        const std::vector<rt::Value>& values = call.list ? *call.list : none;
+        on_p2p(*ctx, static_cast<int>(kind), static_cast<int64_t>(sender), rights, values);
+        if (ctx->hooks.on_p2p) ctx->hooks.on_p2p(kind, sender, values);
         return rt::Value(0.0);
     });
+}
+
+// "a, b ,c" -> {"a", "b", "c"}; empty names are skipped.
+std::vector<std::string> split_names(const std::string& list) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        size_t a = list.find_first_not_of(" \t", start), b = list.find_last_not_of(" \t", end == 0 ? 0 : end - 1);
+        if (a != std::string::npos && a < end && b != std::string::npos && b >= a) out.push_back(list.substr(a, b - a + 1));
+        start = end + 1;
+    }
+    return out;
 }
 
 void read_game_settings(GameSettings& s, const rt::IniFile& ini) {
@@ -78,6 +97,8 @@ void read_game_settings(GameSettings& s, const rt::IniFile& ini) {
     s.banner_unit_id = ini.read_string("game", "banner_unit_id", s.banner_unit_id);
     s.interstitial_unit_id = ini.read_string("game", "interstitial_unit_id", s.interstitial_unit_id);
     s.ad_app_id = ini.read_string("game", "ad_app_id", s.ad_app_id);
+    s.privileged_moderators = split_names(ini.read_string("game", "privileged_moderators", ""));
+    s.privileged_owners = split_names(ini.read_string("game", "privileged_owners", ""));
 }
 
 } // namespace
@@ -113,6 +134,8 @@ void register_game(rt::Game& g, const GameOptions& options) {
 
     add_scripts(*ctx);
     register_login_screen(g, *ctx);
+    register_obj_chat(g);
+    if (!ctx->hooks.add_chat_line) ctx->hooks.add_chat_line = [&g](const std::string& text) { chat_add(g, text); };
     add_rooms(g, *ctx);
 }
 

@@ -68,6 +68,7 @@ void obj_server::on_alarm(int index) {
     GameContext& c = ctx();
     if (index == 0) {
         c.globals.destroy = "";
+        c.social.destroy_pending.clear();
     } else if (index == 1 && c.hooks.add_chat_line) {
         c.hooks.add_chat_line("`1Sorry, `2" + receiver + "`1 is offline and did not receive your private message.");
     }
