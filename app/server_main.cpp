@@ -3,9 +3,10 @@
 // The stand-in service: reads its settings, opens the database in the data folder,
 // listens (port 0 picks a free port; the chosen one is printed as
 // "listening on ADDRESS:PORT"), and runs one event loop until SIGINT or SIGTERM.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,28 +65,29 @@ int main(int argc, char** argv) {
                           : settings.log_level == "warning"        ? server::LogLevel::warning
                                                                    : server::LogLevel::info);
 
-    std::error_code fs_error;
-    std::filesystem::create_directories(settings.data_dir, fs_error);
-    if (fs_error) {
-        std::fprintf(stderr, "planets-server: cannot create %s: %s\n", settings.data_dir.c_str(),
-                     fs_error.message().c_str());
-        return 1;
-    }
     std::string settings_problem;
     server::StorageOptions options = server::storage_options_from(settings, settings_problem);
     if (!settings_problem.empty()) {
         std::fprintf(stderr, "planets-server: %s\n", settings_problem.c_str());
         return 2;
     }
+    // Creates the data folder (0700) when missing.
     auto opened = server::Storage::open(settings.data_dir, options);
     if (!opened) {
-        std::fprintf(stderr, "planets-server: cannot open the database in %s\n", settings.data_dir.c_str());
+        std::fprintf(stderr, "planets-server: cannot open the database in %s: %s\n", settings.data_dir.c_str(),
+                     opened.error().message.c_str());
         return 1;
     }
     std::unique_ptr<server::Storage> storage = std::move(opened).value();
     if (const std::string problem = server::define_social_lists(settings, *storage); !problem.empty()) {
         std::fprintf(stderr, "planets-server: %s\n", problem.c_str());
         return 2;
+    }
+
+    // Each client holds a descriptor: take all the system allows this process.
+    if (rlimit lim{}; ::getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur < lim.rlim_max) {
+        lim.rlim_cur = lim.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &lim);
     }
 
     server::Hub hub(settings, storage.get());

@@ -1,5 +1,6 @@
 // Replays a fuzz corpus through a libFuzzer entry point, so the ordinary test run
-// exercises every input the fuzzers have found worth keeping.
+// exercises every input the fuzzers have found worth keeping. A named corpus that is
+// missing or holds no inputs fails the run: a replay of nothing proves nothing.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,13 @@ int main(int argc, char** argv) {
                 if (e.is_regular_file()) files.push_back(e.path());
         } else if (fs::exists(argv[i])) {
             files.emplace_back(argv[i]);
+        } else {
+            std::fprintf(stderr, "corpus %s does not exist\n", argv[i]);
+            return 1;
+        }
+        if (files.empty()) {
+            std::fprintf(stderr, "corpus %s holds no inputs\n", argv[i]);
+            return 1;
         }
         for (const auto& f : files) {
             std::ifstream in(f, std::ios::binary);

@@ -59,6 +59,30 @@ struct Game::Impl {
         all.erase(std::remove_if(all.begin(), all.end(), [](const std::unique_ptr<Instance>& i) { return !i->alive(); }),
                   all.end());
     }
+
+    // Visits the instances in the registry when the visit began that are still alive;
+    // ones created during the visit wait for the next phase.
+    template <class Fn>
+    void each_live(Fn&& fn) {
+        const size_t n = all.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* p = all[i].get();
+            if (p->alive()) fn(*p);
+        }
+    }
+
+    // The frame's phases, in the order Game::frame runs them (game.h).
+    void deliver_async_events(Game& g);
+    void run_alarms();
+    void sample_input(Game& g);
+    void run_steps(ParticleSystems& particles);
+    void run_collisions(const KindTable& kinds);
+    void run_animation(const SpriteTable& sprites);
+    void draw(Game& g, Canvas& c);
+    // What a frame asked for, done after it.
+    void end_game(Game& g);
+    void restart_game(Game& g);
+    void change_room(Game& g);
 };
 
 Game::Game() : impl_(std::make_unique<Impl>()) {}
@@ -256,246 +280,235 @@ bool boxes_overlap(const Instance& a, const Instance& b) {
 
 } // namespace
 
+// ---- the frame's phases ----
+
+void Game::Impl::deliver_async_events(Game& g) {
+    Platform& plat = g.platform();
+    if (plat.sockets) plat.sockets->poll(g);
+    if (plat.http) plat.http->poll(g);
+    if (plat.dialogs) plat.dialogs->poll(g);
+    {
+        std::lock_guard<std::mutex> lock(async_mu);
+        async_now.swap(async_in);
+    }
+    for (const AsyncEvent& e : async_now) {
+        each_live([&e](Instance& p) {
+            if (auto* ne = std::get_if<NetworkEvent>(&e)) p.on_async_networking(*ne);
+            else if (auto* he = std::get_if<HttpEvent>(&e)) p.on_async_http(*he);
+            else if (auto* de = std::get_if<DialogEvent>(&e)) p.on_async_dialog(*de);
+        });
+    }
+    async_now.clear();
+}
+
+void Game::Impl::run_alarms() {
+    each_live([](Instance& p) {
+        for (int a = 0; a < 12 && p.alive(); ++a) {
+            int& al = p.alarm[static_cast<size_t>(a)];
+            if (al > 0 && --al == 0) {
+                al = -1;
+                p.on_alarm(a);
+            } else if (al == 0) {
+                al = -1;
+            }
+        }
+    });
+}
+
+void Game::Impl::sample_input(Game& g) {
+    Input& input = g.input;
+    const double wx = input.window_mouse_x, wy = input.window_mouse_y;
+    const double sx = g.window_width > 0 ? static_cast<double>(g.gui_width) / g.window_width : 1;
+    const double sy = g.window_height > 0 ? static_cast<double>(g.gui_height) / g.window_height : 1;
+    input.gui_mouse_x = wx * sx;
+    input.gui_mouse_y = wy * sy;
+    const View& v = g.views[0];
+    if (v.enabled && g.window_width > 0 && g.window_height > 0) {
+        input.mouse_x = v.x + wx * v.w / g.window_width;
+        input.mouse_y = v.y + wy * v.h / g.window_height;
+    } else {
+        input.mouse_x = wx;
+        input.mouse_y = wy;
+    }
+    input.begin_frame();
+    for (MouseButton b : {MouseButton::left, MouseButton::right, MouseButton::middle}) {
+        if (!input.mouse_check_button_pressed(b)) continue;
+        each_live([&input, b](Instance& p) {
+            if (p.mask_contains(input.mouse_x, input.mouse_y)) p.on_mouse_pressed(b);
+        });
+    }
+    if (input.keyboard_check_pressed(vk::anykey)) {
+        for (int k = 2; k < 256; ++k)
+            if (input.keyboard_check_pressed(k)) each_live([k](Instance& i) { i.on_key_pressed(k); });
+    }
+}
+
+void Game::Impl::run_steps(ParticleSystems& particles) {
+    each_live([](Instance& p) {
+        p.xprevious = p.x;
+        p.yprevious = p.y;
+    });
+    each_live([](Instance& p) { p.on_begin_step(); });
+    each_live([](Instance& p) { p.on_step(); });
+    each_live([](Instance& p) {
+        if (p.moving()) p.apply_motion();
+    });
+    each_live([](Instance& p) { p.on_end_step(); });
+    particles.step_all();
+}
+
+void Game::Impl::run_collisions(const KindTable& kinds) {
+    each_live([this, &kinds](Instance& p) {
+        const KindInfo* info = kinds.get(p.kind);
+        if (!info) return;
+        for (KindIndex other_kind : info->collides_with) {
+            for (KindIndex k : family_of(kinds, other_kind)) {
+                if (static_cast<size_t>(k) >= by_kind.size()) continue;
+                auto& list = by_kind[static_cast<size_t>(k)];
+                const size_t ln = list.size();
+                for (size_t j = 0; j < ln && p.alive(); ++j) {
+                    Instance* o = list[j];
+                    if (o != &p && o->alive() && boxes_overlap(p, *o)) p.on_collision(*o);
+                }
+            }
+        }
+    });
+}
+
+void Game::Impl::run_animation(const SpriteTable& sprites) {
+    each_live([&sprites](Instance& p) {
+        if (p.image_speed == 0) return;
+        const int frames = sprites.frame_count(p.sprite_index);
+        if (frames <= 0) return;
+        p.image_index += p.image_speed;
+        bool ended = false;
+        if (p.image_index >= frames) {
+            p.image_index = std::fmod(p.image_index, frames);
+            ended = true;
+        } else if (p.image_index < 0) {
+            p.image_index = std::fmod(p.image_index, frames) + frames;
+            if (p.image_index >= frames) p.image_index = 0;
+            ended = true;
+        }
+        if (ended) p.on_animation_end();
+    });
+}
+
+void Game::Impl::draw(Game& g, Canvas& c) {
+    auto& order = draw_order;
+    if (draw_order_stale) {
+        order.clear();
+        for (const auto& p : all)
+            if (p->alive()) order.push_back(p.get());
+        draw_order_stale = false;
+    }
+    const auto before = [](const Instance* a, const Instance* b) {
+        return a->depth != b->depth ? a->depth > b->depth : a->order_ < b->order_;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+    if (g.rooms.get(g.room_) && g.background_showcolour) c.clear(g.background_colour);
+    const View& v = g.views[0];
+    c.set_offset(v.enabled ? -v.x : 0, v.enabled ? -v.y : 0);
+    // Instances made during drawing wait for the next frame (the list is rebuilt then);
+    // ones destroyed during drawing stay allocated until the sweep after this phase.
+    const size_t n = order.size();
+    // Particle systems go in among the instances by depth (a system drawn before
+    // instances of equal depth).
+    auto& systems = systems_by_depth;
+    systems.clear();
+    g.particles.for_each([&systems](const ParticleSystem& s) {
+        if (s.automatic_draw) systems.push_back(&s);
+    });
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](const ParticleSystem* a, const ParticleSystem* b) { return a->depth > b->depth; });
+    size_t next_system = 0;
+    for (size_t i = 0; i < n; ++i) {
+        while (next_system < systems.size() && systems[next_system]->depth >= order[i]->depth)
+            systems[next_system++]->draw(c);
+        if (order[i]->alive() && order[i]->visible) order[i]->on_draw(c);
+    }
+    while (next_system < systems.size()) systems[next_system++]->draw(c);
+    c.set_offset(0, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (order[i]->alive() && order[i]->visible) order[i]->on_draw_gui(c);
+    c.present();
+}
+
+void Game::Impl::end_game(Game& g) {
+    pending_end = false;
+    g.with_all([](Instance& i) { i.on_game_end(); });
+    sweep();
+    g.ended_ = true;
+}
+
+void Game::Impl::restart_game(Game& g) {
+    pending_restart = false;
+    pending_room = -1;
+    g.with_all([](Instance& i) { i.on_room_end(); });
+    for (auto& p : all) p->dead_ = true;
+    by_id.clear();
+    need_sweep = true;
+    sweep();
+    {
+        std::lock_guard<std::mutex> lock(async_mu);
+        async_in.clear();
+    }
+    g.input.clear();
+    g.input.keyboard_string.clear();
+    for (auto& view : g.views) view = View{};
+    g.particles.clear();
+    if (g.on_restart) g.on_restart(g);
+    g.start();
+}
+
+void Game::Impl::change_room(Game& g) {
+    const int target = pending_room;
+    pending_room = -1;
+    const RoomInfo* r = g.rooms.get(target);
+    if (!r) return;
+    g.with_all([](Instance& i) { i.on_room_end(); });
+    for (auto& p : all)
+        if (p->alive() && !p->persistent) {
+            p->dead_ = true;
+            by_id.erase(p->id);
+            need_sweep = true;
+        }
+    sweep();
+    g.room_ = target;
+    enter_room_instances(g, *r);
+    g.with_all([](Instance& i) { i.on_room_start(); });
+    sweep();
+}
+
 void Game::frame() {
     if (ended_) return;
     if (!impl_->started) start();
     Impl& m = *impl_;
     m.in_frame = true;
-    Platform& plat = platform();
-
-    // 1. asynchronous events
-    if (plat.sockets) plat.sockets->poll(*this);
-    if (plat.http) plat.http->poll(*this);
-    if (plat.dialogs) plat.dialogs->poll(*this);
-    {
-        std::lock_guard<std::mutex> lock(m.async_mu);
-        m.async_now.swap(m.async_in);
-    }
-    for (const AsyncEvent& e : m.async_now) {
-        const size_t n = m.all.size();
-        for (size_t i = 0; i < n; ++i) {
-            Instance* p = m.all[i].get();
-            if (!p->alive()) continue;
-            if (auto* ne = std::get_if<NetworkEvent>(&e)) p->on_async_networking(*ne);
-            else if (auto* he = std::get_if<HttpEvent>(&e)) p->on_async_http(*he);
-            else if (auto* de = std::get_if<DialogEvent>(&e)) p->on_async_dialog(*de);
-        }
-    }
-    m.async_now.clear();
+    // Each phase visits the instances live when it began; the dead are swept after it.
+    m.deliver_async_events(*this);
     m.sweep();
-
-    // 2. alarms
-    {
-        const size_t n = m.all.size();
-        for (size_t i = 0; i < n; ++i) {
-            Instance* p = m.all[i].get();
-            for (int a = 0; a < 12 && p->alive(); ++a) {
-                int& al = p->alarm[static_cast<size_t>(a)];
-                if (al > 0 && --al == 0) {
-                    al = -1;
-                    p->on_alarm(a);
-                } else if (al == 0) {
-                    al = -1;
-                }
-            }
-        }
-        m.sweep();
-    }
-
-    // 3. input
-    {
-        const double wx = input.window_mouse_x, wy = input.window_mouse_y;
-        const double sx = window_width > 0 ? static_cast<double>(gui_width) / window_width : 1;
-        const double sy = window_height > 0 ? static_cast<double>(gui_height) / window_height : 1;
-        input.gui_mouse_x = wx * sx;
-        input.gui_mouse_y = wy * sy;
-        const View& v = views[0];
-        if (v.enabled && window_width > 0 && window_height > 0) {
-            input.mouse_x = v.x + wx * v.w / window_width;
-            input.mouse_y = v.y + wy * v.h / window_height;
-        } else {
-            input.mouse_x = wx;
-            input.mouse_y = wy;
-        }
-        input.begin_frame();
-        for (MouseButton b : {MouseButton::left, MouseButton::right, MouseButton::middle}) {
-            if (!input.mouse_check_button_pressed(b)) continue;
-            const size_t n = m.all.size();
-            for (size_t i = 0; i < n; ++i) {
-                Instance* p = m.all[i].get();
-                if (p->alive() && p->mask_contains(input.mouse_x, input.mouse_y)) p->on_mouse_pressed(b);
-            }
-        }
-        if (input.keyboard_check_pressed(vk::anykey)) {
-            for (int k = 2; k < 256; ++k) {
-                if (!input.keyboard_check_pressed(k)) continue;
-                with_all([k](Instance& i) { i.on_key_pressed(k); });
-            }
-        }
-        m.sweep();
-    }
-
-    // 4. steps
-    {
-        const size_t n = m.all.size();
-        for (size_t i = 0; i < n; ++i) {
-            Instance* p = m.all[i].get();
-            p->xprevious = p->x;
-            p->yprevious = p->y;
-        }
-        for (size_t i = 0; i < n; ++i)
-            if (m.all[i]->alive()) m.all[i]->on_begin_step();
-        for (size_t i = 0; i < n; ++i)
-            if (m.all[i]->alive()) m.all[i]->on_step();
-        for (size_t i = 0; i < n; ++i) {
-            Instance* p = m.all[i].get();
-            if (!p->alive()) continue;
-            if (p->moving()) p->apply_motion();
-        }
-        for (size_t i = 0; i < n; ++i)
-            if (m.all[i]->alive()) m.all[i]->on_end_step();
-        particles.step_all();
-        m.sweep();
-    }
-
-    // 5. collisions
-    {
-        const size_t n = m.all.size();
-        for (size_t i = 0; i < n; ++i) {
-            Instance* p = m.all[i].get();
-            if (!p->alive()) continue;
-            const KindInfo* info = kinds.get(p->kind);
-            if (!info || info->collides_with.empty()) continue;
-            for (KindIndex other_kind : info->collides_with) {
-                for (KindIndex k : m.family_of(kinds, other_kind)) {
-                    if (static_cast<size_t>(k) >= m.by_kind.size()) continue;
-                    auto& list = m.by_kind[static_cast<size_t>(k)];
-                    const size_t ln = list.size();
-                    for (size_t j = 0; j < ln && p->alive(); ++j) {
-                        Instance* o = list[j];
-                        if (o != p && o->alive() && boxes_overlap(*p, *o)) p->on_collision(*o);
-                    }
-                }
-            }
-        }
-        m.sweep();
-    }
-
-    // 6. animation
-    {
-        const size_t n = m.all.size();
-        for (size_t i = 0; i < n; ++i) {
-            Instance* p = m.all[i].get();
-            if (!p->alive() || p->image_speed == 0) continue;
-            const int frames = sprites.frame_count(p->sprite_index);
-            if (frames <= 0) continue;
-            p->image_index += p->image_speed;
-            bool ended = false;
-            if (p->image_index >= frames) {
-                p->image_index = std::fmod(p->image_index, frames);
-                ended = true;
-            } else if (p->image_index < 0) {
-                p->image_index = std::fmod(p->image_index, frames) + frames;
-                if (p->image_index >= frames) p->image_index = 0;
-                ended = true;
-            }
-            if (ended) p->on_animation_end();
-        }
-        m.sweep();
-    }
-
-    // 7-9. drawing
+    m.run_alarms();
+    m.sweep();
+    m.sample_input(*this);
+    m.sweep();
+    m.run_steps(particles);
+    m.sweep();
+    m.run_collisions(kinds);
+    m.sweep();
+    m.run_animation(sprites);
+    m.sweep();
     if (canvas_) {
-        Canvas& c = *canvas_;
-        auto& order = m.draw_order;
-        if (m.draw_order_stale) {
-            order.clear();
-            for (const auto& p : m.all)
-                if (p->alive()) order.push_back(p.get());
-            m.draw_order_stale = false;
-        }
-        const auto before = [](const Instance* a, const Instance* b) {
-            return a->depth != b->depth ? a->depth > b->depth : a->order_ < b->order_;
-        };
-        if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
-        if (rooms.get(room_) && background_showcolour) c.clear(background_colour);
-        const View& v = views[0];
-        c.set_offset(v.enabled ? -v.x : 0, v.enabled ? -v.y : 0);
-        // Instances made during drawing wait for the next frame (the list is rebuilt then);
-        // ones destroyed during drawing stay allocated until the sweep below.
-        const size_t n = order.size();
-        // Particle systems go in among the instances by depth (a system drawn before
-        // instances of equal depth).
-        auto& systems = m.systems_by_depth;
-        systems.clear();
-        particles.for_each([&systems](const ParticleSystem& s) {
-            if (s.automatic_draw) systems.push_back(&s);
-        });
-        std::stable_sort(systems.begin(), systems.end(),
-                         [](const ParticleSystem* a, const ParticleSystem* b) { return a->depth > b->depth; });
-        size_t next_system = 0;
-        for (size_t i = 0; i < n; ++i) {
-            while (next_system < systems.size() && systems[next_system]->depth >= order[i]->depth)
-                systems[next_system++]->draw(c);
-            if (order[i]->alive() && order[i]->visible) order[i]->on_draw(c);
-        }
-        while (next_system < systems.size()) systems[next_system++]->draw(c);
-        c.set_offset(0, 0);
-        for (size_t i = 0; i < n; ++i)
-            if (order[i]->alive() && order[i]->visible) order[i]->on_draw_gui(c);
-        c.present();
+        m.draw(*this, *canvas_);
         m.sweep();
     }
-
     ++frames_;
     m.in_frame = false;
 
     // Between frames: game end, restart, room change.
-    if (m.pending_end) {
-        m.pending_end = false;
-        with_all([](Instance& i) { i.on_game_end(); });
-        m.sweep();
-        ended_ = true;
-        return;
-    }
-    if (m.pending_restart) {
-        m.pending_restart = false;
-        m.pending_room = -1;
-        with_all([](Instance& i) { i.on_room_end(); });
-        for (auto& p : m.all) p->dead_ = true;
-        m.by_id.clear();
-        m.need_sweep = true;
-        m.sweep();
-        {
-            std::lock_guard<std::mutex> lock(m.async_mu);
-            m.async_in.clear();
-        }
-        input.clear();
-        input.keyboard_string.clear();
-        for (auto& view : views) view = View{};
-        particles.clear();
-        if (on_restart) on_restart(*this);
-        start();
-        return;
-    }
-    if (m.pending_room >= 0) {
-        const int target = m.pending_room;
-        m.pending_room = -1;
-        const RoomInfo* r = rooms.get(target);
-        if (!r) return;
-        with_all([](Instance& i) { i.on_room_end(); });
-        for (auto& p : m.all)
-            if (p->alive() && !p->persistent) {
-                p->dead_ = true;
-                m.by_id.erase(p->id);
-                m.need_sweep = true;
-            }
-        m.sweep();
-        room_ = target;
-        enter_room_instances(*this, *r);
-        with_all([](Instance& i) { i.on_room_start(); });
-        m.sweep();
-    }
+    if (m.pending_end) m.end_game(*this);
+    else if (m.pending_restart) m.restart_game(*this);
+    else if (m.pending_room >= 0) m.change_room(*this);
 }
 
 } // namespace rt

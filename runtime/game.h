@@ -113,6 +113,8 @@ class RoomTable {
 public:
     int add(RoomInfo info);  // rooms keep the order they are added in: that is the room order
     const RoomInfo* get(int room) const;
+    // For registration code that adds to a room after it was created (its instances).
+    RoomInfo* get_mut(int room);
     int find(std::string_view name) const;  // -1 when unknown
     int first() const { return rooms_.empty() ? -1 : rooms_.front().index; }
     int next(int room) const;      // -1 after the last
@@ -124,6 +126,12 @@ private:
 };
 
 class Platform;   // platform services (platform.h)
+
+// State a layer above the runtime keeps for one game (the game's own context). The game
+// owns it and ends it after its instances, so code holding an instance can reach it.
+struct GameExtension {
+    virtual ~GameExtension() = default;
+};
 
 class Game {
 public:
@@ -152,6 +160,9 @@ public:
     // Runs on game_restart() after every instance is gone and before start(), so the
     // game can rebuild its own context (globals) from scratch.
     std::function<void(Game&)> on_restart;
+    // The layer above's state for this game; set once at registration, null until then.
+    void set_extension(std::unique_ptr<GameExtension> e) { extension_ = std::move(e); }
+    GameExtension* extension() const { return extension_.get(); }
 
     // Platform services (clock, random, dialogs, ini, HTTP, sockets, ...); never null
     // once start() ran: a headless game gets the test implementations.
@@ -230,6 +241,8 @@ private:
     void visit_kind(KindIndex kind, const std::function<bool(Instance&)>& fn) const;
 
     struct Impl;
+    // Declared before impl_ so it ends after the instances and the platform, as they may reach it.
+    std::unique_ptr<GameExtension> extension_;
     std::unique_ptr<Impl> impl_;
     Canvas* canvas_ = nullptr;
     const TextMetrics* metrics_ = nullptr;

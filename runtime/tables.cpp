@@ -76,6 +76,12 @@ const RoomInfo* RoomTable::get(int room) const {
     return nullptr;
 }
 
+RoomInfo* RoomTable::get_mut(int room) {
+    for (auto& r : rooms_)
+        if (r.index == room) return &r;
+    return nullptr;
+}
+
 int RoomTable::find(std::string_view name) const {
     for (const auto& r : rooms_)
         if (r.name == name) return r.index;

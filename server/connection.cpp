@@ -78,9 +78,13 @@ void Connection::parse() {
     if (state_ == State::closed) {
         in_.clear();
         in_.shrink_to_fit();
-    } else {
-        in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(pos));
+        return;
     }
+    in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(pos));
+    // A frame part-way in is timed from its first byte: a tail left after whole frames
+    // began in this read; a tail left with nothing taken keeps its earlier start.
+    if (in_.empty() || held_) partial_since_ms_ = -1;
+    else if (pos > 0 || partial_since_ms_ < 0) partial_since_ms_ = hub_.steady_ms();
 }
 
 void Connection::accept_request(const wire::FrameView& f) {

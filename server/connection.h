@@ -69,6 +69,9 @@ public:
     std::vector<uint8_t> take_output() { return out_.take(); }
     // Milliseconds on the hub's steady clock when the connection was made.
     int64_t created_ms() const { return created_ms_; }
+    // When the first byte of the frame still arriving came (hub's steady clock); -1 while no
+    // frame is part-way in. Frames waiting unserved while held do not count.
+    int64_t partial_since_ms() const { return partial_since_ms_; }
 
     // ---- sending ----------------------------------------------------------------------------
     // Frames body under id into the output. Ignored once closed.
@@ -136,6 +139,7 @@ private:
     Link* link_;
     State state_ = State::awaiting_request;
     int64_t created_ms_ = 0;
+    int64_t partial_since_ms_ = -1;
 
     std::vector<uint8_t> in_;
     wire::Writer out_;

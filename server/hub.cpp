@@ -104,6 +104,11 @@ void Hub::tick() {
             if (now - c.created_ms() > kRequestTimeoutMs) c.drop("no connection request");
             return;
         }
+        // A client trickling a frame byte by byte would hold its connection and buffer.
+        if (c.partial_since_ms() >= 0 && now - c.partial_since_ms() > settings_.frame_timeout_ms) {
+            c.drop("a frame did not arrive whole within " + std::to_string(settings_.frame_timeout_ms) + " ms");
+            return;
+        }
         c.send_ping(now);
     });
 }

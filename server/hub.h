@@ -84,7 +84,8 @@ public:
     void release_sync_window(Connection& c);
 
     // Called by the owner's timer every ping interval: pings every open connection and
-    // ends connections that never sent their request.
+    // ends connections that never sent their request or whose frame part-way in is
+    // older than the frame time-out.
     void tick();
 
     // The first answers to an accepted connection: 1, 56, 25, 35.

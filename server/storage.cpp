@@ -1,7 +1,13 @@
 // Opening planets.db: pragmas, migrations, the prepared-statement cache, the integrity check, the clock.
 #include "server/storage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <system_error>
 
 #include "server/storage_schema.h"
@@ -9,20 +15,55 @@
 
 namespace server {
 
+namespace {
+
+// Creates the folder (and missing parents) readable by this user only; a folder that exists already
+// keeps its permissions (it may be shared with other files of the operator).
+DbStatus make_private_folder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return db_ok();
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return DbError{"cannot create data folder " + folder.string() + ": " + ec.message()};
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 ec);
+    if (ec) return DbError{"cannot restrict permissions of " + folder.string() + ": " + ec.message()};
+    return db_ok();
+}
+
+// Creates the database file 0600 when missing and makes it and its -wal and -shm files 0600.
+DbStatus make_private_files(const std::filesystem::path& db) {
+    const int fd = ::open(db.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0) return DbError{"cannot create " + db.string() + ": " + std::strerror(errno)};
+    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    ::close(fd);
+    if (!ok) return DbError{"cannot restrict permissions of " + db.string() + ": " + std::strerror(errno)};
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = db.string() + suffix;
+        if (::chmod(side.c_str(), S_IRUSR | S_IWUSR) != 0 && errno != ENOENT)
+            return DbError{"cannot restrict permissions of " + side + ": " + std::strerror(errno)};
+    }
+    return db_ok();
+}
+
+}  // namespace
+
 const std::string& StoreValue::text() const {
     static const std::string empty;
     return is_text() ? std::get<1>(v_) : empty;
 }
 
 DbResult<std::unique_ptr<Storage>> Storage::open(const std::filesystem::path& folder, StorageOptions options) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return DbError{"cannot create data folder " + folder.string() + ": " + ec.message()};
+    if (auto made = make_private_folder(folder); !made) return made.error();
 
     std::unique_ptr<Storage> s(new Storage());
     s->path_ = folder / "planets.db";
     s->options_ = std::move(options);
     if (s->options_.hash_iterations < 1) return DbError{"hash_iterations must be at least 1"};
+    // The files hold account names, password hashes and e-mail addresses: readable by the server's
+    // user only, from the first run. SQLite gives the -wal and -shm files it creates the main file's
+    // permissions, so the main file is made 0600 before SQLite opens it; files of an earlier run are
+    // tightened too.
+    if (auto made = make_private_files(s->path_); !made) return made.error();
 
     const int rc = sqlite3_open_v2(s->path_.c_str(), &s->db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -40,11 +81,6 @@ DbResult<std::unique_ptr<Storage>> Storage::open(const std::filesystem::path& fo
         return st.error();
     if (auto st = s->exec("PRAGMA foreign_keys=ON"); !st) return st.error();
     if (auto st = s->migrate(); !st) return st.error();
-    // The file holds password hashes: readable by the server's user only. SQLite gives the -wal and
-    // -shm files the main file's permissions.
-    std::filesystem::permissions(s->path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ec);
-    if (ec) return DbError{"cannot restrict permissions of " + s->path_.string() + ": " + ec.message()};
     return s;
 }
 

@@ -18,13 +18,31 @@ std::string ascii_lower(std::string_view text) {
     return out;
 }
 
+namespace {
+
+std::string_view trim_blanks(std::string_view s) {
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    const auto first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+// Sections name the same thing whatever their letter case and surrounding blanks, so "System" and
+// " system" must not slip past a rule about "system".
+bool same_section(std::string_view a, std::string_view b) {
+    return ascii_lower(trim_blanks(a)) == ascii_lower(trim_blanks(b));
+}
+
+}  // namespace
+
 bool store_write_allowed(const StoreWritePolicy& policy, std::string_view storage_key, StoreOp op,
                          int rights, std::string_view account_name) {
     if (rights > 0) return true;
     const auto section = store_section(storage_key);
     const bool restricted = std::any_of(policy.restricted_sections.begin(), policy.restricted_sections.end(),
-                                        [&](const std::string& s) { return s == section; });
+                                        [&](const std::string& s) { return same_section(s, section); });
     if (!restricted) return true;
+    // The own-ban exception holds for the ban section exactly as the game spells it.
     if (op != StoreOp::write || section != policy.ban_section || account_name.empty()) return false;
     if (storage_key.size() == section.size()) return false;  // no '>' at all
     const auto record = storage_key.substr(section.size() + 1);

@@ -25,7 +25,8 @@ enum class StoreOp { write, erase };
 // The section of a storage key: the text before its first '>' (the whole key when there is none).
 std::string_view store_section(std::string_view storage_key);
 
-// Whether an account of this name and rights may apply the operation to this game-store key.
+// Whether an account of this name and rights may apply the operation to this game-store key. Sections
+// compare with the restricted ones ignoring ASCII letter case and surrounding blanks.
 bool store_write_allowed(const StoreWritePolicy& policy, std::string_view storage_key, StoreOp op,
                          int rights, std::string_view account_name);
 

@@ -2,7 +2,14 @@
 // Listener, per-socket read and write loops, ping timer (see tcp_server.h).
 #include "server/tcp_server.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <vector>
 
 #include "server/connection.h"
@@ -12,6 +19,33 @@
 namespace server {
 
 using asio::ip::tcp;
+
+namespace {
+
+// How long accepting rests when descriptors (or kernel memory) run out, and how often that
+// is logged while it lasts.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+constexpr int64_t kFullLogIntervalMs = 10'000;
+
+bool out_of_resources(const asio::error_code& ec) {
+    if (ec.category() != asio::system_category()) return false;
+    const int e = ec.value();
+    return e == EMFILE || e == ENFILE || e == ENOBUFS || e == ENOMEM;
+}
+
+int open_spare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+// Descriptors kept out of the connections' reach: the database and its journal, the
+// event loop's own, the log, and what libraries open now and then.
+constexpr rlim_t kReservedDescriptors = 32;
+
+size_t connection_cap() {
+    rlimit lim{};
+    if (::getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    return lim.rlim_cur > 2 * kReservedDescriptors ? lim.rlim_cur - kReservedDescriptors : lim.rlim_cur / 2;
+}
+
+} // namespace
 
 // One socket and its connection. Kept alive by the server's map and by its own pending
 // operations; the server forgets it once the socket is closed.
@@ -94,12 +128,16 @@ private:
     bool shut_ = false;
 };
 
-TcpServer::TcpServer(asio::io_context& io, Hub& hub) : io_(io), hub_(hub), acceptor_(io), tick_timer_(io) {
+TcpServer::TcpServer(asio::io_context& io, Hub& hub)
+    : io_(io), hub_(hub), acceptor_(io), tick_timer_(io), accept_pause_(io) {
     hub_.io = &io_;
+    spare_fd_ = open_spare();
+    max_links_ = connection_cap();
 }
 
 TcpServer::~TcpServer() {
     stop();
+    if (spare_fd_ >= 0) ::close(spare_fd_);
     hub_.io = nullptr;
     // Links whose handlers never ran (io_context already stopped) still die here.
     links_.clear();
@@ -117,6 +155,8 @@ bool TcpServer::listen(const std::string& address, int port, std::string& error)
     if (!ec) acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
     if (!ec) acceptor_.bind(ep, ec);
     if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+    // Never blocks the loop when accept_exhausted takes a connection itself.
+    if (!ec) acceptor_.non_blocking(true, ec);
     if (ec) {
         error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + ec.message();
         asio::error_code ignored;
@@ -132,7 +172,13 @@ bool TcpServer::listen(const std::string& address, int port, std::string& error)
 void TcpServer::accept_next() {
     acceptor_.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
         if (stopped_) return;
-        if (!ec) {
+        if (!ec && links_.size() >= max_links_) {
+            // Full: the client hears so at once and the descriptors in reserve stay free.
+            asio::error_code ignored;
+            socket.close(ignored);
+            ++shed_;
+            report_full("the connection limit (" + std::to_string(max_links_) + ") is reached");
+        } else if (!ec) {
             asio::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
             const auto remote = socket.remote_endpoint(ignored);
@@ -140,11 +186,44 @@ void TcpServer::accept_next() {
             auto link = std::make_shared<SocketLink>(*this, id, std::move(socket), remote.address().to_string());
             links_[id] = link;
             link->start();
-        } else {
+        } else if (out_of_resources(ec)) {
+            accept_exhausted(ec);
+            return;
+        } else if (ec != asio::error::operation_aborted) {
             log_warning("accept failed: " + ec.message());
         }
         accept_next();
     });
+}
+
+void TcpServer::accept_exhausted(const asio::error_code& ec) {
+    // The spare descriptor makes room to take the waiting connections and close them at
+    // once, so their clients learn the server is full rather than hang in the backlog.
+    if (spare_fd_ >= 0) {
+        ::close(spare_fd_);
+        for (int k = 0; k < 256; ++k) {
+            const int fd = ::accept4(acceptor_.native_handle(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) break;
+            ::close(fd);
+            ++shed_;
+        }
+        spare_fd_ = open_spare();
+    }
+    report_full("accept paused: " + ec.message());
+    accept_pause_.expires_after(kAcceptPause);
+    accept_pause_.async_wait([this](const asio::error_code& wait_ec) {
+        if (wait_ec || stopped_) return;
+        accept_next();
+    });
+}
+
+void TcpServer::report_full(const std::string& why) {
+    const int64_t now = hub_.steady_ms();
+    if (last_full_log_ms_ >= 0 && now - last_full_log_ms_ < kFullLogIntervalMs) return;
+    log_warning(why + " (" + std::to_string(links_.size()) + " open, " + std::to_string(shed_) +
+                " turned away since the last report)");
+    last_full_log_ms_ = now;
+    shed_ = 0;
 }
 
 void TcpServer::schedule_tick() {
@@ -171,6 +250,7 @@ void TcpServer::stop() {
     asio::error_code ignored;
     acceptor_.close(ignored);
     tick_timer_.cancel();
+    accept_pause_.cancel();
     std::vector<std::shared_ptr<SocketLink>> all;
     for (auto& [id, link] : links_) all.push_back(link);
     for (auto& link : all) link->abort();

@@ -37,6 +37,11 @@ public:
 private:
     friend class SocketLink;
     void accept_next();
+    // Out of descriptors: sheds the connection waiting at the front, logs once per
+    // interval and accepts again after a pause, serving the open connections meanwhile.
+    void accept_exhausted(const asio::error_code& ec);
+    // Logs that clients are turned away, at most once per interval.
+    void report_full(const std::string& why);
     void schedule_tick();
     void forget(uint64_t link_id);
 
@@ -44,6 +49,11 @@ private:
     Hub& hub_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer tick_timer_;
+    asio::steady_timer accept_pause_;
+    int spare_fd_ = -1;              // kept free so a connection can be taken and closed when none is left
+    size_t max_links_ = SIZE_MAX;    // below the descriptor limit, with some in reserve
+    uint64_t shed_ = 0;              // connections turned away since the last log line
+    int64_t last_full_log_ms_ = -1;
     uint16_t port_ = 0;
     bool stopped_ = false;
     uint64_t next_link_ = 1;

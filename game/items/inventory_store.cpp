@@ -13,17 +13,6 @@
 namespace game {
 namespace {
 
-// Item keys are folded letter by letter in the ASCII range only, as the store has always
-// compared them; other bytes compare as they are.
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 std::string slot_key(int slot) { return std::to_string(slot); }
 
 bool slot_has_any_entry(const PlayerStore& s, const std::string& slot) {
@@ -35,13 +24,24 @@ bool slot_has_any_entry(const PlayerStore& s, const std::string& slot) {
 
 } // namespace
 
+// Item keys are folded letter by letter in the ASCII range only, as the store has always
+// compared them; other bytes compare as they are.
+bool inventory_keys_match(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
 int inventory_item_find(const Inventory& inv, const rt::Value& key) {
     if (inv.store == nullptr) return 0;
     const PlayerStore& s = *inv.store;
     const std::string wanted = key.to_string();
     for (int slot = 1; slot <= inventory_slot_count; ++slot) {
         // A free slot reads as "", so the empty key finds the first free slot here.
-        if (equals_ignoring_case(safe_ini_player_read_string(s, inventory_item_section, slot_key(slot)), wanted))
+        if (inventory_keys_match(safe_ini_player_read_string(s, inventory_item_section, slot_key(slot)), wanted))
             return slot;
     }
     for (int slot = 1; slot <= inventory_slot_count; ++slot) {
@@ -66,7 +66,7 @@ void inventory_item_set(Inventory& inv, const rt::Value& key, const rt::Value& c
     // leave the slot as it is.
     if (!std::isfinite(n)) return;
     const int slot = inventory_item_find(inv, key);
-    const std::string key_text = key.to_string();
+    std::string key_text = key.to_string();
     if (slot == 0) {
         if (n >= 1 && inv.hooks.inventory_full) inv.hooks.inventory_full(key_text);
         return;
@@ -74,6 +74,8 @@ void inventory_item_set(Inventory& inv, const rt::Value& key, const rt::Value& c
     const std::string k = slot_key(slot);
     PlayerStore& s = *inv.store;
     if (n >= 1) {
+        if (safe_ini_player_exists(s, inventory_item_section, k))
+            key_text = safe_ini_player_read_string(s, inventory_item_section, k);
         if (inv.hooks.drawer_slot_set) inv.hooks.drawer_slot_set(slot, key_text, n);
         s.orb_ini_player_write(inventory_item_section, k, rt::Value(key_text));
         s.orb_ini_player_write(inventory_item_count_section, k, rt::Value(rt::format_number(n)));

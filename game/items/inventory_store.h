@@ -46,8 +46,13 @@ int inventory_item_find(const Inventory& inv, const rt::Value& key);
 // The held count of the key; 0 when it is not held. Never negative.
 double inventory_item_get(const Inventory& inv, const rt::Value& key);
 // Sets the held count of the key (a number or the text of one). A count of 1 or more writes
-// the key exactly as passed and the count; below 1 frees the key's slot.
+// the count, and the key as passed into a free slot; a held key keeps the letter case it is
+// stored in, so a key spelled otherwise never turns a placeable item into one no tile has.
+// Below 1 frees the key's slot.
 void inventory_item_set(Inventory& inv, const rt::Value& key, const rt::Value& count);
+
+// Whether two item keys name the same item for the store: equal ignoring ASCII letter case.
+bool inventory_keys_match(std::string_view a, std::string_view b);
 
 // The notification text for a refused item, as the game shows it with the general icon.
 std::string inventory_full_text(std::string_view key);

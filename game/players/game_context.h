@@ -5,6 +5,7 @@
 // an instance reaches it with game::context(*instance.game).
 #pragma once
 
+#include "game/items/items_context.h"
 #include "game/players/game_setup.h"
 #include "game/players/peer_social.h"
 #include "runtime/game.h"
@@ -28,7 +29,7 @@ struct GameGlobals {
     std::string planet_name = "<Menu>";
     double version = 32;
     std::string friend_;
-    double drag = 0;
+    // `drag` is the items layer's (ItemsContext::drag): the drawer sets it.
     // rm_start
     double amount = 0;
     // rm_login
@@ -74,14 +75,17 @@ struct GameHooks {
     std::function<void(const std::string&)> notify;
 };
 
-struct GameContext {
-    explicit GameContext(rt::Game& g) : game(g), orb(g) {}
+struct GameContext : ItemsExtension {
+    explicit GameContext(rt::Game& g) : game(g), orb(g), items(g) {}
     rt::Game& game;
     service::Orb orb;
     GameGlobals globals;
     GameSettings settings;
     GameHooks hooks;
     GameOptions options;
+    // The items layer's state of this game: inventory, drawer hooks, `drag`.
+    ItemsContext items;
+    ItemsContext& items_context() override { return items; }
     // Peer messages, chat and commands: their requests, pending removals and hooks.
     PeerSocial social;
 
@@ -93,9 +97,8 @@ struct GameContext {
     service::ScriptRef on_p2p_script = service::script_none;
 };
 
-// Creates the context of a game (once, from register_game); the caller ties its life
-// to the game (register_game hands it to the obj_server kind).
-std::shared_ptr<GameContext> make_context_shared(rt::Game& g);
+// Creates the context of a game (once, from register_game); the game owns it.
+GameContext& make_context(rt::Game& g);
 // The context of a game; the game must have been registered.
 GameContext& context(rt::Game& g);
 GameContext* find_context(const rt::Game& g);

@@ -3,11 +3,14 @@
 // in their order with their creation code, and the scripts the service client calls.
 #include "game/players/game_setup.h"
 
+#include "game/items/obj_inventory.h"
+#include "game/players/draw_helpers.h"
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
 #include "game/players/obj_chat.h"
 #include "game/players/obj_server.h"
 #include "game/players/on_p2p.h"
+#include "game/players/orb_player_store.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
 
@@ -77,6 +80,22 @@ void add_scripts(GameContext& c) {
     });
 }
 
+// The items layer's state: the service client's player store under the inventory, and the
+// calls it makes up into this layer, looked up when they run (the chat joins later).
+void add_items(rt::Game& g, GameContext& c) {
+    bind_player_store(c.items, std::make_unique<OrbPlayerStore>(c.orb));
+    GameContext* ctx = &c;
+    c.items.hooks.chat_add = [ctx](const std::string& line) {
+        if (ctx->hooks.add_chat_line) ctx->hooks.add_chat_line(line);
+    };
+    c.items.hooks.draw_text_cover = [&g](rt::Canvas& canvas, double x, double y, std::string_view text) {
+        static const DrawAssets assets;
+        DrawContext dc{canvas, g.text_metrics(), assets};
+        draw_text_cover(dc, x, y, text);
+    };
+    register_obj_inventory(g);
+}
+
 // "a, b ,c" -> {"a", "b", "c"}; empty names are skipped.
 std::vector<std::string> split_names(const std::string& list) {
     std::vector<std::string> out;
@@ -104,9 +123,9 @@ void read_game_settings(GameSettings& s, const rt::IniFile& ini) {
 } // namespace
 
 void register_game(rt::Game& g, const GameOptions& options) {
-    std::shared_ptr<GameContext> ctx = make_context_shared(g);
-    ctx->options = options;
-    service::OrbConfig& cfg = ctx->orb.config;
+    GameContext& ctx = make_context(g);
+    ctx.options = options;
+    service::OrbConfig& cfg = ctx.orb.config;
     g.platform().save_dir = options.save_dir;
     // settings.ini in the save folder: [service] host, port and what must match the server
     // (salt1, salt2, game_id); [game] the links and advert units. A missing file or key keeps
@@ -115,7 +134,7 @@ void register_game(rt::Game& g, const GameOptions& options) {
         rt::IniFile settings_file;
         if (settings_file.open(options.save_dir + "/settings.ini")) {
             service::orb_config_read(cfg, settings_file);
-            read_game_settings(ctx->settings, settings_file);
+            read_game_settings(ctx.settings, settings_file);
         }
     }
     if (!options.server_host.empty()) cfg.host_forms = {options.server_host, "", "", ""};
@@ -124,19 +143,22 @@ void register_game(rt::Game& g, const GameOptions& options) {
         cfg.fallback_port = 0;
     }
 
-    // The kind table holds the context, so it lives exactly as long as the game.
     rt::KindInfo server;
     server.index = obj_server_index;
     server.name = "obj_server";
     server.persistent = true;
-    server.make = [ctx] { return std::make_unique<obj_server>(); };
+    server.make = [] { return std::make_unique<obj_server>(); };
     g.kinds.add(std::move(server));
 
-    add_scripts(*ctx);
-    register_login_screen(g, *ctx);
+    add_scripts(ctx);
+    add_items(g, ctx);
+    register_login_screen(g, ctx);
     register_obj_chat(g);
-    if (!ctx->hooks.add_chat_line) ctx->hooks.add_chat_line = [&g](const std::string& text) { chat_add(g, text); };
-    add_rooms(g, *ctx);
+    if (!ctx.hooks.add_chat_line) ctx.hooks.add_chat_line = [&g](const std::string& text) { chat_add(g, text); };
+    add_rooms(g, ctx);
+    // Every room where the hand's item matters or the room buttons show holds a drawer.
+    place_inventory_drawer(g, {ctx.rm_menu, ctx.rm_play, ctx.rm_fuse, ctx.rm_info, ctx.rm_friends, ctx.rm_shop,
+                               ctx.rm_shop_blasts, ctx.rm_shop_pets});
 }
 
 } // namespace game

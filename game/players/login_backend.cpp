@@ -4,6 +4,7 @@
 
 #include "game/players/game_context.h"
 #include "game/players/obj_server.h"
+#include "game/players/orb_player_store.h"
 #include "service/orb_accounts.h"
 #include "service/orb_errors.h"
 #include "service/orb_logout.h"
@@ -54,28 +55,8 @@ public:
     PlayerStore& player_store() override { return store_; }
 
 private:
-    class Store final : public PlayerStore {
-    public:
-        explicit Store(service::Orb& o) : o_(o) {}
-        rt::Value orb_ini_player_read(std::string_view section, std::string_view key) const override {
-            return service::orb_ini_player_read(o_, rt::Value(section), rt::Value(key));
-        }
-        bool orb_ini_player_exists(std::string_view section, std::string_view key) const override {
-            return service::orb_ini_player_exists(o_, rt::Value(section), rt::Value(key)) == 1;
-        }
-        void orb_ini_player_write(std::string_view section, std::string_view key, const rt::Value& value) override {
-            service::orb_ini_player_write(o_, rt::Value(section), rt::Value(key), value);
-        }
-        void orb_ini_player_delete(std::string_view section, std::string_view key) override {
-            service::orb_ini_player_delete(o_, rt::Value(section), rt::Value(key));
-        }
-
-    private:
-        service::Orb& o_;
-    };
-
     GameContext& ctx_;
-    Store store_;
+    OrbPlayerStore store_;
 };
 
 } // namespace

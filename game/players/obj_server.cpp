@@ -47,7 +47,7 @@ void obj_server::on_game_start() {
     g.planet_name = "<Menu>";
     g.version = 32;
     g.friend_ = "";
-    g.drag = 0;
+    c.items.drag = 0;
     game->room_goto_next();
 }
 

@@ -106,7 +106,7 @@ TEST(StartUp, StartGlobals) {
     EXPECT_EQ(g.planet_name, "<Menu>");
     EXPECT_EQ(g.version, 32);
     EXPECT_EQ(g.friend_, "");
-    EXPECT_EQ(g.drag, 0);
+    EXPECT_EQ(s.ctx->items.drag, 0);
     EXPECT_EQ(g.amount, 0);
     s.ctx->globals.allowed = 0;
     s.ctx->globals.build = 0;

@@ -61,12 +61,15 @@ TEST_F(InventoryStore, NewKeyTakesTheFirstFreeSlotHeldKeyKeepsItsSlot) {
     EXPECT_EQ(find("anything_else"), 6);
 }
 
-TEST_F(InventoryStore, KeysMatchIgnoringLetterCaseAndTakeTheCallersCase) {
+// A held key keeps the case it is stored in: block_index and the wear rules compare keys
+// exactly, so "OBJ_BLOCK_QW" stored in place of "obj_block_qw" could no longer be placed.
+TEST_F(InventoryStore, KeysMatchIgnoringLetterCaseAndKeepTheStoredCase) {
     set("obj_block_qw", 7);
     EXPECT_EQ(get("OBJ_BLOCK_QW"), 7);
     EXPECT_EQ(find("Obj_Block_Qw"), 1);
     set("OBJ_BLOCK_QW", 4);
-    EXPECT_EQ(stored_key(1), "OBJ_BLOCK_QW");
+    EXPECT_EQ(stored_key(1), "obj_block_qw");
+    EXPECT_EQ(drawer[1].first, "obj_block_qw");
     EXPECT_EQ(stored_count(1), rt::Value("4"));
     EXPECT_EQ(get("obj_block_qw"), 4);
     EXPECT_EQ(find("obj_block_qw2"), 2);
@@ -139,10 +142,8 @@ TEST_F(InventoryStore, UnchangedWritesAndFreeingNothingSendNothing) {
     set("ghost", 2);
     store.clear_sent();
     set("ghost", 2);
-    set("GHOST", rt::Value("2"));   // the key's case changed: one write
-    ASSERT_EQ(store.sent().size(), 1u);
-    EXPECT_EQ(store.sent()[0].storage_key, "inventory_item>1");
-    store.clear_sent();
+    set("GHOST", rt::Value("2"));   // the stored case is kept: nothing changed
+    EXPECT_TRUE(store.sent().empty());
     set("not_held", 0);
     set("not_held", -5);
     EXPECT_TRUE(store.sent().empty());

@@ -36,6 +36,14 @@ std::vector<std::string_view> icon_keys() {
     return keys;
 }
 
+// Pixels of the w × h rectangle at (x, y) that differ from the background, sampled every 2.
+int painted_in(const rt::OffscreenCanvas& c, int x, int y, int w, int h, rt::Color background) {
+    int painted = 0;
+    for (int py = y; py < y + h; py += 2)
+        for (int px = x; px < x + w; px += 2) painted += !(c.pixel(px, py) == background);
+    return painted;
+}
+
 // One table for the sheets, so each icon is painted once for the whole suite.
 class ItemIconSheet : public ::testing::Test {
 protected:
@@ -94,7 +102,8 @@ TEST_F(ItemIconSheet, WorldPicturesAtPlanetSizes) {
     constexpr int cols = 16, pitch = 84;
     const int rows = (static_cast<int>(keys.size()) + cols - 1) / cols;
     rt::OffscreenCanvas c{cols * pitch + 16, rows * 40 + 16, &sprites, &fonts};
-    c.clear(rt::make_color_rgb(120, 170, 230));
+    const rt::Color sky = rt::make_color_rgb(120, 170, 230);
+    c.clear(sky);
     for (size_t i = 0; i < keys.size(); ++i) {
         const double x = 8 + static_cast<double>(i % cols) * pitch, y = 8 + static_cast<double>(i / cols) * 40;
         const rt::SpriteId s = game::item_icon_for(keys[i], game::icon_inventory);
@@ -105,6 +114,15 @@ TEST_F(ItemIconSheet, WorldPicturesAtPlanetSizes) {
     }
     c.present();
     ASSERT_TRUE(c.save_png(shot_path("item_icons_world.png")));
+
+    // Every icon still shows at each of the three sizes.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(std::string(keys[i]));
+        const int x = 8 + static_cast<int>(i % cols) * pitch, y = 8 + static_cast<int>(i / cols) * 40;
+        EXPECT_GT(painted_in(c, x, y + 8, 16, 16, sky), 0) << "16 pixels";
+        EXPECT_GT(painted_in(c, x + 20, y + 4, 24, 24, sky), 0) << "24 pixels";
+        EXPECT_GT(painted_in(c, x + 46, y, 32, 32, sky), 0) << "32 pixels";
+    }
 }
 
 TEST_F(ItemIconSheet, CellPicturesAtFuseSize) {
@@ -115,13 +133,21 @@ TEST_F(ItemIconSheet, CellPicturesAtFuseSize) {
     constexpr int cols = 12, pitch = 86;
     const int rows = (static_cast<int>(keys.size()) + cols - 1) / cols;
     rt::OffscreenCanvas c{cols * pitch + 8, rows * pitch + 8, &sprites, &fonts};
-    c.clear(rt::make_color_rgb(44, 50, 74));
+    const rt::Color ground = rt::make_color_rgb(44, 50, 74);
+    c.clear(ground);
     for (size_t i = 0; i < keys.size(); ++i) {
         const double x = 8 + static_cast<double>(i % cols) * pitch, y = 8 + static_cast<double>(i / cols) * pitch;
         c.draw_sprite_stretched_ext(game::item_icon_for(keys[i], game::icon_inventory), 1, x, y, 78, 78, rt::c_white, 1);
     }
     c.present();
     ASSERT_TRUE(c.save_png(shot_path("item_icons_large.png")));
+
+    // Each cell picture covers a fair part of its square, as at slot size.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(std::string(keys[i]));
+        const int x = 8 + static_cast<int>(i % cols) * pitch, y = 8 + static_cast<int>(i / cols) * pitch;
+        EXPECT_GT(painted_in(c, x, y, 78, 78, ground), 39 * 39 / 8);
+    }
 }
 
 TEST(ItemIconNumbers, IconsAndLoginArtShareOneTableInEitherOrder) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace wle;
 
@@ -295,4 +296,101 @@ TEST(WleScroll, RowsGetThePointerInSurfaceCoordinatesOnlyWhileStill) {
     s.point(150, 160);
     s.frame(s.root);
     EXPECT_EQ(s.events_of(s.row(1)), (std::vector<std::string>{"mouse-hover"}));
+}
+
+namespace {
+
+// A list of ten rows, each holding a text box, with the rows' hooks wired: the event
+// filter acts on a row's first hover, the keyboard window on a box's focus.
+struct HookWindow : FrameEngine {
+    ElementId root, list;
+    std::function<void()> action;
+    int hooks_run = 0;
+    HookWindow() {
+        std::string markup = "<canvas name[root]><scrollbox name[list] style[list]>";
+        for (int i = 0; i < 10; ++i) {
+            const std::string n = std::to_string(i);
+            markup += "<canvas name[row" + n + "] style[row]><textbox name[box" + n + "] style[box]/></canvas>";
+        }
+        root = load("list: { width: 300; height: 200; margin-left: 100; margin-top: 100; }"
+                    "row: { width: max; height: 50; } box: { width: max; height: max; }",
+                    markup + "</scrollbox></canvas>");
+        list = find(root, "list");
+        frame(root);
+        frame(root);
+        e.__kb_when_tb = 1;
+        e.host.show_keyboard = [this] { run(); };
+        wle_register_handler(e, [this](ElementId el, const std::string& name) {
+            if (name == "mouse-hover" && wle_slot(e, el, slot::name).to_string().rfind("row", 0) == 0) run();
+            return true;
+        });
+    }
+    void run() {
+        ++hooks_run;
+        if (action) action();
+    }
+};
+
+}  // namespace
+
+// Hooks run while a list row is stepped may grow every table, load a document, drop
+// caches or replace the rows; the step neither reads freed memory (the sanitizer
+// build checks) nor stops working: later frames still hover and focus rows.
+TEST(WleScroll, HooksRunWhileARowStepsMayChangeTheTables) {
+    struct Case {
+        const char* what;
+        std::function<void(HookWindow&)> act;
+    };
+    const Case cases[] = {
+        {"create 2,000 elements",
+         [](HookWindow& w) {
+             for (int i = 0; i < 2000; ++i) wle_create(w.e, type::container);
+         }},
+        {"load a document",
+         [](HookWindow& w) {
+             wle_load(w.e, "<constants></constants><styles>a: { width: 10; }</styles><layout><canvas>"
+                           "<label style[a]>x</label><scrollbox><canvas></canvas></scrollbox></canvas></layout>");
+         }},
+        {"invalidate the root", [](HookWindow& w) { wle_invalidate_cache(w.e, w.root); }},
+        {"invalidate the list and its rows",
+         [](HookWindow& w) {
+             wle_invalidate_cache(w.e, w.list);
+             for (ElementId r : *wle_children(w.e, w.list)) wle_invalidate_cache(w.e, r);
+         }},
+        {"replace the rows",
+         [](HookWindow& w) {
+             std::string rows;
+             for (int i = 0; i < 10; ++i) {
+                 const std::string n = std::to_string(i);
+                 rows += "<canvas name[row" + n + "] style[row]><textbox name[box" + n + "] style[box]/></canvas>";
+             }
+             wle_replace_children(w.e, w.root, w.list, rows);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HookWindow w;
+        w.action = [&] { c.act(w); };
+        // Hover row 0 (the filter's hook), then press its box (the keyboard's hook).
+        w.point(150, 125);
+        w.frame(w.root);
+        w.input.mouse_down(rt::MouseButton::left);
+        w.frame(w.root);
+        w.input.mouse_up(rt::MouseButton::left);
+        w.frame(w.root);
+        EXPECT_GE(w.hooks_run, 2);
+        w.action = nullptr;
+        // The window goes on: row 2 takes the hover and its box the focus.
+        for (int i = 0; i < 3; ++i) w.frame(w.root);
+        w.events.clear();
+        w.point(150, 225);
+        w.frame(w.root);
+        const ElementId row2 = w.find(w.root, "row2"), box2 = w.find(w.root, "box2");
+        EXPECT_EQ(w.count(row2, "mouse-hover"), 1);
+        w.input.mouse_down(rt::MouseButton::left);
+        w.frame(w.root);
+        w.input.mouse_up(rt::MouseButton::left);
+        w.frame(w.root);
+        EXPECT_EQ(w.e.__focus_item, box2);
+    }
 }

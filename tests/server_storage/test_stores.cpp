@@ -128,7 +128,11 @@ TEST(StoreWritePolicy, Table) {
         {"system>motd", StoreOp::erase, 2, "TL_alice", true},
         {"system", StoreOp::write, 0, "TL_alice", false},          // the whole key is the section
         {"systemx>motd", StoreOp::write, 0, "TL_alice", true},
-        {"System>motd", StoreOp::write, 0, "TL_alice", true},      // sections are case-sensitive
+        {"System>motd", StoreOp::write, 0, "TL_alice", false},     // any letter case
+        {" SYSTEM\t>motd", StoreOp::write, 0, "TL_alice", false},  // blanks around the section
+        {"LOCKED>planet", StoreOp::erase, 0, "TL_alice", false},
+        {"QK5M3TZV9PBXN4C>alice", StoreOp::write, 0, "TL_Alice", false},   // own ban only as the game spells it
+        {"my system>motd", StoreOp::write, 0, "TL_alice", true},
         {"Locked>planet", StoreOp::write, 0, "TL_alice", false},
         {"Locked>planet", StoreOp::write, 1, "TL_alice", true},
         {"status>gems", StoreOp::write, 0, "TL_alice", true},

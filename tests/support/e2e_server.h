@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +23,9 @@ namespace e2e_support {
 class Server {
 public:
     // config: the text of the settings file ("" for none). The server starts at once;
-    // port() is 0 when it did not.
-    explicit Server(std::string config = {}) : config_(std::move(config)) {
+    // port() is 0 when it did not. max_open_files > 0 lowers the child's descriptor limit.
+    explicit Server(std::string config = {}, int max_open_files = 0)
+        : config_(std::move(config)), max_open_files_(max_open_files) {
         char tmpl[] = "/tmp/planets-e2e-XXXXXX";
         if (!::mkdtemp(tmpl)) return;
         root_ = tmpl;
@@ -39,6 +41,7 @@ public:
     Server& operator=(const Server&) = delete;
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0; }
     std::filesystem::path data_dir() const { return root_ / "data"; }
     std::filesystem::path log_path() const { return root_ / "server.log"; }
@@ -54,6 +57,10 @@ public:
         if (::pipe(out) != 0) return false;
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (max_open_files_ > 0) {
+                const rlimit lim{static_cast<rlim_t>(max_open_files_), static_cast<rlim_t>(max_open_files_)};
+                ::setrlimit(RLIMIT_NOFILE, &lim);
+            }
             ::dup2(out[1], STDOUT_FILENO);
             const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             if (err >= 0) ::dup2(err, STDERR_FILENO);
@@ -119,6 +126,7 @@ private:
     }
 
     std::string config_;
+    int max_open_files_ = 0;
     std::filesystem::path root_;
     pid_t pid_ = -1;
     int port_ = 0;

@@ -230,6 +230,9 @@ struct Engine {
     // Subtree caches by id; ids only grow.
     int __wincache_counter = 0;
     std::unordered_map<int, SubtreeCache> __wincache;
+    // Counts every release of a cache (and every wle_init): a walk that ran hooks
+    // compares it to know whether the cache it walks may be gone.
+    unsigned __wincache_epoch = 0;
 
     // Ease table: 3000 samples of the "ease" timing curve.
     std::array<double, 3000> __bezier{};

@@ -336,8 +336,12 @@ void wle_invalidate_cache(Engine& e, ElementId element) {
     if (!wle_exists(e, element)) return;
     // The abandoned cache is released: nothing walks it again, and a window whose rows
     // are replaced at every show must not keep every old cache alive.
-    e.__wincache.erase(wle_int(num(e, element, slot::child_cache)));
+    wle_release_cache(e, wle_int(num(e, element, slot::child_cache)));
     wle_put(e, element, slot::child_cache, -1);
+}
+
+void wle_release_cache(Engine& e, int cache) {
+    if (e.__wincache.erase(cache) > 0) ++e.__wincache_epoch;
 }
 
 const SubtreeCache& wle_cache(Engine& e, ElementId element) {

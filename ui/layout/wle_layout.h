@@ -23,6 +23,8 @@ int wle_build_cache(Engine& e, ElementId element);
 // Appends the element's subtree to the cache (depth 0 for the cache's root).
 void wle_build_cache_recursive(Engine& e, int cache, ElementId element, int depth);
 void wle_invalidate_cache(Engine& e, ElementId element);
+// Releases one cache by id (nothing when there is none) and counts the release.
+void wle_release_cache(Engine& e, int cache);
 
 // The element's cache, built first when it has none (or the one it names is gone).
 const SubtreeCache& wle_cache(Engine& e, ElementId element);

@@ -47,13 +47,23 @@ int ensure_surface(Engine& e, ElementId list, int w, int h, double content) {
     return s;
 }
 
+// The row at position i of the list, or -1 past its end. Stepping a row may reach
+// hooks that create elements (the child-list table then moves) or change the rows, so
+// the list is looked up again for every row and never held across a step.
+ElementId row_at(const Engine& e, ElementId list, size_t i) {
+    const ChildList* rows = wle_children(e, list);
+    return rows && i < rows->size() ? (*rows)[i] : none;
+}
+
 // Rows with no part in the frame, or every row when the list is not painted, still
 // step (tweens, spinners and a focused text box go on), but without the pointer.
 void step_rows_unseen(Engine& e, ElementId list, const FrameInput& in) {
-    const ChildList* rows = wle_children(e, list);
-    if (!rows) return;
     const FrameInput blind = wle_with_pointer(in, NAN, NAN);
-    for (size_t i = 0; i < rows->size(); ++i) wle_step_tree(e, (*rows)[i], blind, true);
+    for (size_t i = 0;; ++i) {
+        const ElementId row = row_at(e, list, i);
+        if (row == none) return;
+        wle_step_tree(e, row, blind, true);
+    }
 }
 
 }  // namespace
@@ -151,14 +161,13 @@ void wle_scroll_pass(Engine& e, ElementId list, double a0, const PointerState& p
     const bool still = at_rest || content < frame;
     const FrameInput row_in = wle_with_pointer(in, still ? in.px - x1 : NAN, still ? in.py - y1 + scroll : NAN);
     const FrameInput blind = wle_with_pointer(in, NAN, NAN);
-    if (const ChildList* rows = wle_children(e, list)) {
-        for (size_t i = 0; i < rows->size(); ++i) {
-            const ElementId row = (*rows)[i];
-            if (!wle_exists(e, row)) continue;
-            const bool seen = !(wle_num(e, row, slot::y2) < scroll || wle_num(e, row, slot::y1) > frame + scroll);
-            wle_step_tree(e, row, seen ? row_in : blind, true);
-            if (seen) wle_draw_at(e, row, false, 0, -scroll);
-        }
+    for (size_t i = 0;; ++i) {
+        const ElementId row = row_at(e, list, i);
+        if (row == none) break;
+        if (!wle_exists(e, row)) continue;
+        const bool seen = !(wle_num(e, row, slot::y2) < scroll || wle_num(e, row, slot::y1) > frame + scroll);
+        wle_step_tree(e, row, seen ? row_in : blind, true);
+        if (seen) wle_draw_at(e, row, false, 0, -scroll);
     }
     cv->surface_reset_target();
 }

@@ -55,33 +55,46 @@ bool culled(const Engine& e, ElementId el) {
 
 bool wle_step_tree(Engine& e, ElementId root, const FrameInput& in, bool nested) {
     if (!wle_exists(e, root)) return false;
-    // The cache is a node of an unordered map: rows stepped below may build caches of
-    // their own, which never moves this one, and nothing in a step releases a cache.
-    const SubtreeCache& cache = wle_cache(e, root);
+    // Hooks reached from the walk (the event filter, the keyboard window) may create
+    // elements, load documents or release caches. The cache is a node of an unordered
+    // map, so building others never moves it; once any cache was released it is looked
+    // up again, and the walk ends when it is gone (the tree changed: a layout is due).
+    const SubtreeCache* cache = &wle_cache(e, root);
+    const int cache_id = wle_int(wle_num(e, root, slot::child_cache));
+    unsigned epoch = e.__wincache_epoch;
+    const auto cache_lost = [&] {
+        if (epoch == e.__wincache_epoch) return false;
+        epoch = e.__wincache_epoch;
+        const auto it = e.__wincache.find(cache_id);
+        cache = it != e.__wincache.end() && it->second.items.size() > 1 && it->second.items[1] == root
+                    ? &it->second : nullptr;
+        return cache == nullptr;
+    };
     bool due = wle_true(wle_num(e, root, slot::content_changed));
     wle_put(e, root, slot::content_changed, 0);
-    const int n = static_cast<int>(cache.items.size());
     if (!nested) {
-        for (int k = 1; k < n; ++k) {
-            const ElementId el = cache.items[static_cast<size_t>(k)];
+        for (size_t k = 1; k < cache->items.size(); ++k) {
+            const ElementId el = cache->items[k];
             if (wle_is_tweening(e, el) &&
                 wle_true(wle_num(e, wle_int(wle_num(e, el, slot::tween_to)), slot::tween_affects_position)))
                 due = true;
         }
     }
-    for (int k = 1; k < n;) {
-        const ElementId el = cache.items[static_cast<size_t>(k)];
+    for (size_t k = 1; k < cache->items.size();) {
+        const ElementId el = cache->items[k];
         if (!wle_exists(e, el)) {
             ++k;
             continue;
         }
         const double a0 = wle_num(e, el, slot::alpha);
         if (wle_true(wle_num(e, el, slot::tween))) wle_tween_step(e, el, due);
+        if (cache_lost()) return true;
         if (!nested && culled(e, el)) {
-            k = cache.skip[static_cast<size_t>(k)];
+            k = static_cast<size_t>(cache->skip[k]);
             continue;
         }
         const PointerState ps = pointer_test(e, el, in);
+        if (cache_lost()) return true;
         const int t = wle_int(wle_num(e, el, slot::element_type));
         if (t == type::textbox) {
             if (!nested && el == e.__focus_item && e.host.keyboard_open && e.host.keyboard_open()) {
@@ -91,11 +104,13 @@ bool wle_step_tree(Engine& e, ElementId root, const FrameInput& in, bool nested)
             wle_textbox_step(e, el, in, ps);
         } else if (t == type::scrollbox) {
             wle_scroll_pass(e, el, a0, ps, in);
-            k = cache.skip[static_cast<size_t>(k)];
+            if (cache_lost()) return true;
+            k = static_cast<size_t>(cache->skip[k]);
             continue;
         } else if (t == type::spinner) {
             wle_put(e, el, slot::animation, wle_num(e, el, slot::animation) + 5);
         }
+        if (cache_lost()) return true;
         ++k;
     }
     return due;

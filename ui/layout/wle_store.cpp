@@ -128,7 +128,7 @@ void release_element(Engine& e, ElementId id) {
     if (surface >= 0 && e.host.surface_free) e.host.surface_free(wle_int(surface));
     else if (surface >= 0 && e.host.canvas && e.host.canvas->surface_exists(wle_int(surface)))
         e.host.canvas->surface_free(wle_int(surface));
-    e.__wincache.erase(wle_int(r->slot[slot::child_cache].number()));
+    wle_release_cache(e, wle_int(r->slot[slot::child_cache].number()));
     if (auto it = e.__constantmap.find(id); it != e.__constantmap.end()) {
         e.constant_maps.destroy(it->second);
         e.__constantmap.erase(it);

@@ -1,0 +1,3 @@
+// A server source that uses the runtime: the server may use wire only.
+#include "wire/frame.h"
+#include "runtime/game.h"
