@@ -242,6 +242,7 @@ void Game::room_goto_next() { room_goto(rooms.next(room_)); }
 void Game::room_restart() { room_goto(room_); }
 void Game::game_restart() { impl_->pending_restart = true; }
 void Game::game_end() { impl_->pending_end = true; }
+bool Game::ending() const { return ended_ || impl_->pending_end; }
 
 namespace {
 

@@ -215,6 +215,9 @@ public:
     void room_restart();
     void game_restart();   // everything rebuilt: all instances destroyed, start() again
     void game_end();       // game end events, then ended() is true
+    // True once game_end() was asked for, before the frame that runs it ends: callers
+    // that go on after a fatal error stop here.
+    bool ending() const;
 
     // Asynchronous events: queued from any source, delivered at the start of the next frame
     // to every instance (the instance filters by socket / request / dialog id).

@@ -2,6 +2,7 @@
 // The window document reader: every value form, every error message byte for byte,
 // and the behaviours of the three scanners.
 #include "ui/layout/wle_init.h"
+#include "ui/layout/wle_layout.h"
 #include "ui/layout/wle_reader.h"
 #include "ui/layout/wle_store.h"
 #include "wle_test_engine.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 using namespace wle;
 
@@ -405,4 +407,110 @@ TEST(WleStyles, NestingIsBounded) {
     wle_parse_styles(r.e, deep + "alpha:1;", r.styles, r.constants);
     EXPECT_EQ(fatal_message([&] { wle_parse_styles(r.e, "b:{" + deep, r.styles, r.constants); }),
               "Error while parsing styles: blocks nested deeper than 64 at 'a'");
+}
+
+namespace {
+
+// What the engine holds: live elements and the containers they and documents own.
+struct Held {
+    size_t elements, lists, property_maps, style_maps, constant_maps;
+    bool operator==(const Held&) const = default;
+};
+Held held(const Engine& e) {
+    size_t alive = 0;
+    for (const ElementRow& row : e.__winel) alive += row.alive ? 1 : 0;
+    return {alive, e.lists.live(), e.property_maps.live(), e.style_maps.live(), e.constant_maps.live()};
+}
+std::ostream& operator<<(std::ostream& os, const Held& h) {
+    return os << h.elements << " elements, " << h.lists << " lists, " << h.property_maps << " property maps, "
+              << h.style_maps << " style maps, " << h.constant_maps << " constant maps";
+}
+// Elements reachable from root through child lists, root included.
+size_t tree_size(const Engine& e, ElementId root) {
+    size_t n = 0;
+    std::vector<ElementId> stack{root};
+    while (!stack.empty()) {
+        const ElementId id = stack.back();
+        stack.pop_back();
+        if (!wle_exists(e, id)) continue;
+        ++n;
+        if (const ChildList* kids = wle_children(e, id)) stack.insert(stack.end(), kids->begin(), kids->end());
+    }
+    return n;
+}
+
+}  // namespace
+
+// A reading that stops on an error takes back everything it made: elements (also those
+// already appended to the parent), their state styles, and the document's maps.
+TEST(WleErrors, AFailedReadingLeavesNothingBehind) {
+    const std::string styles = "s: { width: 5; hover: { alpha: 0.5; } }";
+    const char* broken_layouts[] = {
+        "<canvas><label style[s] hover[s.hover]>a</label><label>b</labl></canvas>",  // wrong closing tag
+        "<canvas><container><textbox /><bogus></container></canvas>",               // unknown tag
+        "<canvas><label>a</label></canvas><canvas><label property[nope=1]>",          // unknown property
+        "<canvas><label style[missing]>a</label></canvas>",                          // unknown style
+        "<canvas><label>@nope</label></canvas>",                                     // unknown constant
+        "<canvas name[a]><label name[b] hover[s.hover] [x]>",                        // bracket out of place
+    };
+    for (const char* layout : broken_layouts) {
+        SCOPED_TRACE(layout);
+        Reader r;
+        const Held before = held(r.e);
+        EXPECT_NE(fatal_message([&] { wle_load(r.e, doc("k:1;", styles, layout)); }), "");
+        EXPECT_EQ(held(r.e), before);
+    }
+    // Broken constants or styles sections also leave no map behind.
+    for (const auto& [constants, style_text] : {std::pair{"a'x:1;", ""}, std::pair{"a:@b;", ""},
+                                                std::pair{"", "s: { width: 5; } t: { bogus: 1; }"},
+                                                std::pair{"", "s: { width: 5 }"}}) {
+        SCOPED_TRACE(std::string(constants) + " | " + style_text);
+        Reader r;
+        const Held before = held(r.e);
+        EXPECT_NE(fatal_message([&] { wle_load(r.e, doc(constants, style_text, "<canvas></canvas>")); }), "");
+        EXPECT_EQ(held(r.e), before);
+    }
+    // Rows read into a list: a failure leaves the list empty and the window working.
+    Reader r;
+    const ElementId root = r.load("", styles, "<canvas><scrollbox name[list]><label>old</label></scrollbox></canvas>");
+    const ElementId list = wle_find(r.e, root, "list");
+    const size_t window = held(r.e).elements;
+    EXPECT_NE(fatal_message([&] {
+                  wle_replace_children(r.e, root, list, "<label style[s]>1</label><label>2</label><label>3</lab>");
+              }),
+              "");
+    EXPECT_TRUE(wle_children(r.e, list)->empty());
+    EXPECT_EQ(held(r.e).elements, window - 1);
+    wle_replace_children(r.e, root, list, "<label>new</label>");
+    wle_position(r.e, root, 0, 0, 1408, 800);
+    EXPECT_EQ(tree_size(r.e, root), window);
+}
+
+// Mark-up that is not well-formed but reads to the end keeps only what is in the tree:
+// a tag cut short by an unescaped "<", and without a parent every top-level element
+// but the last, are destroyed; the Tab chain links only the boxes kept.
+TEST(WleMarkup, ElementsOutsideTheTreeAreDestroyed) {
+    const struct {
+        const char* layout;
+        size_t kept;
+    } rows[] = {
+        {"<canvas><label name[x] <label>a</label></canvas>", 2},
+        {"<canvas><textbox name[t] <textbox name[u] /></canvas>", 2},
+        {"<canvas><label>a</label></canvas><canvas><label>b</label><label>c</label></canvas>", 3},
+        {"<label>lone</label><canvas></canvas>", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.layout);
+        Reader r;
+        const ElementId root = r.load("", "", row.layout);
+        EXPECT_EQ(tree_size(r.e, root), row.kept);
+        EXPECT_EQ(held(r.e).elements, row.kept);
+    }
+    Reader r;
+    const ElementId root = r.load("", "", "<canvas><textbox name[a] /><textbox name[b] <textbox name[c] /></canvas>");
+    const ElementId a = wle_find(r.e, root, "a"), c = wle_find(r.e, root, "c");
+    EXPECT_EQ(wle_find(r.e, root, "b"), -1);
+    EXPECT_EQ(wle_num(r.e, a, slot::next_tab), c);
+    EXPECT_EQ(wle_num(r.e, a, slot::next_enter), c);
+    EXPECT_EQ(wle_num(r.e, c, slot::next_tab), a);
 }

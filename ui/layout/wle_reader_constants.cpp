@@ -8,8 +8,9 @@
 
 namespace wle {
 
-int wle_parse_valuelist(Engine& e, std::string_view section, int lookup) {
-    const int result = e.constant_maps.create();
+namespace {
+
+void read_items(Engine& e, std::string_view section, int lookup, int result) {
     std::string name, value;
     bool in_value = false;
     char quote = 0;
@@ -45,6 +46,18 @@ int wle_parse_valuelist(Engine& e, std::string_view section, int lookup) {
         } else {
             value += c;
         }
+    }
+}
+
+}  // namespace
+
+int wle_parse_valuelist(Engine& e, std::string_view section, int lookup) {
+    const int result = e.constant_maps.create();
+    try {
+        read_items(e, section, lookup, result);
+    } catch (const FatalError&) {
+        e.constant_maps.destroy(result);  // a failed reading leaves no map behind
+        throw;
     }
     return result;
 }

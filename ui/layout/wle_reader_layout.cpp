@@ -69,8 +69,19 @@ public:
         // Tags still open at the end close without a text, so every top-level element
         // reaches the parent (the reader's choice for mark-up that is not well-formed).
         while (!open_.empty()) close_innermost();
-        chain_end();
+        drop_unattached();
+        chain_boxes();
         return result_;
+    }
+
+    // A reading that stopped on an error leaves nothing behind: every element it
+    // made is destroyed, those it already appended to the parent included.
+    void discard() {
+        for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+            if (!wle_exists(e_, *it)) continue;
+            const ElementId up = e_.__winel[static_cast<size_t>(*it)].parent;
+            if (up == none || up == parent_) wle_destroy(e_, *it, false);
+        }
     }
 
 private:
@@ -184,16 +195,9 @@ private:
                               excerpt(excerpt_length) + " (1)");
         if (closing_) return;
         element_ = wle_create(e_, type);
+        created_.push_back(element_);
         wle_put(e_, element_, slot::tag_name, tag_name_);
-        if (type == type::textbox) {
-            if (last_textbox_ != none) {
-                wle_put(e_, last_textbox_, slot::next_tab, element_);
-                wle_put(e_, last_textbox_, slot::next_enter, element_);
-            } else {
-                first_textbox_ = element_;
-            }
-            last_textbox_ = element_;
-        }
+        if (type == type::textbox) boxes_.push_back(element_);
     }
 
     void end_tag() {
@@ -226,6 +230,16 @@ private:
     void top_level(ElementId element) {
         result_ = element;
         if (parent_ != none) wle_add(e_, parent_, element);
+    }
+
+    // Elements that ended in no tree: a tag cut short by an unescaped "<", and, with
+    // no parent, every top-level element but the one returned. They are destroyed, so
+    // a reading leaves no live element that nothing can reach.
+    void drop_unattached() {
+        for (const ElementId el : created_) {
+            if (el == result_ || !wle_exists(e_, el)) continue;
+            if (e_.__winel[static_cast<size_t>(el)].parent == none) wle_destroy(e_, el, false);
+        }
     }
 
     // The stretch before a closing tag is the text of the element it closes.
@@ -282,10 +296,19 @@ private:
         value_.clear();
     }
 
-    void chain_end() {
-        if (last_textbox_ == none) return;
-        wle_put(e_, last_textbox_, slot::next_tab, first_textbox_);
-        wle_put(e_, last_textbox_, slot::next_enter, -1);
+    // The text boxes kept, in document order: Tab and Enter go to the next one; from
+    // the last, Tab goes back to the first and Enter nowhere.
+    void chain_boxes() {
+        std::vector<ElementId> kept;
+        for (const ElementId b : boxes_)
+            if (wle_exists(e_, b)) kept.push_back(b);
+        for (size_t k = 0; k + 1 < kept.size(); ++k) {
+            wle_put(e_, kept[k], slot::next_tab, kept[k + 1]);
+            wle_put(e_, kept[k], slot::next_enter, kept[k + 1]);
+        }
+        if (kept.empty()) return;
+        wle_put(e_, kept.back(), slot::next_tab, kept.front());
+        wle_put(e_, kept.back(), slot::next_enter, -1);
     }
 
     Engine& e_;
@@ -301,7 +324,8 @@ private:
     ElementId element_ = none;          // element of the tag being read
     std::vector<ElementId> open_;       // open elements, innermost last
     ElementId result_ = none;
-    ElementId first_textbox_ = none, last_textbox_ = none;
+    std::vector<ElementId> created_;    // every element made, in creation order
+    std::vector<ElementId> boxes_;      // the text boxes among them
 };
 
 }  // namespace
@@ -309,7 +333,13 @@ private:
 ElementId wle_parse_layout(Engine& e, std::string_view markup, int styles, int constants, ElementId parent) {
     if (styles == none || !e.style_maps.exists(styles))
         wle_fatal(e, "Style data is -1 (not found). Please check your parameters to wle_parse_layout");
-    return MarkupReader(e, markup, styles, constants, parent).run();
+    MarkupReader reader(e, markup, styles, constants, parent);
+    try {
+        return reader.run();
+    } catch (const FatalError&) {
+        reader.discard();
+        throw;
+    }
 }
 
 }  // namespace wle

@@ -39,6 +39,15 @@ void make_font(Engine& e, rt::FontId& font, const FontRequest& request) {
     font = made;
 }
 
+// The maps of a document whose reading failed: its style map with every style's
+// property map, and its constant map.
+void release_maps(Engine& e, int styles, int constants) {
+    if (const StyleMap* sm = e.style_maps.get(styles))
+        for (const auto& [name, map] : *sm) e.property_maps.destroy(map);
+    e.style_maps.destroy(styles);
+    e.constant_maps.destroy(constants);
+}
+
 }  // namespace
 
 ElementId wle_load(Engine& e, std::string_view document) {
@@ -52,9 +61,15 @@ ElementId wle_load(Engine& e, std::string_view document) {
         for (const auto& [name, value] : *globals) doc.emplace(name, value);
     }
     const int styles = e.style_maps.create();
-    wle_parse_styles(e, styles_text, styles, constants);
-    const ElementId root = wle_parse_layout(e, layout_text, styles, constants, none);
-    if (root == none) wle_fatal(e, "Window document has no top-level element in its layout section");
+    ElementId root = none;
+    try {
+        wle_parse_styles(e, styles_text, styles, constants);
+        root = wle_parse_layout(e, layout_text, styles, constants, none);
+        if (root == none) wle_fatal(e, "Window document has no top-level element in its layout section");
+    } catch (const FatalError&) {
+        release_maps(e, styles, constants);
+        throw;
+    }
 
     e.__stylemap[root] = styles;
     e.__constantmap[root] = constants;
@@ -69,11 +84,13 @@ ElementId wle_load(Engine& e, std::string_view document) {
 
 void wle_replace_children(Engine& e, ElementId root, ElementId parent, std::string_view markup) {
     wle_destroy(e, parent, true);
-    wle_parse_layout(e, markup, wle_get_styledata(e, root), wle_get_constantdata(e, root), parent);
+    // The caches go before the reading, so none lists a destroyed row even when the
+    // reading stops on an error.
     wle_invalidate_cache(e, root);
     wle_invalidate_cache(e, parent);
     wle_put(e, root, slot::content_changed, 1);
     wle_put(e, parent, slot::content_changed, 1);
+    wle_parse_layout(e, markup, wle_get_styledata(e, root), wle_get_constantdata(e, root), parent);
 }
 
 }  // namespace wle
