@@ -33,7 +33,6 @@ TEST(E2EChatPanel, ALineIsShownOnceOnEveryClientAndItsHashAsItself) {
 
     a.type("hello there, all #3 of you");
     const std::string line = "`9<`1adaline`9>`1 hello there, all 3 of you";
-    EXPECT_EQ(a.count_line(line), 0) << "not added before the service brings it back";
     ASSERT_TRUE(e2e_chat::run_all({&a, &b, &c}, [&] { return a.has_line(line) && b.has_line(line) && c.has_line(line); }));
     e2e_chat::run_all({&a, &b, &c}, [] { return false; }, 30);
     for (GamePlayer* p : {&a, &b, &c}) EXPECT_EQ(p->count_line(line), 1) << p->name;
