@@ -5,6 +5,7 @@
 #include "runtime/value.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -111,7 +112,7 @@ double IniFile::read_real(std::string_view section, std::string_view key, double
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     double out = 0;
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-    if (ec != std::errc() || ptr == t.data()) return def;
+    if (ec != std::errc() || ptr == t.data() || !std::isfinite(out)) return def;
     return out;
 }
 

@@ -35,7 +35,8 @@ double parse_number(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double out = 0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec != std::errc() || ptr != s.data() + s.size()) return 0;
+    // "inf" and "nan" are texts, not numbers: no number the game stores is infinite.
+    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(out)) return 0;
     return out;
 }
 

@@ -198,11 +198,7 @@ void complete_login(Hub& hub, Connection& c, PlayerId id, const std::string& nam
     w.clear();
     w.s32(static_cast<int32_t>(hub.clock_seconds()));
     c.send(wire::msg_time, w);
-    const uint16_t start = hub.allocate_sync_window(c);
-    w.clear();
-    w.u16(start);
-    w.u16(static_cast<uint16_t>(start + kSyncWindowSize - 1));
-    c.send(wire::msg_sync_window, w);
+    hub.give_sync_window(c, hub.allocate_sync_window(c) / kSyncWindowSize);
     push_game_store(hub, c);
     push_player_store(hub, c);
     push_globals(hub, c);

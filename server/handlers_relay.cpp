@@ -10,8 +10,15 @@
 //   8, 28-30 extended / full sync: u16 number, body -> player, number, body
 //   61       u16 number, variable entry (kind 5) -> the same
 //   62       u16 number, full position -> the same
-//   9        u16 number -> the same (only from the instance's owner)
+//   9        u16 number -> the same
 //   63       u16 number -> 63 number, new owner to every member, the asker included
+//
+// Sync numbers belong to a session (relay.h). A number nobody synced there yet is taken
+// only by the member whose window holds it; from then on only its owner (the taker, or
+// whoever it was handed over to) may sync it again, move it (62), set its variables (61),
+// hand it over (63) or destroy it (9). Anything else is dropped, so no member can take
+// over or remove another's instance. The instances of a member go when it leaves the
+// session, logs out or disconnects.
 //
 // Each player's latest variables and position are kept here and written after every
 // presence announcement of that player (sessions.h), so a joiner sees them at once.
@@ -25,6 +32,7 @@
 // The service assigns no teams, so a team-only chat line reaches the members that
 // share the sender's team number, which is the same (0) for everyone.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -33,6 +41,7 @@
 #include "server/handlers.h"
 #include "server/hub.h"
 #include "server/log.h"
+#include "server/relay.h"
 #include "server/sessions.h"
 #include "wire/message_ids.h"
 #include "wire/position.h"
@@ -48,7 +57,6 @@ constexpr double kRelayPrecision = wire::kPeerPrecision;
 // Bounds on what one player may make the server keep.
 constexpr size_t kMaxStoredVariables = 512;
 constexpr size_t kMaxChatBytes = 4096;
-constexpr size_t kMaxSyncRecords = 65536;
 
 struct PlayerRecord {
     std::map<std::string, wire::CompactValue, std::less<>> variables;
@@ -64,10 +72,19 @@ struct SyncRecord {
     int64_t owner_player = 0;
 };
 
+// The synced instances of one session, by sync number, and how many lie in each window
+// (the numbers past the last window count in the extra slot).
+struct SessionSyncs {
+    std::unordered_map<uint16_t, SyncRecord> by_number;
+    std::array<uint16_t, kSyncWindows + 1> per_window{};
+};
+
 struct RelayState {
     std::unordered_map<uint64_t, PlayerRecord> players;   // by connection id
-    std::unordered_map<uint16_t, SyncRecord> syncs;       // by sync number
+    std::unordered_map<uint16_t, SessionSyncs> syncs;     // by session id
 };
+
+int window_of(uint16_t number) { return std::min(number / kSyncWindowSize, kSyncWindows); }
 
 RelayState& state(Hub& hub) {
     auto& slot = hub.family_state["relay"];
@@ -203,16 +220,56 @@ void write_body_inline(wire::Writer& out, const wire::SyncBody& b) {
     wire::write_sync_body(out, unused, fresh, b.object_index, b.pos, vars);
 }
 
+bool in_own_window(const Connection& c, uint16_t number) {
+    return c.sync_window >= 0 && number / kSyncWindowSize == c.sync_window;
+}
+
+std::string who(const Connection& c) { return "connection " + std::to_string(c.id()) + " (" + c.name + ")"; }
+
+// Whether c may speak for sync number in its session: the instance's owner, or, while
+// nobody synced it there, the member whose window holds it.
+const SyncRecord* find_sync(Hub& hub, uint16_t session, uint16_t number) {
+    auto& syncs = state(hub).syncs;
+    auto in = syncs.find(session);
+    if (in == syncs.end()) return nullptr;
+    auto it = in->second.by_number.find(number);
+    return it == in->second.by_number.end() ? nullptr : &it->second;
+}
+
+bool speaks_for(Hub& hub, const Connection& c, uint16_t number) {
+    const uint16_t session = current_session(hub, c);
+    if (session == 0) return false;
+    const SyncRecord* rec = find_sync(hub, session, number);
+    return rec != nullptr ? rec->owner_connection == c.id() : in_own_window(c, number);
+}
+
+void erase_sync(Hub& hub, uint16_t session, uint16_t number) {
+    auto& syncs = state(hub).syncs;
+    auto in = syncs.find(session);
+    if (in == syncs.end() || in->second.by_number.erase(number) == 0) return;
+    --in->second.per_window[static_cast<size_t>(window_of(number))];
+    if (in->second.by_number.empty()) syncs.erase(in);
+}
+
+// A sync of number by c: records c as its owner the first time; false (logged) when the
+// number is not c's to sync.
+bool take_number(Hub& hub, Connection& c, uint16_t number) {
+    if (!speaks_for(hub, c, number)) {
+        log_debug("relay: " + who(c) + " synced number " + std::to_string(number) + ", which is not its own: dropped");
+        return false;
+    }
+    SessionSyncs& in = state(hub).syncs[current_session(hub, c)];
+    if (in.by_number.try_emplace(number, SyncRecord{c.id(), c.player_id}).second)
+        ++in.per_window[static_cast<size_t>(window_of(number))];
+    return true;
+}
+
 void on_sync(Hub& hub, Connection& c, wire::Reader& r, uint8_t id) {
     const bool once = id == wire::msg_sync_once || id == wire::msg_sync_once_alt;
     const uint16_t number = once ? 0 : r.u16();
     const wire::SyncBody b = wire::read_sync_body(r, c.variable_table(wire::var_kind_sync));
     if (!r.ok() || !c.logged_in) return;
-    if (!once) {
-        RelayState& s = state(hub);
-        if (s.syncs.size() < kMaxSyncRecords || s.syncs.contains(number))
-            s.syncs[number] = SyncRecord{c.id(), c.player_id};
-    }
+    if (!once && !take_number(hub, c, number)) return;
     wire::Writer rest;
     if (!once) rest.u16(number);
     write_body_inline(rest, b);
@@ -228,6 +285,10 @@ void on_instance_variable(Hub& hub, Connection& c, wire::Reader& r) {
     const uint16_t number = r.u16();
     wire::VariableEntry e = wire::read_variable(r, c.variable_table(wire::var_kind_instance));
     if (!r.ok() || !c.logged_in) return;
+    if (!speaks_for(hub, c, number)) {
+        log_debug("relay: " + who(c) + " set a variable of sync number " + std::to_string(number) + " it does not own");
+        return;
+    }
     to_others(hub, c, wire::msg_instance_variable, false, [&](wire::Writer& body, Connection& m) {
         body.u16(number);
         m.write_variable(body, wire::var_kind_instance, e.name, e.value, kRelayPrecision);
@@ -238,29 +299,26 @@ void on_instance_position(Hub& hub, Connection& c, wire::Reader& r) {
     const uint16_t number = r.u16();
     const wire::Position4 p = wire::read_full4d(r);
     if (!r.ok() || !c.logged_in) return;
+    if (!speaks_for(hub, c, number)) {
+        log_debug("relay: " + who(c) + " moved sync number " + std::to_string(number) + " it does not own");
+        return;
+    }
     to_others(hub, c, wire::msg_instance_4d, false, [&](wire::Writer& body, Connection&) {
         body.u16(number);
         wire::write_full4d(body, p);
     });
 }
 
-bool owns(Hub& hub, const Connection& c, uint16_t number) {
-    auto& syncs = state(hub).syncs;
-    auto it = syncs.find(number);
-    // A number the server never saw synced (a one-time copy has none) is its sender's.
-    return it == syncs.end() || it->second.owner_connection == c.id();
-}
-
 void on_instance_destroy(Hub& hub, Connection& c, wire::Reader& r) {
     const uint16_t number = r.u16();
     if (!r.ok() || !c.logged_in) return;
-    if (!owns(hub, c, number)) {
+    if (!speaks_for(hub, c, number)) {
         // A receiver's copy went away: the owner's instance stays.
-        log_debug("relay: connection " + std::to_string(c.id()) + " tried to destroy sync number " +
-                  std::to_string(number) + " it does not own");
+        log_debug("relay: " + who(c) + " tried to destroy sync number " + std::to_string(number) +
+                  " it does not own");
         return;
     }
-    state(hub).syncs.erase(number);
+    erase_sync(hub, current_session(hub, c), number);
     to_others(hub, c, wire::msg_instance_destroy, false, [&](wire::Writer& body, Connection&) { body.u16(number); });
 }
 
@@ -269,9 +327,9 @@ void on_instance_destroy(Hub& hub, Connection& c, wire::Reader& r) {
 void on_handover(Hub& hub, Connection& c, wire::Reader& r) {
     const uint16_t number = r.u16();
     if (!r.ok() || !c.logged_in) return;
-    auto& syncs = state(hub).syncs;
-    auto it = syncs.find(number);
-    if (it == syncs.end() || it->second.owner_connection != c.id()) {
+    const uint16_t session = current_session(hub, c);
+    const SyncRecord* rec = session == 0 ? nullptr : find_sync(hub, session, number);
+    if (rec == nullptr || rec->owner_connection != c.id()) {
         log_debug("relay: hand-over of sync number " + std::to_string(number) + " by a connection that does not own it");
         return;
     }
@@ -282,7 +340,7 @@ void on_handover(Hub& hub, Connection& c, wire::Reader& r) {
         auto after = std::next(self);
         next = after == members.end() ? members.front() : *after;
     }
-    it->second = SyncRecord{next->id(), next->player_id};
+    state(hub).syncs[session].by_number[number] = SyncRecord{next->id(), next->player_id};
     for (Connection* m : members) {
         wire::Writer body;
         body.u16(number);
@@ -291,13 +349,28 @@ void on_handover(Hub& hub, Connection& c, wire::Reader& r) {
     }
 }
 
-void forget(Hub& hub, Connection& c) {
-    RelayState& s = state(hub);
-    s.players.erase(c.id());
-    std::erase_if(s.syncs, [&](const auto& kv) { return kv.second.owner_connection == c.id(); });
-}
+// The instances go with the session membership (forget_session_instances, called by
+// the sessions family); what the player published goes here.
+void forget(Hub& hub, Connection& c) { state(hub).players.erase(c.id()); }
 
 } // namespace
+
+bool sync_window_has_instances(Hub& hub, uint16_t session, int window) {
+    auto& syncs = state(hub).syncs;
+    auto in = syncs.find(session);
+    return in != syncs.end() && window >= 0 && window < kSyncWindows &&
+           in->second.per_window[static_cast<size_t>(window)] > 0;
+}
+
+void forget_session_instances(Hub& hub, Connection& c, uint16_t session) {
+    auto& syncs = state(hub).syncs;
+    auto in = syncs.find(session);
+    if (in == syncs.end()) return;
+    std::vector<uint16_t> owned;
+    for (const auto& [number, rec] : in->second.by_number)
+        if (rec.owner_connection == c.id()) owned.push_back(number);
+    for (uint16_t number : owned) erase_sync(hub, session, number);
+}
 
 void register_relay_handlers(Hub& hub) {
     (void)state(hub);

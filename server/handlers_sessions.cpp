@@ -2,6 +2,8 @@
 // Handlers of sessions (see sessions.h):
 //   92  create: u8 type, string tag -> 92 u16 id of the session the player is now in
 //   93  join: u16 id -> 92 u16 id
+// A mover whose sync window another member of the new session holds gets a free one
+// (25) before the 92; when every window is held there, the move is refused and logged.
 // and the pushes that follow every move: presence (5) to the mover and to the members
 // of both sessions, and the session list (94) to every logged-in client.
 //
@@ -22,6 +24,7 @@
 #include "server/handlers.h"
 #include "server/hub.h"
 #include "server/log.h"
+#include "server/relay.h"
 #include "server/sessions.h"
 #include "wire/message_ids.h"
 
@@ -121,6 +124,7 @@ void detach(Hub& hub, Connection& c, Presence type) {
     if (at == s.session_of.end()) return;
     const uint16_t id = at->second;
     s.session_of.erase(at);
+    forget_session_instances(hub, c, id);
     auto it = s.sessions.find(id);
     if (it == s.sessions.end()) return;
     std::erase(it->second.members, c.id());
@@ -141,6 +145,19 @@ void move_into(Hub& hub, Connection& c, uint16_t to) {
         c.send(wire::msg_session, w);
         return;
     }
+    // The mover needs a sync window no member of the new session holds; when every
+    // window is held there, it stays where it is.
+    int window = c.sync_window;
+    if (auto target = s.sessions.find(to); target != s.sessions.end()) {
+        window = hub.pick_sync_window(c, open_members(hub, target->second, &c),
+                                      [&](int w) { return sync_window_has_instances(hub, to, w); });
+        if (window < 0) {
+            log_warning("session " + std::to_string(to) + " (" + target->second.tag + "): all " +
+                        std::to_string(kSyncWindows) + " sync windows are held by its members, so " + c.name +
+                        " (connection " + std::to_string(c.id()) + ") cannot join");
+            return;
+        }
+    }
     // The mover first hears that the members of the old session are gone.
     if (from != s.session_of.end()) {
         if (auto old = s.sessions.find(from->second); old != s.sessions.end())
@@ -160,6 +177,7 @@ void move_into(Hub& hub, Connection& c, uint16_t to) {
     target.members.push_back(c.id());
     s.session_of[c.id()] = to;
 
+    if (window != c.sync_window) hub.give_sync_window(c, window);
     wire::Writer w;
     w.u16(to);
     c.send(wire::msg_session, w);

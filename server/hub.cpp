@@ -91,6 +91,42 @@ uint16_t Hub::allocate_sync_window(Connection& c) {
     return static_cast<uint16_t>(best * kSyncWindowSize);
 }
 
+int Hub::pick_sync_window(const Connection& c, const std::vector<Connection*>& others,
+                          const std::function<bool(int)>& avoid) const {
+    std::array<bool, kSyncWindows> held{};
+    for (const Connection* o : others)
+        if (o != &c && o->sync_window >= 0 && o->sync_window < kSyncWindows) held[o->sync_window] = true;
+    const int own = c.sync_window;
+    if (own >= 0 && own < kSyncWindows && !held[own] && !avoid(own)) return own;
+    int best = -1;
+    bool best_avoided = true;
+    for (int k = 0; k < kSyncWindows; ++k) {
+        const int w = (next_window_ + k) % kSyncWindows;
+        if (held[w]) continue;
+        const bool avoided = avoid(w);
+        if (best < 0 || (best_avoided && !avoided) ||
+            (avoided == best_avoided && window_users_[w] < window_users_[best])) {
+            best = w;
+            best_avoided = avoided;
+        }
+    }
+    return best;
+}
+
+void Hub::give_sync_window(Connection& c, int w) {
+    if (w < 0 || w >= kSyncWindows) return;
+    if (w != c.sync_window) {
+        release_sync_window(c);
+        ++window_users_[w];
+        c.sync_window = w;
+    }
+    const uint16_t start = static_cast<uint16_t>(w * kSyncWindowSize);
+    wire::Writer window;
+    window.u16(start);
+    window.u16(static_cast<uint16_t>(start + kSyncWindowSize - 1));
+    c.send(wire::msg_sync_window, window);
+}
+
 void Hub::release_sync_window(Connection& c) {
     if (c.sync_window < 0 || c.sync_window >= kSyncWindows) return;
     if (window_users_[c.sync_window] > 0) --window_users_[c.sync_window];
@@ -120,11 +156,7 @@ void Hub::greet(Connection& c) {
     time.s32(static_cast<int32_t>(clock_seconds()));
     c.send(wire::msg_time, time);
 
-    const uint16_t start = allocate_sync_window(c);
-    wire::Writer window;
-    window.u16(start);
-    window.u16(static_cast<uint16_t>(start + kSyncWindowSize - 1));
-    c.send(wire::msg_sync_window, window);
+    give_sync_window(c, allocate_sync_window(c) / kSyncWindowSize);
 
     wire::Writer limits;
     limits.s32(settings_.game_store_limit);

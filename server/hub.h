@@ -80,8 +80,19 @@ public:
     // than kSyncWindows are open (beyond that, one of the least shared windows);
     // answers its start. A connection's earlier window is released first. Windows are
     // handed out in turn, so a window just released is the last to be given again.
+    // Only the members of one session must hold distinct windows (syncs are relayed
+    // within a session): the sessions family gives a joiner a window of its own there
+    // (pick_sync_window), so this first window is only a starting point.
     uint16_t allocate_sync_window(Connection& c);
     void release_sync_window(Connection& c);
+    // The window for c among others that must not share one (the members of a session):
+    // c's own when no other holds it and avoid(w) is false, else a window held by none of
+    // them, one that avoid() spares first, the least used first; -1 when every window is
+    // held by one of them.
+    int pick_sync_window(const Connection& c, const std::vector<Connection*>& others,
+                         const std::function<bool(int)>& avoid) const;
+    // Gives c window w (as picked) and tells its client (message 25).
+    void give_sync_window(Connection& c, int w);
 
     // Called by the owner's timer every ping interval: pings every open connection and
     // ends connections that never sent their request or whose frame part-way in is

@@ -78,6 +78,9 @@ struct OrbConfig {
     uint32_t frame_cap = (1u << 21) - 1;
     // Bytes the receive buffer may hold before the connection is dropped.
     size_t receive_cap = 4u << 21;
+    // Bytes the send buffer may hold unsent; past it the service is taken to have stopped
+    // reading and the connection counts as lost (the bytes are dropped).
+    size_t send_cap = 4u << 21;
 };
 
 class Orb : public OrbState {

@@ -4,6 +4,8 @@
 // Send path: a message body is built in _b; XRelay_send frames it into
 // __send_buffer; XRelay_step flushes once at its end. A send that takes 0 bytes
 // (would block) keeps the rest for the next flush; a negative one is a lost connection.
+// The buffer is bounded (OrbConfig::send_cap): a service that stops reading, or a lost
+// connection that bytes keep queueing for, never grows it past the bound.
 #include "service/xrelay_framing.h"
 
 #include "runtime/platform.h"
@@ -21,18 +23,28 @@ void XRelay_preparesend(Orb& o) { o._b.clear(); }
 
 namespace {
 void append(OrbBuffer& out, const wire::Writer& w) { out.append(w.data().data(), w.size()); }
+
+// Checked once a whole frame is queued, so a frame is never cut. The dropped bytes
+// matter to no one: the next connection starts a new stream with fresh caches.
+void bound_send_buffer(Orb& o) {
+    if (o.__send_buffer.pos <= o.config.send_cap) return;
+    o.__send_buffer.rewind();
+    if (o.__socket_connected || o.__socket_connecting) XRelay_connection_lost(o, "send buffer over its bound");
+}
 } // namespace
 
 void XRelay_send(Orb& o, int id) {
     wire::Writer framed(o._b.size() + 4);
     wire::write_frame(framed, static_cast<uint8_t>(id), o._b.span());
     append(o.__send_buffer, framed);
+    bound_send_buffer(o);
 }
 
 void XRelay_sendspecial(Orb& o, int id) {
     wire::Writer framed(o._b.size() + 3);
     wire::write_special_frame(framed, static_cast<uint8_t>(id), o._b.span());
     append(o.__send_buffer, framed);
+    bound_send_buffer(o);
 }
 
 int XRelay_flush(Orb& o) {

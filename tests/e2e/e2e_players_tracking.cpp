@@ -2,12 +2,14 @@
 // tracks it (smoothing mode 8), hides while A is in another room, and a late joiner C
 // sees A's published state at once. Real server, headless clients, loopback.
 #include "e2e_sync_fixture.h"
+#include "runtime/platform.h"
 #include "service/orb_self.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <deque>
+#include <memory>
 
 namespace {
 
@@ -43,6 +45,24 @@ constexpr double kCurveAllowance = 2.0;
 // busy machine never fails the test: the bound checks the lag is finite, not its size.
 constexpr size_t kLagFrames = 150;
 
+// Time that moves one room-speed frame per game frame, from where the clock stood, so the
+// easing sees the frame rate a player sees however busy the machine running the test is
+// (the wall clock under load puts many frames of path into one interpolation period).
+class FrameClock final : public rt::Clock {
+public:
+    explicit FrameClock(rt::Game& g)
+        : game_(g), was_(g.platform().clock->micros()), unix_(g.platform().clock->unix_seconds()),
+          frame0_(g.frame_count()) {}
+    int64_t micros() const override { return was_ + (game_.frame_count() - frame0_) * 1'000'000 / 30; }
+    int64_t unix_seconds() const override { return unix_ + (micros() - was_) / 1'000'000; }
+
+private:
+    const rt::Game& game_;
+    int64_t was_, unix_, frame0_;
+};
+
+void use_frame_clock(rt::Game& g) { g.platform().clock = std::make_unique<FrameClock>(g); }
+
 struct Session {
     Server server{e2e_accounts::kConfig};
 };
@@ -58,6 +78,8 @@ TEST(E2EPlayers, AvatarTracksThePathWithinQuantisationAndLagAndHidesInAnotherRoo
     rt::Instance* me = a.game().instance_create(path_at(0).x, path_at(0).y, a.me);
     ASSERT_NE(me, nullptr);
     b.o().__spc = 8;
+    use_frame_clock(a.game());
+    use_frame_clock(b.game());
     ASSERT_TRUE(e2e_sync::run_all({&a, &b}, [&] { return b.avatar_of(a) && a.knows(b); })) << "B has an avatar of A";
 
     std::deque<Point> path;

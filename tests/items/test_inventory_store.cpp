@@ -92,6 +92,8 @@ TEST_F(InventoryStore, CountsAreStoredAsDecimalText) {
 TEST_F(InventoryStore, StoredCountsThatAreNotPositiveReadAsZero) {
     const struct { const char* text; double expected; } cases[] = {
         {"2.50", 2.5}, {"0", 0}, {"-4", 0}, {"abc", 0}, {"", 0}, {"7", 7},
+        // Texts the number reader would take as infinite or undefined are no counts.
+        {"inf", 0}, {"INF", 0}, {"infinity", 0}, {"nan", 0}, {"-nan", 0}, {"1e999", 0},
     };
     for (const auto& c : cases) {
         store.orb_ini_player_write("inventory_item", "1", "ghost");

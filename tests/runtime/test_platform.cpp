@@ -105,6 +105,10 @@ TEST(IniFile, RoundTripThroughTheFile) {
     EXPECT_DOUBLE_EQ(ini.read_real("numbers", "pi", 0), 3.14159);
     EXPECT_EQ(ini.read_real("numbers", "whole", 0), 42);
     EXPECT_EQ(ini.read_real("textbox_input", "email", -1), -1) << "a text that is no number reads as the default";
+    ini.write_string("numbers", "inf", "inf");
+    ini.write_string("numbers", "nan", "nan");
+    EXPECT_EQ(ini.read_real("numbers", "inf", -1), -1) << "nor does one that is not finite";
+    EXPECT_EQ(ini.read_real("numbers", "nan", -1), -1);
     EXPECT_TRUE(ini.section_exists("numbers"));
     ini.key_delete("numbers", "pi");
     EXPECT_FALSE(ini.key_exists("numbers", "pi"));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace orbtest;
 using namespace service;
 
@@ -110,4 +112,42 @@ TEST(OrbFlush, FailedSendsQueueOneLostConnectionPerLoss) {
     EXPECT_EQ(o.__actions.size(), 1u);
     EXPECT_EQ(o.__actions.front().type, action_disconnect);
     EXPECT_GT(o.__send_buffer.pos, 0u) << "unsent bytes stay queued";
+}
+
+TEST(OrbFlush, SendBufferPastItsBoundCountsAsLostAndIsDropped) {
+    struct Case {
+        const char* label;
+        bool connected;        // the connection still stands when the bound is passed
+        int lost_expected;     // connection-lost actions queued by the bound
+    };
+    const Case cases[] = {
+        {"the service stopped reading", true, 1},
+        {"the connection was already lost", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        OrbFixture f;
+        f.configure();
+        Orb& o = *f.orb;
+        o.config.send_cap = 4096;
+        if (!c.connected) {
+            f.sockets->send_script = {-1};
+            XRelay_flush(o);
+            o.__actions.clear();
+        }
+        const int lost_before = o.lost_count;
+        f.sockets->send_script.assign(200, 0);   // every send would block
+        size_t most = 0;
+        for (int i = 0; i < 200; ++i) {
+            XRelay_preparesend(o);
+            for (int j = 0; j < 100; ++j) o._b.u8(static_cast<uint8_t>(j));
+            XRelay_send(o, 3);
+            XRelay_flush(o);
+            most = std::max(most, o.__send_buffer.pos);
+        }
+        EXPECT_LE(most, o.config.send_cap) << "never grows past its bound";
+        EXPECT_EQ(o.lost_count - lost_before, c.lost_expected);
+        EXPECT_EQ(static_cast<int>(o.__actions.size()), c.lost_expected) << "one loss, not one per send";
+        EXPECT_EQ(o.__socket_connected, 0);
+    }
 }
