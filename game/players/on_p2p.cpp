@@ -40,8 +40,8 @@ struct Message {
         return i < args.size() ? std::string(bound_drawn_text(args[i].to_string(), max)) : std::string();
     }
     std::string name(size_t i) const { return text(i, name_max_bytes); }
-    // A number argument; one that is not finite (a text "nan") reads as -1, which no
-    // check accepts as a position, a count or an action.
+    // A number argument; one that is not finite reads as -1, which no check accepts as a
+    // position, a count or an action.
     double number(size_t i) const {
         const double v = i < args.size() ? args[i].to_number() : 0;
         return std::isfinite(v) ? v : -1;

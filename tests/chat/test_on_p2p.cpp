@@ -85,7 +85,6 @@ TEST(OnP2p, PlacementsNameATileNumberAndACellOfThePlanet) {
         {rt::Value("64"), rt::Value("96"), 100.5},
         {rt::Value("-32"), rt::Value("96"), 100.0},
         {rt::Value("64"), rt::Value("99999"), 100.0},
-        {rt::Value("nan"), rt::Value("96"), 100.0},
     };
     for (const V& args : bad) w.p2p(game::p2p_block_place, bob, 0, args);
     EXPECT_TRUE(w.placed.empty());

@@ -37,7 +37,7 @@ namespace e2e_chat {
 using e2e_support::Server;
 
 // The server's settings: cheap password hashing, and the moderator account.
-inline constexpr const char* kConfig = "[accounts]\nhash_iterations = 1000\n[rights]\nTL_mod = 1\n";
+inline constexpr const char* kConfig = "[accounts]\nhash_iterations = 1000\n[rights]\nTL_moderator = 1\n";
 
 class stand_in final : public rt::Instance {};
 
@@ -60,7 +60,7 @@ public:
         o.save_dir = dir_;
         o.headless = true;
         game::register_game(game, o);
-        for (const char* kind : {"obj_world", "obj_player"})
+        for (const char* kind : {"obj_world", "obj_player", "obj_block_qi"})
             if (game.kinds.find(kind) == rt::kind_none) game.kinds.add<stand_in>(kind);
         ctx = game::find_context(game);
         auto shown = ctx->hooks.notify;
