@@ -194,6 +194,10 @@ void orb_config_read(OrbConfig& config, const rt::IniFile& ini) {
     config.login_salt1_base64 = ini.read_string("service", "salt1", config.login_salt1_base64);
     config.login_salt2 = ini.read_string("service", "salt2", config.login_salt2);
     config.game_id = ini.read_real("service", "game_id", config.game_id);
+    // The service recognises the client by these; they must equal the server's [handshake].
+    for (size_t i = 0; i < config.handshake.size(); ++i)
+        config.handshake[i] = ini.read_real("service", "constant" + std::to_string(i + 1), config.handshake[i]);
+    config.website = ini.read_string("service", "website", config.website);
 }
 
 } // namespace service

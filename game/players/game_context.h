@@ -11,6 +11,7 @@
 #include "runtime/game.h"
 #include "runtime/value.h"
 #include "service/orb_state.h"
+#include "service/windows/windows_state.h"
 
 #include <functional>
 #include <memory>
@@ -79,6 +80,9 @@ struct GameContext : ItemsExtension {
     explicit GameContext(rt::Game& g) : game(g), orb(g), items(g) {}
     rt::Game& game;
     service::Orb orb;
+    // The client's built-in windows and the layout engine they live in (after orb: they
+    // hold it, so they end first).
+    service::windows::Windows windows{orb};
     GameGlobals globals;
     GameSettings settings;
     GameHooks hooks;

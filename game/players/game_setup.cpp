@@ -13,6 +13,7 @@
 #include "game/players/orb_player_store.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
+#include "service/windows/windows_attach.h"
 
 namespace game {
 
@@ -110,6 +111,12 @@ std::vector<std::string> split_names(const std::string& list) {
     return out;
 }
 
+// The host name of a web-site address: "https://planets.example/help" -> "planets.example".
+std::string website_host(std::string_view address) {
+    if (const size_t scheme = address.find("://"); scheme != std::string_view::npos) address.remove_prefix(scheme + 3);
+    return std::string(address.substr(0, address.find('/')));
+}
+
 void read_game_settings(GameSettings& s, const rt::IniFile& ini) {
     s.community_link = ini.read_string("game", "community_link", s.community_link);
     s.log_endpoint_host = ini.read_string("game", "log_endpoint_host", s.log_endpoint_host);
@@ -127,8 +134,8 @@ void register_game(rt::Game& g, const GameOptions& options) {
     ctx.options = options;
     service::OrbConfig& cfg = ctx.orb.config;
     g.platform().save_dir = options.save_dir;
-    // settings.ini in the save folder: [service] host, port and what must match the server
-    // (salt1, salt2, game_id); [game] the links and advert units. A missing file or key keeps
+    // settings.ini in the save folder: [service] host, port, the web site and what must match
+    // the server (salt1, salt2, game_id, constant1-4); [game] the links and advert units. A missing file or key keeps
     // the defaults, which match the server's. The command line wins over the file.
     {
         rt::IniFile settings_file;
@@ -137,6 +144,9 @@ void register_game(rt::Game& g, const GameOptions& options) {
             read_game_settings(ctx.settings, settings_file);
         }
     }
+    // The windows take the client's hooks before the driver's orb_init runs wle_init.
+    service::windows::windows_attach(ctx.orb, ctx.windows);
+    ctx.windows.engine.host.web_host = website_host(cfg.website);
     if (!options.server_host.empty()) cfg.host_forms = {options.server_host, "", "", ""};
     if (options.server_port > 0) {
         cfg.port = options.server_port;

@@ -37,12 +37,11 @@ using Row = std::vector<Key>;
 // A label as the reader shows it unchanged: mark-up characters escaped, and a leading
 // "@" kept from being read as a constant.
 std::string escape_label(const std::string& text) {
-    std::string out;
+    std::string out(!text.empty() && text[0] == '@' ? 1 : 0, '\\');
     for (char ch : text) {
         if (ch == '<' || ch == '>' || ch == '/' || ch == '\\' || ch == '[' || ch == ']' || ch == ',') out += '\\';
         out += ch;
     }
-    if (!out.empty() && out[0] == '@') out.insert(0, "\\");
     return out;
 }
 

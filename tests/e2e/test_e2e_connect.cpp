@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <ctime>
 #include <functional>
 #include <thread>
@@ -25,9 +27,10 @@ namespace {
 struct HeadlessGame {
     rt::Game game;
     game::GameContext* ctx = nullptr;
-    explicit HeadlessGame(int port) {
+    explicit HeadlessGame(int port, const std::string& save_dir = ".") {
         game.set_platform(rt::make_headless_platform());
         game::GameOptions o;
+        o.save_dir = save_dir;
         o.server_host = "127.0.0.1";
         o.server_port = port;
         o.headless = true;
@@ -148,4 +151,36 @@ TEST(E2EConnect, TwoGamesInOneProcessAreTwoClients) {
         b.game.frame();
         return a.asked("Connection lost!") && b.asked("Connection lost!");
     }));
+}
+
+TEST(E2EConnect, HandshakeConstantsFromTheSettingsFileMustMatchTheServers) {
+    e2e_support::Server server("[handshake]\ngame_id=42\nconstant1=3.5\nconstant2=-7\nconstant3=0\nconstant4=1e9\n");
+    ASSERT_GT(server.port(), 0) << "the server did not start";
+    struct Case {
+        const char* label;
+        const char* settings;   // the game's settings.ini, "" for none
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the same constants", "[service]\ngame_id=42\nconstant1=3.5\nconstant2=-7\nconstant4=1e9\n", true},
+        {"the defaults", "", false},
+        {"one constant differs", "[service]\ngame_id=42\nconstant1=3.5\nconstant2=-7\nconstant4=1\n", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string dir = ::testing::TempDir() + "/handshake_" + std::to_string(n++);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (*c.settings) std::ofstream(dir + "/settings.ini") << c.settings;
+        HeadlessGame g(server.port(), dir);
+        ASSERT_NE(g.ctx, nullptr);
+        if (c.accepted) {
+            EXPECT_TRUE(g.run_until([&] { return service::orb_info_isresponding(g.orb()) == 1; }));
+        } else {
+            // A refused client sees its connection closed without ever being accepted.
+            EXPECT_TRUE(g.run_until([&] { return g.orb().lost_count > 0; }));
+            EXPECT_EQ(service::orb_info_isresponding(g.orb()), 0);
+        }
+    }
 }

@@ -177,7 +177,8 @@ TEST(StartUp, SettingsFileConfiguresTheServiceAndTheGameAndTheCommandLineWins) {
     std::filesystem::create_directories(dir);
     {
         std::ofstream f(dir + "/settings.ini");
-        f << "[service]\nhost=planets.invalid\nport=26000\nsalt2=pepper\n"
+        f << "[service]\nhost=planets.invalid\nport=26000\nsalt2=pepper\nconstant3=9\n"
+             "website=https://planets.invalid/help\n"
              "[game]\ncommunity_link=https://chat.invalid/join\nlog_endpoint_host=logs.invalid\n";
     }
     struct Case {
@@ -205,5 +206,15 @@ TEST(StartUp, SettingsFileConfiguresTheServiceAndTheGameAndTheCommandLineWins) {
         EXPECT_EQ(ctx->orb.config.login_salt2, "pepper");
         EXPECT_EQ(ctx->settings.community_link, "https://chat.invalid/join");
         EXPECT_EQ(ctx->settings.log_endpoint_host, "logs.invalid");
+        EXPECT_EQ(ctx->orb.config.handshake[2], 9);
+        // The layout engine starts through the client's initialisation and names the site.
+        game.start();
+        const wle::Engine& e = ctx->windows.engine;
+        const wle::ConstantMap* globals = e.constant_maps.get(e.__constant_map);
+        ASSERT_NE(globals, nullptr) << "wle_init ran";
+        EXPECT_EQ(globals->size(), 40u);
+        EXPECT_EQ(globals->at("@txt_tos").to_string(),
+                  "By using Orbline you agree to the terms of use. See planets.invalid for more info.");
+        EXPECT_EQ(ctx->windows.__xls_window, wle::none) << "the windows' globals are at their start values";
     }
 }

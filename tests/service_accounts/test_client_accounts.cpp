@@ -316,11 +316,14 @@ TEST(ClientLogin, NameAndMailChecks) {
 TEST(ClientLogin, ConfigurationFromTheSettingsFile) {
     service::OrbConfig config;
     rt::IniFile ini;
-    ASSERT_TRUE(ini.parse("[service]\nsalt1=YWJj\nsalt2=xyz\ngame_id=7\n"));
+    ASSERT_TRUE(ini.parse("[service]\nsalt1=YWJj\nsalt2=xyz\ngame_id=7\nconstant1=11.5\nconstant2=-2\n"
+                          "constant4=1e6\nwebsite=https://planets.example\n"));
     service::orb_config_read(config, ini);
     EXPECT_EQ(config.login_salt1_base64, "YWJj");
     EXPECT_EQ(config.login_salt2, "xyz");
     EXPECT_EQ(config.game_id, 7);
+    EXPECT_EQ(config.handshake, (std::array<double, 4>{11.5, -2, 0, 1e6})) << "a missing constant keeps its default";
+    EXPECT_EQ(config.website, "https://planets.example");
     service::OrbConfig untouched;
     service::orb_config_read(untouched, rt::IniFile());
     EXPECT_EQ(untouched.login_salt2, service::OrbConfig().login_salt2) << "missing keys keep their defaults";

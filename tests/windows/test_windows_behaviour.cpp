@@ -329,3 +329,41 @@ TEST(WindowsLogin, AMissingPasswordBoxReleasesTheLoginGuard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowsSettings, GuestLoginsTakeOnlyANumberAndKeyboardOnFocusAnyTruth) {
+    WindowsClient c;
+    orb_show_set_allowguest(c.w, 0.0);
+    EXPECT_EQ(c.w.__ls_allow_guest, 0);
+    orb_show_set_allowguest(c.w, "yes");
+    EXPECT_EQ(c.w.__ls_allow_guest, 0) << "a text changes nothing";
+    ASSERT_EQ(c.errors().size(), 1u);
+    EXPECT_EQ(c.errors()[0], "orb_show_set_allowguest expects the first parameter to be a real");
+    orb_show_set_allowguest(c.w, 7.0);
+    EXPECT_EQ(c.w.__ls_allow_guest, 1);
+    orb_show_toggle_keyboard(c.w, 3.0);
+    EXPECT_EQ(c.e().__kb_when_tb, 1);
+    orb_show_toggle_keyboard(c.w, 0.0);
+    EXPECT_EQ(c.e().__kb_when_tb, 0);
+}
+
+// The login window ending its close while the register window is still over it resets
+// the link: closing the register window afterwards leaves the login window closed.
+TEST(WindowsLogin, TheLoginClosingUnderTheRegisterWindowForgetsItWasOpenedFromIt) {
+    WindowsClient c;
+    orb_show_login(c.w);
+    c.frames(15);
+    c.click(wt_login, "login.register");
+    ASSERT_EQ(c.w.__xrs_from_ls, 1);
+    XHandler_login_callback(c.w, 0);  // a login answer that arrived meanwhile
+    ASSERT_TRUE(c.run_until([&] { return c.w.__xls_open == 0; }, 60));
+    EXPECT_EQ(c.w.__xrs_from_ls, 0);
+    c.frames(15);
+    c.click(wt_register, "register.close");
+    ASSERT_TRUE(c.run_until([&] { return c.w.__xrs_open == 0; }, 60));
+    EXPECT_EQ(c.w.__xls_open, 0);
+    EXPECT_NE(c.num(c.find(wt_login, "window"), wle::slot::last_perform), wle::slot::on_unextrawindow);
+}
+
+}  // namespace
