@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/items/items_context.h"
+#include "game/planets/planet_context.h"
 #include "game/players/game_setup.h"
 #include "game/players/peer_social.h"
 #include "runtime/game.h"
@@ -21,31 +22,23 @@
 namespace game {
 
 // The game's globals with their start values. `friend` is a keyword, so that global
-// is `friend_`.
-struct GameGlobals {
+// is `friend_`. The planets' globals (planet_name, access, allowed, build, next, ...)
+// come from PlanetGlobals.
+struct GameGlobals : PlanetGlobals {
     // set at game start
-    std::string destroy;
-    double access = 0;
     double weapon_power = 0;
-    std::string planet_name = "<Menu>";
     double version = 32;
     std::string friend_;
     // `drag` is the items layer's (ItemsContext::drag): the drawer sets it.
     // rm_start
     double amount = 0;
     // rm_login
-    double allowed = 1;
-    std::string currentworld;
     double noclip = 0;
-    double build = 1;
     double shoes = 1;
     std::string gems;
-    double invis = 0;
     // rm_menu
     std::string tag = "reenable";
-    double next = 0;
     // rm_play
-    double pvp = 0;
     std::string level;
 };
 
@@ -76,14 +69,17 @@ struct GameHooks {
     std::function<void(const std::string&)> notify;
 };
 
-struct GameContext : ItemsExtension {
-    explicit GameContext(rt::Game& g) : game(g), orb(g), items(g) {}
+// The game's extension: each lower game layer finds its own share through it.
+struct GameContext : ItemsExtension, PlanetsExtension {
+    explicit GameContext(rt::Game& g) : game(g), orb(g), planets(g, orb, globals), items(g) {}
+    PlanetContext& planet_context() override { return planets; }
     rt::Game& game;
     service::Orb orb;
     // The client's built-in windows and the layout engine they live in (after orb: they
     // hold it, so they end first).
     service::windows::Windows windows{orb};
     GameGlobals globals;
+    PlanetContext planets;   // the planets' share; its globals are `globals`
     GameSettings settings;
     GameHooks hooks;
     GameOptions options;

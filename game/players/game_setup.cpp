@@ -4,13 +4,16 @@
 #include "game/players/game_setup.h"
 
 #include "game/items/obj_inventory.h"
+#include "game/planets/planet_context.h"
 #include "game/players/draw_helpers.h"
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
+#include "game/players/menu_room.h"
 #include "game/players/obj_chat.h"
 #include "game/players/obj_server.h"
 #include "game/players/on_p2p.h"
 #include "game/players/orb_player_store.h"
+#include "game/players/planet_hooks.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
 #include "service/windows/windows_attach.h"
@@ -20,13 +23,20 @@ namespace game {
 namespace {
 
 int add_room(rt::Game& g, const char* name, std::function<void(rt::Game&)> creation = {},
-             std::vector<rt::RoomInfo::Placement> instances = {}) {
+             std::vector<rt::RoomInfo::Placement> instances = {}, std::function<void(rt::RoomInfo&)> shape = {}) {
     rt::RoomInfo r;
     r.name = name;
+    if (shape) shape(r);
     r.instances = std::move(instances);
     r.background = rt::make_color_rgb(24, 28, 48);
     r.creation_code = std::move(creation);
     return g.rooms.add(std::move(r));
+}
+
+// The play room's instances and, on top, the chat panel.
+std::vector<rt::RoomInfo::Placement> with_chat_panel(const rt::Game& g, std::vector<rt::RoomInfo::Placement> in) {
+    in.push_back({g.kinds.find("obj_chat"), 0, 0});
+    return in;
 }
 
 void add_rooms(rt::Game& g, GameContext& c) {
@@ -47,14 +57,16 @@ void add_rooms(rt::Game& g, GameContext& c) {
     c.rm_menu = add_room(g, "rm_menu", [ctx](rt::Game&) {
         ctx->globals.tag = "reenable";
         ctx->globals.next = 0;
-    });
+    }, menu_room_instances(g));
     c.rm_play = add_room(g, "rm_play", [ctx](rt::Game&) {
         GameGlobals& v = ctx->globals;
         v.pvp = 0;
         v.next = 0;
         auto it = ctx->orb.__ini_player.find("status>level");
         v.level = rt::base64_encode(it == ctx->orb.__ini_player.end() ? std::string() : it->second.to_string());
-    }, {{g.kinds.find("obj_chat"), 0, 0}});
+    }, with_chat_panel(g, play_room_instances(g)), play_room_shape);
+    c.planets.rm_menu = c.rm_menu;
+    c.planets.rm_play = c.rm_play;
     c.rm_fuse = add_room(g, "rm_fuse");
     c.rm_info = add_room(g, "rm_info");
     c.rm_friends = add_room(g, "rm_friends");
@@ -163,6 +175,9 @@ void register_game(rt::Game& g, const GameOptions& options) {
     add_scripts(ctx);
     add_items(g, ctx);
     register_login_screen(g, ctx);
+    register_planets(g, ctx.planets);
+    bind_planet_hooks(ctx);
+    register_menu_room(g, ctx);
     register_obj_chat(g);
     if (!ctx.hooks.add_chat_line) ctx.hooks.add_chat_line = [&g](const std::string& text) { chat_add(g, text); };
     add_rooms(g, ctx);

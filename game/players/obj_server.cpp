@@ -48,6 +48,9 @@ void obj_server::on_game_start() {
     g.version = 32;
     g.friend_ = "";
     c.items.drag = 0;
+    // Answers to requests of a run before a restart never come.
+    c.planets.session_requests = 0;
+    c.planets.destroy_pending.clear();
     game->room_goto_next();
 }
 
@@ -68,7 +71,6 @@ void obj_server::on_alarm(int index) {
     GameContext& c = ctx();
     if (index == 0) {
         c.globals.destroy = "";
-        c.social.destroy_pending.clear();
     } else if (index == 1 && c.hooks.add_chat_line) {
         c.hooks.add_chat_line("`1Sorry, `2" + receiver + "`1 is offline and did not receive your private message.");
     }

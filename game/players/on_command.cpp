@@ -2,6 +2,8 @@
 // on_command: the 31 commands in their order (see on_command.h).
 #include "game/players/on_command.h"
 
+#include "game/planets/obj_world.h"
+#include "game/planets/planet_lifecycle.h"
 #include "game/players/game_context.h"
 #include "game/players/obj_chat.h"
 #include "game/players/obj_server.h"
@@ -55,6 +57,7 @@ struct Command {
     }
     void leave() const {
         if (ctx.social.hooks.planet_leave) ctx.social.hooks.planet_leave();
+        else planet_leave(ctx.game);
     }
 };
 
@@ -112,8 +115,9 @@ bool banplanet(const Command& c) {
         return true;
     }
     const std::string& planet = c.ctx.globals.planet_name;
-    rt::Instance* world = world_object(c.game());
-    if (world) service::orb_ini_game_delete(c.orb(), rt::Value("bdb_planet_index"), rt::Value(world->get("planet_index").to_string()));
+    const obj_world* world = world_find(c.game());
+    if (world && world->planet_index)
+        service::orb_ini_game_delete(c.orb(), rt::Value("bdb_planet_index"), rt::Value(std::to_string(*world->planet_index)));
     service::orb_ini_game_delete(c.orb(), rt::Value("planet_bdb_index"), rt::Value(planet));
     service::orb_ini_game_delete(c.orb(), rt::Value("planet_owner"), rt::Value(planet));
     c.leave();

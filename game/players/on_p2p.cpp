@@ -3,6 +3,9 @@
 #include "game/players/on_p2p.h"
 
 #include "game/items/item_catalogue.h"
+#include "game/planets/obj_tile.h"
+#include "game/planets/obj_world.h"
+#include "game/planets/planet_lifecycle.h"
 #include "game/planets/tile_code.h"
 #include "game/players/game_context.h"
 #include "game/players/obj_chat.h"
@@ -25,8 +28,8 @@ namespace {
 
 // Names and texts from peers are kept at most this long (bytes).
 constexpr std::size_t name_max_bytes = 64;
-// The planet's play field in pixels: 48 x 32 cells of 32.
-constexpr double field_width = 48 * 32, field_height = 32 * 32;
+// The planet's play field in pixels.
+constexpr double field_width = planet_columns * cell_size, field_height = planet_rows * cell_size;
 // How many requests of our own are remembered at most.
 constexpr std::size_t requests_max = 64;
 
@@ -72,63 +75,60 @@ obj_server* server_object(rt::Game& g) { return dynamic_cast<obj_server*>(g.inst
 // ---- planet ----
 
 void block_place(const Message& m) {
-    if (!world_object(m.game()) || !sender_has_access(m.ctx, m.sender, m.rights)) return;
-    const double x = m.number(0), y = m.number(1), tile = m.number(2);
-    if (x < 0 || y < 0 || x >= field_width || y >= field_height) return;
-    if (block_index_key(tile).empty()) return;
-    // A tile placed again on a cell whose removal is pending must stay.
-    for (TilePrefix p : {TilePrefix::block, TilePrefix::deco, TilePrefix::wall, TilePrefix::seed})
-        m.ctx.social.destroy_pending.erase(tile_code(p, static_cast<int>(x), static_cast<int>(y)));
-    if (m.ctx.social.hooks.block_place) m.ctx.social.hooks.block_place(x, y, tile);
+    if (!sender_has_access(m.ctx, m.sender, m.rights)) return;
+    const double x = m.number(0), y = m.number(1);
+    if (!world_on_place(m.game(), m.sender, m.args)) return;
+    // The tile placed again on a cell whose removal is pending must stay.
+    auto& pending = m.ctx.planets.destroy_pending;
+    for (TilePrefix p : {TilePrefix::block, TilePrefix::deco, TilePrefix::wall, TilePrefix::seed}) {
+        const std::string code = tile_code(p, static_cast<int>(x), static_cast<int>(y));
+        pending.erase(code);
+        if (m.ctx.globals.destroy == code) m.ctx.globals.destroy.clear();
+    }
 }
 
 void block_destroy(const Message& m) {
-    if (!world_object(m.game()) || !sender_has_access(m.ctx, m.sender, m.rights)) return;
+    if (!world_find(m.game()) || !sender_has_access(m.ctx, m.sender, m.rights)) return;
     const std::string code = m.text(0, name_max_bytes);
     if (!parse_tile_code(code)) return;
-    PeerSocial& s = m.ctx.social;
-    if (s.destroy_pending.size() < destroy_pending_max) s.destroy_pending.insert(code);
+    // A flood of removals within three frames is bounded; a planet has far fewer tiles.
+    if (m.ctx.planets.destroy_pending.size() >= destroy_pending_max) return;
+    tile_destroy_by_code(m.game(), code);
     m.ctx.globals.destroy = code;
     if (auto& snd = m.game().platform().sound) snd->play("snd_block_destroy");
     if (obj_server* server = server_object(m.game())) server->alarm[0] = 3;
-    if (s.hooks.block_destroy) s.hooks.block_destroy(code);
 }
 
 // The owner is "" (a lock broken) or the sender's own id (a lock placed).
 void planet_owner(const Message& m) {
-    rt::Instance* world = world_object(m.game());
+    obj_world* world = world_find(m.game());
     if (!world || !sender_has_access(m.ctx, m.sender, m.rights)) return;
     const std::string owner = m.text(0, name_max_bytes);
     if (!owner.empty() && owner != std::to_string(m.sender)) return;
-    world->set("planet_owner", rt::Value(owner));
-    world->alarm[0] = 5;
+    world->planet_owner = owner;
+    world_arm_save(m.game(), save_after_owner);
 }
 
 void lock_access(const Message& m) {
-    rt::Instance* world = world_object(m.game());
+    obj_world* world = world_find(m.game());
     if (!world || !sender_has_access(m.ctx, m.sender, m.rights)) return;
     const std::string name = m.name(0);
     if (addressed_to_me(m.ctx, rt::Value(name))) {
         const std::string own = m.own_name();
-        if (world->get("admin").to_number() == 1) {
+        if (world->admin == 1) {
             m.answer(p2p_chat_line, {rt::Value("`1Removed `2" + own + "`1's temporary access to the lock.")});
             chat_add(m.game(), "Your access to the lock was removed!");
-            world->set("admin", 0.0);
+            world->admin = 0;
         } else {
             m.answer(p2p_chat_line, {rt::Value("`1Gave `2" + own + "`1's temporary access to the lock.")});
             chat_add(m.game(), "You received temporary access to the lock!");
-            world->set("admin", 1.0);
+            world->admin = 1;
         }
         return;
     }
     // Every other client keeps the grant too, so it accepts that player's changes.
-    PeerSocial& s = m.ctx.social;
-    if (s.granted_world != world->id) {
-        s.granted.clear();
-        s.granted_world = world->id;
-    }
     if (const int64_t id = session_player_named(m.ctx, rt::Value(name)); id != 0) {
-        if (!s.granted.erase(id)) s.granted.insert(id);
+        if (!world->granted.erase(id)) world->granted.insert(id);
     }
 }
 
@@ -209,6 +209,7 @@ void kick(const Message& m) {
     m.answer(p2p_chat_line, {rt::Value("Kicked `2" + m.own_name() + "`1 out of the planet!")});
     notify(m, "You've been kicked out of the planet by `2" + kicker + "`1.");
     if (m.ctx.social.hooks.planet_leave) m.ctx.social.hooks.planet_leave();
+    else planet_leave(m.game());
 }
 
 void pvp_hit(const Message& m) {
@@ -360,10 +361,6 @@ void on_p2p(GameContext& ctx, int kind, int64_t sender, double rights, const std
     }
 }
 
-bool tile_removal_pending(const GameContext& ctx, std::string_view code) {
-    const auto& pending = ctx.social.destroy_pending;
-    return pending.find(std::string(code)) != pending.end();
-}
 
 void remember_request(std::set<std::string>& requests, const std::string& key) { remember(requests, key); }
 

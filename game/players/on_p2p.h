@@ -31,13 +31,10 @@ struct GameContext;
 
 void on_p2p(GameContext& ctx, int kind, int64_t sender, double rights, const std::vector<rt::Value>& args);
 
-// Whether the tile of this code is to remove itself (a kind-2 removal not yet done).
-bool tile_removal_pending(const GameContext& ctx, std::string_view code);
-
 // Keeps a request of our own (a name key) that an answer must match; bounded.
 void remember_request(std::set<std::string>& requests, const std::string& key);
 
-// The most pending removals kept; a flood beyond them is dropped.
+// The most pending removals (kind 2) kept; a flood beyond them is dropped.
 inline constexpr std::size_t destroy_pending_max = 4096;
 
 } // namespace game

@@ -2,6 +2,7 @@
 // Names, the world object and the local player as peer messages see them (peer_names.h).
 #include "game/players/peer_names.h"
 
+#include "game/planets/obj_world.h"
 #include "game/players/game_context.h"
 #include "game/players/text_markup.h"
 #include "runtime/game.h"
@@ -52,11 +53,6 @@ bool on_name_list(const std::vector<std::string>& list, std::string_view name) {
     return std::any_of(list.begin(), list.end(), [&](const std::string& n) { return lower(n) == key; });
 }
 
-rt::Instance* world_object(rt::Game& g) {
-    const rt::KindIndex k = g.kinds.find("obj_world");
-    return k == rt::kind_none ? nullptr : g.instance_first(k);
-}
-
 rt::Instance* local_player(rt::Game& g) {
     const rt::KindIndex k = g.kinds.find("obj_player");
     return k == rt::kind_none ? nullptr : g.instance_first(k);
@@ -71,15 +67,8 @@ std::string own_username(GameContext& ctx) {
 }
 
 bool sender_has_access(GameContext& ctx, int64_t sender, double rights) {
-    rt::Instance* world = world_object(ctx.game);
-    if (!world) return false;
-    if (rights > 0) return true;
-    if (sender == service::orb_self_playerid(ctx.orb)) return ctx.globals.access == 1;
-    const std::string owner = world->get("planet_owner").to_string();
-    if (owner.empty() || owner == "0") return true;
-    if (owner == std::to_string(sender)) return true;
-    PeerSocial& s = ctx.social;
-    return s.granted_world == world->id && s.granted.contains(sender);
+    const obj_world* world = world_find(ctx.game);
+    return world && (rights > 0 || world_sender_has_access(ctx.game, *world, sender));
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 // game/players/peer_names.h
 // Names and objects as peer messages and commands see them: the addressed-name match,
-// the name the service knows a sender by, the privileged lists, and the world object and
-// local player found by kind name (null while they do not exist).
+// the name the service knows a sender by, the privileged lists, the local player found
+// by kind name (null while it does not exist), and who may change the planet.
 #pragma once
 
 #include "runtime/instance.h"
@@ -29,15 +29,15 @@ int64_t session_player_named(const GameContext& ctx, const rt::Value& name);
 // Whether the name is on the list, ignoring letter case.
 bool on_name_list(const std::vector<std::string>& list, std::string_view name);
 
-// The world object of the planet being played and the local player, or null.
-rt::Instance* world_object(rt::Game& g);
+// The local player, or null.
 rt::Instance* local_player(rt::Game& g);
 // The local player's `username`, or the own name while the player does not exist.
 std::string own_username(GameContext& ctx);
 
-// Whether the sender may change this planet: a moderator (rights above 0), anyone on an
-// unowned planet, the owner, or a player granted temporary access. The own client asks
-// its own `access`. False while no planet is played.
+// Whether the sender may change this planet: a moderator (rights above 0, as stamped on
+// the message), or one the world accepts (world_sender_has_access: anyone on an unowned
+// planet, the owner, a player granted temporary access; the own client by its own
+// access). False while no planet is played.
 bool sender_has_access(GameContext& ctx, int64_t sender, double rights);
 
 } // namespace game

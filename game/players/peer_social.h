@@ -1,9 +1,9 @@
 // game/players/peer_social.h
 // What the peer-message handler, the chat and the commands keep between messages, and
-// their calls into the families that own what a message changes (planets, trade,
-// friends, inventory). The world object and the local player are reached by kind name
-// and read by their variable names, so a missing one is simply absent; every hook may
-// be empty, and a message whose target is missing then changes nothing.
+// their calls into the families that own what a message changes (trade, friends,
+// inventory, leaving the planet). The local player is reached by kind name and read by
+// its variable names, so a missing one is simply absent; every hook may be empty, and a
+// message whose target is missing then changes nothing.
 #pragma once
 
 #include "runtime/value.h"
@@ -23,11 +23,7 @@ struct TradeItem {
 };
 
 struct PeerHooks {
-    // Planets: creates the tile of the number at (x, y) when the cell is free (kind 1).
-    std::function<void(double x, double y, double tile_number)> block_place;
-    // Planets: a tile code that every client removes (kind 2), for a family that removes at once.
-    std::function<void(const std::string& code)> block_destroy;
-    // Planets: leaves the planet being played (kind 22, /leave, /banplanet).
+    // Leaves the planet being played (kind 22, /leave, /banplanet); planet_leave by default.
     std::function<void()> planet_leave;
 
     // Trade: the partner of the open trade window, or -1 when none is open.
@@ -60,13 +56,6 @@ struct PeerRequests {
 struct PeerSocial {
     PeerHooks hooks;
     PeerRequests requests;
-    // Tile codes removed by kind 2 whose tiles may still stand; cleared by obj_server's
-    // alarm 0, three frames after the last removal, when every tile has looked.
-    std::set<std::string> destroy_pending;
-    // Players of this planet holding temporary access granted with kind 20, by id, and
-    // the world object they were granted on.
-    std::set<int64_t> granted;
-    int64_t granted_world = 0;
 };
 
 } // namespace game

@@ -1,11 +1,12 @@
 // tests/chat/chat_fixture.h
 // A game registered as `planets` registers it, headless and without a service (the port
-// refuses), moved to rm_play with its chat panel. The world object and the local player
-// are bare instances of those names where the game does not build them yet; the own
-// player is "me" with id 5. Notifications and the peer messages the game handled are
+// refuses), moved to rm_play with its world object and chat panel. The local player is a
+// bare instance of that name where the game does not build it yet; the own player is
+// "me" with id 5, the owner of the planet. Notifications and the peer messages the game handled are
 // recorded.
 #pragma once
 
+#include "game/planets/obj_world.h"
 #include "game/players/game_context.h"
 #include "game/players/game_setup.h"
 #include "game/players/obj_chat.h"
@@ -37,7 +38,7 @@ public:
         o.save_dir = dir_;
         o.headless = true;
         game::register_game(game, o);
-        for (const char* kind : {"obj_world", "obj_player", "obj_block_qi"})
+        for (const char* kind : {"obj_player"})
             if (game.kinds.find(kind) == rt::kind_none) game.kinds.add<stand_in>(kind);
         ctx = game::find_context(game);
         ctx->hooks.notify = [this](const std::string& text) { notes.push_back(text); };
@@ -50,8 +51,8 @@ public:
         ctx->globals.planet_name = "HOME";
         if (!world()) game.instance_create(0, 0, game.kinds.find("obj_world"));
         if (!player()) game.instance_create(320, 256, game.kinds.find("obj_player"));
-        world()->set("planet_owner", rt::Value("5"));
-        world()->set("admin", 0.0);
+        world()->planet_owner = "5";
+        world()->admin = 0;
         player()->set("username", rt::Value("me"));
         ctx->globals.access = 1;
     }
@@ -63,7 +64,9 @@ public:
     ChatGame& operator=(const ChatGame&) = delete;
 
     game::obj_chat* chat() { return dynamic_cast<game::obj_chat*>(game.instance_first(game.kinds.find("obj_chat"))); }
-    rt::Instance* world() { return game.instance_first(game.kinds.find("obj_world")); }
+    game::obj_world* world() { return game::world_find(game); }
+    // Tiles standing on the planet.
+    int tiles() { return game.instance_number(ctx->planets.kinds.par_building); }
     rt::Instance* player() { return game.instance_first(game.kinds.find("obj_player")); }
     game::obj_server* server() { return dynamic_cast<game::obj_server*>(game.instance_first(game::obj_server_index)); }
     std::string newest(int k = 0) { return chat() ? chat()->messages[static_cast<size_t>(k)] : "<no chat>"; }

@@ -75,7 +75,7 @@ TEST(Commands, EveryPrefixWithAndWithoutRights) {
         {"/friend bob", false, false, "Sending friend request to `2bob`1..."},
         {"/reportbug it broke", false, false, "`5 You have reported the following bug, `4/reportbug it broke"},
         {"/reportbug", false, false, unknown},
-        {"/leave", false, false, silent},
+        {"/leave", false, false, "Leaving planet..."},
         {"/Help", false, false, unknown},          // prefixes are case-sensitive
         {"/nothing", false, false, unknown},
     };

@@ -3,6 +3,7 @@
 // arguments, truncated bodies, and the pending removals of kind 2.
 #include "chat_fixture.h"
 
+#include "game/items/item_catalogue.h"
 #include "game/players/on_p2p.h"
 #include "game/players/peer_kinds.h"
 
@@ -15,9 +16,11 @@ using V = std::vector<rt::Value>;
 
 constexpr int64_t me = 5, bob = 7, mod = 9;
 
+// A tile number of the catalogue: an ordinary block.
+const double block = game::block_index("obj_block_qw");
+
 struct World {
     ChatGame g;
-    std::vector<std::string> placed, removed;
     int left = 0;
     int64_t partner = -1;
     std::vector<std::vector<game::TradeItem>> offers;
@@ -27,10 +30,6 @@ struct World {
         g.add_other(bob, "TL_Bob");
         g.add_other(mod, "TL_Mod");
         auto& h = g.ctx->social.hooks;
-        h.block_place = [this](double x, double y, double n) {
-            placed.push_back(rt::format_number(x) + "," + rt::format_number(y) + ":" + rt::format_number(n));
-        };
-        h.block_destroy = [this](const std::string& code) { removed.push_back(code); };
         h.planet_leave = [this] { ++left; };
         h.trade_partner = [this] { return partner; };
         h.trade_open = [this](int64_t p) {
@@ -45,7 +44,8 @@ struct World {
     void p2p(int kind, int64_t sender, double rights, const V& args) {
         game::on_p2p(*g.ctx, kind, sender, rights, args);
     }
-    void owner(const std::string& o) { g.world()->set("planet_owner", rt::Value(o)); }
+    void owner(const std::string& o) { g.world()->planet_owner = o; }
+    bool pending(const std::string& code) { return g.ctx->planets.destroy_pending.contains(code); }
 };
 
 TEST(OnP2p, PlanetChangesNeedASenderWithAccessHere) {
@@ -66,14 +66,15 @@ TEST(OnP2p, PlanetChangesNeedASenderWithAccessHere) {
     for (const Row& r : rows) {
         World w;
         w.owner(r.owner);
-        w.p2p(game::p2p_block_place, r.sender, r.rights, {rt::Value("64"), rt::Value("96"), 100.0});
-        EXPECT_EQ(w.placed.size(), r.accepted ? 1u : 0u) << r.what << ": kind 1";
+        // The service's rights reach the world's own check through the client's table.
+        w.g.ctx->orb.__player_rights[r.sender] = r.rights;
+        const int before = w.g.tiles();
+        w.p2p(game::p2p_block_place, r.sender, r.rights, {rt::Value("64"), rt::Value("96"), block});
+        EXPECT_EQ(w.g.tiles(), before + (r.accepted ? 1 : 0)) << r.what << ": kind 1";
         w.p2p(game::p2p_block_destroy, r.sender, r.rights, {rt::Value("block_x64y96")});
-        EXPECT_EQ(w.removed.size(), r.accepted ? 1u : 0u) << r.what << ": kind 2";
-        EXPECT_EQ(game::tile_removal_pending(*w.g.ctx, "block_x64y96"), r.accepted) << r.what;
+        EXPECT_EQ(w.pending("block_x64y96"), r.accepted) << r.what << ": kind 2";
         w.p2p(game::p2p_planet_owner, r.sender, r.rights, {rt::Value(std::to_string(r.sender))});
-        EXPECT_EQ(w.g.world()->get("planet_owner").to_string(), r.accepted ? std::to_string(r.sender) : r.owner)
-            << r.what << ": kind 4";
+        EXPECT_EQ(w.g.world()->planet_owner, r.accepted ? std::to_string(r.sender) : r.owner) << r.what << ": kind 4";
     }
 }
 
@@ -82,33 +83,34 @@ TEST(OnP2p, PlacementsNameATileNumberAndACellOfThePlanet) {
     w.owner("");
     const V bad[] = {
         {rt::Value("64"), rt::Value("96"), 5.0},        // no tile kind has number 5
-        {rt::Value("64"), rt::Value("96"), 100.5},
-        {rt::Value("-32"), rt::Value("96"), 100.0},
-        {rt::Value("64"), rt::Value("99999"), 100.0},
+        {rt::Value("64"), rt::Value("96"), block + 0.5},
+        {rt::Value("-32"), rt::Value("96"), block},
+        {rt::Value("64"), rt::Value("99999"), block},
     };
+    const int before = w.g.tiles();
     for (const V& args : bad) w.p2p(game::p2p_block_place, bob, 0, args);
-    EXPECT_TRUE(w.placed.empty());
+    EXPECT_EQ(w.g.tiles(), before);
     w.p2p(game::p2p_planet_owner, bob, 0, {rt::Value("9")});
-    EXPECT_EQ(w.g.world()->get("planet_owner").to_string(), "") << "an owner other than the sender";
+    EXPECT_EQ(w.g.world()->planet_owner, "") << "an owner other than the sender";
     w.p2p(game::p2p_planet_owner, bob, 0, {rt::Value("7")});
     EXPECT_EQ(w.g.world()->alarm[0], 5) << "the save timer";
     w.p2p(game::p2p_block_destroy, bob, 1, {rt::Value("../../etc")});
-    EXPECT_TRUE(w.removed.empty()) << "not a tile code";
+    EXPECT_TRUE(w.g.ctx->planets.destroy_pending.empty()) << "not a tile code";
 }
 
 TEST(OnP2p, TwoRemovalsInOneFrameRemoveBothTiles) {
     World w;
     w.p2p(game::p2p_block_destroy, me, 0, {rt::Value("block_x64y96")});
     w.p2p(game::p2p_block_destroy, me, 0, {rt::Value("wall_x96y96")});
-    EXPECT_TRUE(game::tile_removal_pending(*w.g.ctx, "block_x64y96"));
-    EXPECT_TRUE(game::tile_removal_pending(*w.g.ctx, "wall_x96y96"));
+    EXPECT_TRUE(w.pending("block_x64y96"));
+    EXPECT_TRUE(w.pending("wall_x96y96"));
     EXPECT_EQ(w.g.ctx->globals.destroy, "wall_x96y96");
     EXPECT_EQ(w.g.server()->alarm[0], 3);
     // A tile placed again on the cell stays.
-    w.p2p(game::p2p_block_place, me, 0, {rt::Value("64"), rt::Value("96"), 100.0});
-    EXPECT_FALSE(game::tile_removal_pending(*w.g.ctx, "block_x64y96"));
-    for (int i = 0; i < 4; ++i) w.g.game.frame();
-    EXPECT_FALSE(game::tile_removal_pending(*w.g.ctx, "wall_x96y96")) << "cleared by alarm 0";
+    w.p2p(game::p2p_block_place, me, 0, {rt::Value("64"), rt::Value("96"), block});
+    EXPECT_FALSE(w.pending("block_x64y96"));
+    for (int i = 0; i < 6; ++i) w.g.game.frame();
+    EXPECT_FALSE(w.pending("wall_x96y96")) << "lapsed after three frames";
     EXPECT_EQ(w.g.ctx->globals.destroy, "");
 }
 
@@ -142,7 +144,7 @@ TEST(OnP2p, PullKickAndAccessComeFromPlayersWithAccessAndNeverFromOneself) {
     w.p2p(game::p2p_lock_access, mod, 0, {rt::Value("me")});
     EXPECT_TRUE(w.g.notes.empty());
     EXPECT_EQ(w.left, 0);
-    EXPECT_EQ(w.g.world()->get("admin").to_number(), 0);
+    EXPECT_EQ(w.g.world()->admin, 0);
     EXPECT_FALSE(w.g.player()->has("target_x"));
     // The owner: the puller is named as the service knows the sender, not as claimed.
     w.p2p(game::p2p_pull, bob, 0, {rt::Value("Mod"), rt::Value("`2Me"), 64.0, 96.0});
@@ -150,17 +152,18 @@ TEST(OnP2p, PullKickAndAccessComeFromPlayersWithAccessAndNeverFromOneself) {
     EXPECT_EQ(w.g.player()->get("target_x").to_number(), 64);
     EXPECT_EQ(w.g.player()->get("target_y").to_number(), 96);
     w.p2p(game::p2p_lock_access, bob, 0, {rt::Value("me")});
-    EXPECT_EQ(w.g.world()->get("admin").to_number(), 1);
+    EXPECT_EQ(w.g.world()->admin, 1);
     EXPECT_EQ(w.g.newest(), "You received temporary access to the lock!");
     w.p2p(game::p2p_lock_access, bob, 0, {rt::Value("me")});
-    EXPECT_EQ(w.g.world()->get("admin").to_number(), 0);
+    EXPECT_EQ(w.g.world()->admin, 0);
     EXPECT_EQ(w.g.newest(), "Your access to the lock was removed!");
     // Bob grants access to the moderator's account: every other client then accepts its changes.
-    w.p2p(game::p2p_block_place, mod, 0, {rt::Value("64"), rt::Value("96"), 100.0});
-    EXPECT_TRUE(w.placed.empty());
+    const int before = w.g.tiles();
+    w.p2p(game::p2p_block_place, mod, 0, {rt::Value("64"), rt::Value("96"), block});
+    EXPECT_EQ(w.g.tiles(), before);
     w.p2p(game::p2p_lock_access, bob, 0, {rt::Value("mod")});
-    w.p2p(game::p2p_block_place, mod, 0, {rt::Value("64"), rt::Value("96"), 100.0});
-    EXPECT_EQ(w.placed.size(), 1u);
+    w.p2p(game::p2p_block_place, mod, 0, {rt::Value("64"), rt::Value("96"), block});
+    EXPECT_EQ(w.g.tiles(), before + 1);
     w.p2p(game::p2p_kick, bob, 0, {rt::Value("x"), rt::Value("ME")});
     EXPECT_EQ(w.left, 1);
     EXPECT_EQ(w.g.notes.back(), "You've been kicked out of the planet by `2Bob`1.");
@@ -247,13 +250,14 @@ TEST(OnP2p, TruncatedAndOversizeBodiesChangeNothing) {
     w.owner("");
     w.g.ctx->globals.pvp = 1;
     w.partner = bob;
+    const int before = w.g.tiles();
     for (int kind = 0; kind <= 30; ++kind)
         for (size_t n = 0; n < 8; ++n) {
             V args(n, rt::Value(""));
             w.p2p(kind, bob, 0, args);
             w.p2p(kind, bob, 0, V(n, 1.0));
         }
-    EXPECT_TRUE(w.placed.empty());
+    EXPECT_EQ(w.g.tiles(), before);
     EXPECT_TRUE(w.offers.empty());
     EXPECT_EQ(w.left, 0);
     // Long texts are kept bounded.

@@ -4,6 +4,7 @@
 // is refused for the player without it, and the same message forged by cidney's client
 // (sent straight to the planet, past the command's own check) changes nothing anywhere.
 #include "e2e_chat_player.h"
+#include "game/items/item_catalogue.h"
 #include "game/players/obj_server.h"
 #include "game/players/on_command.h"
 #include "service/orb_p2p.h"
@@ -20,7 +21,6 @@ struct Planet {
     GamePlayer a{server.port(), "adaline"}, b{server.port(), "beatrix"}, c{server.port(), "cidney"},
         m{server.port(), "moderator"};
     std::vector<GamePlayer*> all{&a, &b, &c, &m};
-    std::map<GamePlayer*, int> left;
     std::map<GamePlayer*, std::vector<int64_t>> friends;
 
     bool ready() {
@@ -33,9 +33,7 @@ struct Planet {
             }))
             return false;
         for (GamePlayer* p : all) {
-            p->world()->set("planet_owner", rt::Value(std::to_string(a.id())));
-            p->ctx->globals.access = p == &a ? 1 : 0;
-            p->ctx->social.hooks.planet_leave = [this, p] { ++left[p]; };
+            p->world()->planet_owner = std::to_string(a.id());
             p->ctx->social.hooks.friend_add = [this, p](int64_t id) { friends[p].push_back(id); };
         }
         return m.o().__self_admininfo > 0;
@@ -118,14 +116,15 @@ TEST(E2ECommands, PullAndKickNeedAccessAndAreRefusedFromOthers) {
     w.forge(22, service::p2p_target_session, {rt::Value("adaline"), rt::Value("beatrix")});
     ASSERT_TRUE(w.after(w.c, w.b));
     EXPECT_EQ(w.b.player()->get("target_x").to_number(), 0);
-    EXPECT_EQ(w.left[&w.b], 0);
+    EXPECT_EQ(w.b.game.room(), w.b.ctx->rm_play);
 
+    // The owner's kick: beatrix leaves the planet for the menu, and says so.
     w.a.type("/kick beatrix");
-    ASSERT_TRUE(w.run([&] { return w.left[&w.b] == 1; }));
+    ASSERT_TRUE(w.run([&] { return w.b.game.room() == w.b.ctx->rm_menu; }));
     EXPECT_TRUE(w.b.noted("You've been kicked out of the planet by `2adaline`1."));
     ASSERT_TRUE(w.run([&] { return w.a.has_line("Kicked `2beatrix`1 out of the planet!"); }));
-    EXPECT_EQ(w.left[&w.a], 0) << "the kicker's own client ignores its kick";
-    EXPECT_EQ(w.left[&w.c], 0);
+    ASSERT_TRUE(w.run([&] { return w.c.has_line("`2beatrix `1has left the planet!"); }));
+    for (GamePlayer* p : {&w.a, &w.c, &w.m}) EXPECT_EQ(p->game.room(), p->ctx->rm_play) << p->name;
 }
 
 TEST(E2ECommands, WarnOnlineAndRestartAreTheModeratorsAlone) {
@@ -198,29 +197,28 @@ TEST(E2ECommands, FriendRequestAndAcceptanceMakeBothFriends) {
 TEST(E2ECommands, AccessIsGivenByTheOwnerAndCountsOnEveryClient) {
     Planet w;
     ASSERT_TRUE(w.ready());
-    std::vector<std::string> placed_at_c;
-    w.c.ctx->social.hooks.block_place = [&](double x, double y, double n) {
-        placed_at_c.push_back(rt::format_number(x) + "," + rt::format_number(y) + ":" + rt::format_number(n));
-    };
+    const double block = game::block_index("obj_block_qw");
+    const int tiles_at_c = w.c.tiles();
     w.c.type("/access beatrix");
     EXPECT_EQ(w.c.lines().front(), "Use something like `6/access Player `1to give someone temporary build access!");
     w.forge(20, service::p2p_target_session, {rt::Value("beatrix")});
     ASSERT_TRUE(w.after(w.c, w.b));
-    EXPECT_EQ(w.b.world()->get("admin").to_number(), 0);
+    EXPECT_EQ(w.b.world()->admin, 0);
     // Before the grant, beatrix's placements count nowhere.
-    service::orb_p2p_send(w.b.o(), 1, service::p2p_target_session, {rt::Value("64"), rt::Value("96"), 100.0});
+    service::orb_p2p_send(w.b.o(), 1, service::p2p_target_session, {rt::Value("64"), rt::Value("96"), block});
     ASSERT_TRUE(w.after(w.b, w.c));
-    EXPECT_TRUE(placed_at_c.empty());
+    EXPECT_EQ(w.c.tiles(), tiles_at_c);
 
     w.a.type("/access beatrix");
-    ASSERT_TRUE(w.run([&] { return w.b.world()->get("admin").to_number() == 1; }));
+    ASSERT_TRUE(w.run([&] { return w.b.world()->admin == 1; }));
     EXPECT_TRUE(w.b.has_line("You received temporary access to the lock!"));
     ASSERT_TRUE(w.run([&] { return w.a.has_line("`1Gave `2beatrix`1's temporary access to the lock."); }));
-    service::orb_p2p_send(w.b.o(), 1, service::p2p_target_session, {rt::Value("64"), rt::Value("96"), 100.0});
-    ASSERT_TRUE(w.run([&] { return placed_at_c.size() == 1; })) << "cidney's client saw the grant";
+    service::orb_p2p_send(w.b.o(), 1, service::p2p_target_session, {rt::Value("64"), rt::Value("96"), block});
+    ASSERT_TRUE(w.run([&] { return w.c.tiles() == tiles_at_c + 1; })) << "cidney's client saw the grant";
+    EXPECT_TRUE(w.run([&] { return w.a.tiles() == w.c.tiles(); })) << "and so did the owner's";
 
     w.a.type("/access beatrix");
-    ASSERT_TRUE(w.run([&] { return w.b.world()->get("admin").to_number() == 0; }));
+    ASSERT_TRUE(w.run([&] { return w.b.world()->admin == 0; }));
     EXPECT_TRUE(w.b.has_line("Your access to the lock was removed!"));
 }
 

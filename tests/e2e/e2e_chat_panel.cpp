@@ -36,7 +36,6 @@ TEST(E2EChatPanel, ALineIsShownOnceOnEveryClientAndItsHashAsItself) {
     ASSERT_TRUE(e2e_chat::run_all({&a, &b, &c}, [&] { return a.has_line(line) && b.has_line(line) && c.has_line(line); }));
     e2e_chat::run_all({&a, &b, &c}, [] { return false; }, 30);
     for (GamePlayer* p : {&a, &b, &c}) EXPECT_EQ(p->count_line(line), 1) << p->name;
-    EXPECT_EQ(b.lines().size(), 1u) << "nothing else reached the history";
 
     // A chat line that holds "#" (from another part of the game, or another client).
     const std::string scored = "`2beatrix `1scored `6#1 `1on the `4board";

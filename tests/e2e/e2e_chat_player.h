@@ -2,13 +2,14 @@
 // A player of the chat stories: the whole game as `planets` starts it, headless, against
 // the real server on loopback. It registers and logs in through the service with the
 // login screen's own result script (so the game's login gates and name handling run),
-// then enters a planet: the planet's session by tag and rm_play with its chat panel.
-// Where the world object or the local player is not built by the game yet, a bare
-// instance of that name stands in, carrying the variables the chat reads and writes.
+// then enters a planet: the planet's session by tag and rm_play with its world object
+// and chat panel. Where the local player is not built by the game yet, a bare instance
+// of that name stands in, carrying the variables the chat reads and writes.
 #pragma once
 
 #include "../support/e2e_client.h"
 #include "../support/e2e_server.h"
+#include "game/planets/obj_world.h"
 #include "game/players/game_context.h"
 #include "game/players/game_setup.h"
 #include "game/players/login_screen.h"
@@ -60,7 +61,7 @@ public:
         o.save_dir = dir_;
         o.headless = true;
         game::register_game(game, o);
-        for (const char* kind : {"obj_world", "obj_player", "obj_block_qi"})
+        for (const char* kind : {"obj_player"})
             if (game.kinds.find(kind) == rt::kind_none) game.kinds.add<stand_in>(kind);
         ctx = game::find_context(game);
         auto shown = ctx->hooks.notify;
@@ -134,8 +135,8 @@ public:
         if (game.room() != ctx->rm_play || !chat()) return false;
         if (!world()) game.instance_create(0, 0, game.kinds.find("obj_world"));
         if (!player()) game.instance_create(320, 256, game.kinds.find("obj_player"));
-        world()->set("planet_owner", rt::Value(""));
-        world()->set("admin", 0.0);
+        world()->planet_owner = "";
+        world()->admin = 0;
         player()->set("username", rt::Value(service::orb_self_name(o())));
         ctx->globals.access = 1;
         return true;
@@ -144,7 +145,8 @@ public:
     game::obj_chat* chat() {
         return dynamic_cast<game::obj_chat*>(game.instance_first(game.kinds.find("obj_chat")));
     }
-    rt::Instance* world() { return game.instance_first(game.kinds.find("obj_world")); }
+    game::obj_world* world() { return game::world_find(game); }
+    int tiles() { return game.instance_number(ctx->planets.kinds.par_building); }
     rt::Instance* player() { return game.instance_first(game.kinds.find("obj_player")); }
     rt::OffscreenCanvas* canvas() { return runner_ ? &runner_->canvas() : nullptr; }
 

@@ -1,0 +1,49 @@
+// game/planets/obj_background.cpp
+// The sky (see obj_background.h).
+#include "game/planets/obj_background.h"
+
+#include "game/planets/obj_world.h"
+#include "runtime/game.h"
+
+namespace game {
+
+const char* sky_sprite_name(const std::string& background) {
+    if (background == "night") return "spr_night";
+    if (background == "space") return "spr_background_default";
+    if (background == "mars") return "spr_mars";
+    return "sprite270";
+}
+
+void obj_background::on_create() {
+    background = "default";
+    depth = 1000;
+}
+
+void obj_background::on_step() {
+    const auto any = [this](const char* kind) { return game->instance_first(game->kinds.find(kind)) != nullptr; };
+    if (any("obj_block_mb"))
+        background = "mars";
+    else if (any("obj_block_bg"))
+        background = "night";
+    else if (any("obj_block_bs"))
+        background = "space";
+    else
+        background = "default";
+}
+
+void obj_background::on_draw(rt::Canvas& c) {
+    const obj_world* w = world_find(*game);
+    const bool player = game->instance_first(game->kinds.find("obj_player")) != nullptr;
+    if (!player && !(w && w->loaded)) return;
+    const rt::View& v = game->views[0];
+    c.draw_sprite(game->sprites.find(sky_sprite_name(background)), 0, v.enabled ? v.x : 0, v.enabled ? v.y : 0);
+}
+
+rt::KindIndex register_obj_background(rt::Game& g) {
+    rt::KindInfo k;
+    k.name = "obj_background";
+    k.make = [] { return std::make_unique<obj_background>(); };
+    return g.kinds.add(std::move(k));
+}
+
+} // namespace game

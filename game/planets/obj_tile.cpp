@@ -1,0 +1,160 @@
+// game/planets/obj_tile.cpp
+// The tile base, the group kinds and the registration of every tile kind (see obj_tile.h).
+#include "game/planets/obj_tile.h"
+
+#include "game/planets/planet_art.h"
+#include "game/planets/planet_context.h"
+#include "game/planets/tile_code.h"
+#include "runtime/game.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+// Walls stand behind the blocks of their cell.
+constexpr double wall_depth = 10, block_depth = 0;
+constexpr int64_t pending_destroy_frames = 3;
+
+rt::KindIndex add_group(rt::Game& g, const char* name, rt::KindIndex parent) {
+    rt::KindInfo k;
+    k.name = name;
+    k.parent = parent;
+    return g.kinds.add(std::move(k));
+}
+
+rt::KindIndex group_kind(const PlanetKinds& k, TileGroup group) {
+    switch (group) {
+    case TileGroup::block: return k.par_block;
+    case TileGroup::deco: return k.par_deco;
+    case TileGroup::wall: return k.par_wall;
+    case TileGroup::seed: return k.par_seed;
+    }
+    return k.par_building;
+}
+
+} // namespace
+
+TileGroup tile_group(const TileKind& kind) {
+    if (kind.prefix == TilePrefix::seed) return TileGroup::seed;
+    if (kind.prefix == TilePrefix::deco || kind.layer == Layer::none) return TileGroup::deco;
+    if (kind.layer == Layer::wall) return TileGroup::wall;
+    return TileGroup::block;
+}
+
+PlanetContext& obj_tile::planet() const { return planets(*game); }
+
+void obj_tile::on_create() {
+    x = std::round(x / 32.0) * 32.0;
+    y = std::round(y / 32.0) * 32.0;
+    break_progress = 0;
+    broken = 0;
+    code = tile ? tile_code_at_cell(*tile, static_cast<int>(x), static_cast<int>(y)) : std::string();
+}
+
+void obj_tile::on_draw(rt::Canvas& c) {
+    if (!code.empty()) {
+        PlanetContext& p = planet();
+        if (code == p.globals.destroy || p.destroy_pending.contains(code)) {
+            game->instance_destroy(id);
+            return;
+        }
+    }
+    c.draw_sprite_ext(sprite_index, 0, x, y, 1, 1, 0, image_blend, image_alpha);
+}
+
+bool obj_tile::get_own(std::string_view key, rt::Value& out) const {
+    if (key == "code") out = rt::Value(code);
+    else if (key == "break_progress") out = rt::Value(break_progress);
+    else if (key == "break_speed") out = rt::Value(break_speed);
+    else if (key == "broken") out = rt::Value(static_cast<double>(broken));
+    else if (key == "gems") out = rt::Value(static_cast<double>(gems));
+    else return false;
+    return true;
+}
+
+bool obj_tile::set_own(std::string_view key, const rt::Value& v) {
+    if (key == "code") code = v.to_string();
+    else if (key == "break_progress") break_progress = v.to_number();
+    else if (key == "break_speed") break_speed = v.to_number();
+    else if (key == "broken") broken = static_cast<int>(v.to_number());
+    else if (key == "gems") gems = static_cast<int>(v.to_number());
+    else return false;
+    return true;
+}
+
+void register_tile_kinds(rt::Game& g, PlanetContext& ctx) {
+    PlanetKinds& k = ctx.kinds;
+    if (k.first_tile != rt::kind_none) return;
+    k.par_building = add_group(g, "par_building", rt::kind_none);
+    k.par_block = add_group(g, "par_block", k.par_building);
+    k.par_deco = add_group(g, "par_deco", k.par_building);
+    k.par_wall = add_group(g, "par_wall", k.par_building);
+    k.par_seed = add_group(g, "par_seed", k.par_building);
+    const rt::SpriteId mask = g.sprites.find("spr_block");
+    for (const TileKind& t : tile_kinds()) {
+        rt::KindInfo info;
+        info.name = std::string(t.name);
+        info.parent = group_kind(k, tile_group(t));
+        info.sprite = g.sprites.find(tile_sprite_name(t.name));
+        info.mask = mask;
+        info.depth = t.layer == Layer::wall ? wall_depth : block_depth;
+        const TileKind* kind = &t;
+        info.make = [kind] {
+            auto i = std::make_unique<obj_tile>();
+            i->tile = kind;
+            return i;
+        };
+        const rt::KindIndex at = g.kinds.add(std::move(info));
+        if (k.first_tile == rt::kind_none) k.first_tile = at;
+    }
+    k.spawn = g.kinds.find("obj_block_qq");
+    k.bedrock_under_spawn = g.kinds.find("obj_block_br");
+}
+
+bool set_tile_class(rt::Game& g, std::string_view kind_name, std::function<std::unique_ptr<obj_tile>()> make) {
+    const TileKind* kind = tile_kind_by_name(kind_name);
+    rt::KindInfo* info = kind ? g.kinds.get_mut(g.kinds.find(kind_name)) : nullptr;
+    if (!info || !make) return false;
+    info->make = [kind, make = std::move(make)]() -> std::unique_ptr<rt::Instance> {
+        std::unique_ptr<obj_tile> i = make();
+        if (i) i->tile = kind;
+        return i;
+    };
+    return true;
+}
+
+rt::KindIndex tile_kind_index(const PlanetContext& ctx, const TileKind& kind) {
+    const auto all = tile_kinds();
+    if (ctx.kinds.first_tile == rt::kind_none || &kind < all.data() || &kind >= all.data() + all.size())
+        return rt::kind_none;
+    return ctx.kinds.first_tile + static_cast<rt::KindIndex>(&kind - all.data());
+}
+
+const TileKind* tile_kind_of(const PlanetContext& ctx, rt::KindIndex kind) {
+    const auto all = tile_kinds();
+    if (ctx.kinds.first_tile == rt::kind_none || kind < ctx.kinds.first_tile) return nullptr;
+    const auto i = static_cast<size_t>(kind - ctx.kinds.first_tile);
+    return i < all.size() ? &all[i] : nullptr;
+}
+
+void tile_destroy_by_code(rt::Game& g, std::string_view code) {
+    PlanetContext* ctx = find_planets(g);
+    if (!ctx || code.empty()) return;
+    ctx->destroy_pending.insert_or_assign(std::string(code), g.frame_count() + pending_destroy_frames);
+}
+
+void tile_destroy_expire(rt::Game& g) {
+    PlanetContext* ctx = find_planets(g);
+    if (!ctx) return;
+    std::erase_if(ctx->destroy_pending, [&](const auto& e) { return e.second < g.frame_count(); });
+}
+
+obj_tile* tile_create(rt::Game& g, const TileKind& kind, double x, double y) {
+    const PlanetContext* ctx = find_planets(g);
+    if (!ctx) return nullptr;
+    return dynamic_cast<obj_tile*>(g.instance_create(x, y, tile_kind_index(*ctx, kind)));
+}
+
+} // namespace game

@@ -1,0 +1,71 @@
+// game/planets/obj_tile.h
+// The tiles of a planet. Every tile kind of the kind table (tile_kinds.h) is a runtime
+// kind named after it (`obj_block_qw`), and every tile is an instance of obj_tile (or of
+// a class derived from it for a kind with behaviour of its own), standing on one 32-pixel
+// cell with its kind's data, its tile code and its break state.
+//
+// Groups are parent kinds without behaviour: par_building holds every tile; under it
+// par_block (solid tiles), par_deco (decorations), par_wall (wall tiles) and par_seed
+// (seeds). A kind's group follows from its prefix and its row (tile_group).
+//
+// A kind with behaviour of its own derives from obj_tile, overrides the events it needs
+// and is bound to its kind name with set_tile_class before the game starts.
+#pragma once
+
+#include "game/planets/tile_kinds.h"
+#include "runtime/instance.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+struct PlanetContext;
+
+enum class TileGroup : uint8_t { block, deco, wall, seed };
+TileGroup tile_group(const TileKind& kind);
+
+class obj_tile : public rt::Instance {
+public:
+    // Snaps to the grid, sets the tile code, the image and the collision shape. Derived
+    // kinds call it first.
+    void on_create() override;
+    // Draws the image; removes the tile when its code is the pending destroy code.
+    void on_draw(rt::Canvas& c) override;
+
+    const TileKind* tile = nullptr;   // never null once created
+    std::string code;                 // the tile code, "" for kinds without one
+    double break_progress = 0;
+    double break_speed = 0.2;
+    int broken = 0;
+    int gems = 0;
+
+protected:
+    PlanetContext& planet() const;
+    bool get_own(std::string_view key, rt::Value& out) const override;
+    bool set_own(std::string_view key, const rt::Value& v) override;
+};
+
+// The group kinds and every tile kind; the kinds take consecutive indexes from the first
+// tile kind in tile-table order, so kind index and table row map both ways.
+void register_tile_kinds(rt::Game& g, PlanetContext& ctx);
+// Binds a kind name to the class its instances are made of (a class derived from obj_tile).
+// False for a name that is no registered tile kind.
+bool set_tile_class(rt::Game& g, std::string_view kind_name, std::function<std::unique_ptr<obj_tile>()> make);
+
+// The runtime kind of a tile kind and back; kind_none / null when unknown.
+rt::KindIndex tile_kind_index(const PlanetContext& ctx, const TileKind& kind);
+const TileKind* tile_kind_of(const PlanetContext& ctx, rt::KindIndex kind);
+
+// Every tile carrying the code removes itself at its next draw (within 3 frames).
+void tile_destroy_by_code(rt::Game& g, std::string_view code);
+// Drops the pending removals that have lapsed; the world runs it every step.
+void tile_destroy_expire(rt::Game& g);
+
+// Creates a tile of the kind at a room position (snapped by the tile's creation); null
+// when the kind is not registered.
+obj_tile* tile_create(rt::Game& g, const TileKind& kind, double x, double y);
+
+} // namespace game

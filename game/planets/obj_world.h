@@ -1,0 +1,92 @@
+// game/planets/obj_world.h
+// The planet being played: its slot, owner and access, the build grid that follows the
+// local player, placements, and when the planet is saved. The play room holds one.
+//
+// Alarms: 0 the save timer (armed by changes; see world_arm_save), 1 the entry line,
+// 3 the check of team scores. The world loads its planet once the client is a member of
+// the planet's session, and saves only then: a client that read the record before it
+// joined could miss a change sent in between and write the planet back without it.
+#pragma once
+
+#include "game/planets/planet_record.h"
+#include "runtime/instance.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct PlanetContext;
+
+// The cell coordinate of a pixel coordinate: the largest of 2048, 2016, ..., 32 strictly
+// below v, and 0 when v is 32 or less.
+double align_grid(double v);
+
+// Frames the save timer is armed for, by what changed.
+inline constexpr int save_after_placement = 10;
+inline constexpr int save_after_break = 10;
+inline constexpr int save_after_owner = 5;
+inline constexpr int save_after_legacy_owner = 5;
+inline constexpr int save_after_spawn = 3;
+
+class obj_world final : public rt::Instance {
+public:
+    void on_create() override;
+    void on_step() override;
+    void on_draw(rt::Canvas& c) override;
+    void on_alarm(int index) override;
+    void on_mouse_pressed(rt::MouseButton b) override;
+    void on_key_pressed(int key) override;
+
+    std::optional<int> planet_index;   // the planet's slot; none when its entry is missing or malformed
+    std::string planet_owner;          // owner's player id as decimal text, "" when unowned
+    int admin = 0;                     // temporary access granted by the owner
+    // Other players of the planet granted temporary access (peer message kind 20), by id,
+    // so that their changes are accepted here too.
+    std::set<int64_t> granted;
+    std::string checkpoint;
+    double checkpoint_x = 0, checkpoint_y = 0;
+    int race = 0;
+    int building = 0;
+
+    // What this client last read from or wrote to the planet's record. A save keeps the
+    // cells this client changed since then and takes the others from the block's current
+    // content, so a change another client saved meanwhile is not written back out.
+    bool base_known = false;
+    std::string base_owner;
+    PlanetLayers base;
+
+    bool load_asked = false;     // planet_load was called
+    bool loaded = false;         // the record was read (on_planet_loaded ran)
+
+private:
+    PlanetContext& planet() const;
+    void update_access();
+    void follow_player();
+    void update_building();
+    void place(double px, double py);
+    void entry_message();
+    void check_team_scores();
+    // The camera: a fixed view of the planet until the local player exists.
+    void fixed_view();
+};
+
+// The world of the room, or null.
+obj_world* world_find(rt::Game& g);
+// Arms the world's save timer for `frames` (restarting a running count); nothing without a world.
+void world_arm_save(rt::Game& g, int frames);
+// Whether the local player may build and break here by the world's owner and grant.
+bool world_has_access(const obj_world& w, int64_t own_id);
+// Whether `sender` may change tiles on this planet: the owner (or everyone while nobody
+// owns it), a moderator, or a player granted temporary access while this client watched.
+bool world_sender_has_access(rt::Game& g, const obj_world& w, int64_t sender);
+
+// Peer message kind 1: a tile placed by `sender` at (x, y) with a tile number. Creates the
+// tile when a world exists, the sender has access, the number names a tile kind and no
+// solid tile occupies the cell. True when a tile was created.
+bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& args);
+
+} // namespace game

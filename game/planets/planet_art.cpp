@@ -1,0 +1,161 @@
+// game/planets/planet_art.cpp
+// Painters of the play room's sprites (see planet_art.h).
+#include "game/planets/planet_art.h"
+
+#include "game/items/item_catalogue.h"
+#include "game/items/item_icons.h"
+#include "game/items/paint_kit.h"
+#include "game/planets/tile_kinds.h"
+#include "runtime/sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace game {
+
+namespace {
+
+using paint::Ink;
+using rt::make_color_rgb;
+
+constexpr int cell = 32;
+
+void add(rt::SpriteTable& t, const std::string& name, int w, int h, int frames,
+         std::function<void(rt::Pixmap&, int)> painter) {
+    if (t.find(name) >= 0) return;
+    rt::SpriteInfo s;
+    s.name = name;
+    s.width = w;
+    s.height = h;
+    s.frames = frames;
+    s.painter = std::move(painter);
+    t.add(std::move(s));
+}
+
+// The icon's block square spans units 6 to 58 of its 64-unit design grid; the tile takes
+// that square so neighbouring tiles meet edge to edge.
+constexpr double icon_square_first = 6.0 / 64.0, icon_square_size = 52.0 / 64.0;
+
+// Area-averaged resampling of the icon's square into the cell, premultiplied so the
+// transparent corners do not darken the edges.
+void paint_from_icon(rt::Pixmap& out, const rt::Pixmap& icon) {
+    const double side = icon.width() * icon_square_size, first = icon.width() * icon_square_first;
+    const double step = side / cell;
+    for (int y = 0; y < cell; ++y) {
+        for (int x = 0; x < cell; ++x) {
+            double r = 0, g = 0, b = 0, a = 0, n = 0;
+            const double x0 = first + x * step, y0 = first + y * step;
+            for (int sy = static_cast<int>(y0); sy < static_cast<int>(std::ceil(y0 + step)); ++sy)
+                for (int sx = static_cast<int>(x0); sx < static_cast<int>(std::ceil(x0 + step)); ++sx) {
+                    const uint32_t p = icon.get(sx, sy);
+                    const double pa = (p >> 24) / 255.0;
+                    r += (p & 0xFF) * pa;
+                    g += ((p >> 8) & 0xFF) * pa;
+                    b += ((p >> 16) & 0xFF) * pa;
+                    a += pa;
+                    n += 1;
+                }
+            if (a <= 0 || n <= 0) continue;
+            const auto ch = [&](double v) { return static_cast<uint8_t>(std::clamp(v / a, 0.0, 255.0)); };
+            out.set(x, y, rt::Pixmap::rgba(make_color_rgb(ch(r), ch(g), ch(b)),
+                                           static_cast<uint8_t>(std::clamp(a / n * 255.0, 0.0, 255.0))));
+        }
+    }
+}
+
+// A tile whose item has no icon: a plain square in a colour taken from its name, so two
+// such kinds still look different.
+void paint_plain(rt::Pixmap& p, std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    const rt::Color c = make_color_rgb(80 + (h & 0x7F), 80 + ((h >> 8) & 0x7F), 80 + ((h >> 16) & 0x7F));
+    paint::round_rect(p, 1, 1, cell - 2, cell - 2, 4, Ink{c, 1});
+    paint::round_rect_outline(p, 1, 1, cell - 2, cell - 2, 4, 1.5, Ink{make_color_rgb(20, 20, 30), 0.6});
+}
+
+void paint_grid(rt::Pixmap& p) {
+    const int side = build_grid_cells * cell;
+    const rt::Color line = make_color_rgb(255, 255, 255);
+    for (int i = 0; i <= build_grid_cells; ++i) {
+        const int at = std::min(i * cell, side - 1);
+        for (int k = 0; k < side; ++k) {
+            paint::blend(p, at, k, Ink{line, 0.35}, 1);
+            if (k != at) paint::blend(p, k, at, Ink{line, 0.35}, 1);
+        }
+    }
+}
+
+// The flash: a ring that widens and fades over its frames.
+void paint_placed(rt::Pixmap& p, int frame) {
+    const double t = (frame + 1) / 6.0;
+    paint::round_rect_outline(p, 16 - 16 * t + 1, 16 - 16 * t + 1, 32 * t - 2, 32 * t - 2, 4, 2.5,
+                              Ink{rt::c_white, 1 - 0.7 * t});
+}
+
+// The skies share one painter: a vertical gradient, stars where the sky is dark, and a
+// low sun or horizon glow.
+struct SkyLook {
+    rt::Color top, bottom;
+    double stars;     // share of pixels that get a star
+    rt::Color glow;
+    double glow_alpha;
+};
+
+void paint_sky(rt::Pixmap& p, const SkyLook& look) {
+    p.gradient_rect(0, 0, p.width(), p.height(), look.top, look.bottom);
+    uint32_t s = 12345u;
+    const auto next = [&s] {
+        s = s * 1664525u + 1013904223u;
+        return (s >> 8) / 16777216.0;
+    };
+    const int stars = static_cast<int>(p.width() * p.height() * look.stars);
+    for (int i = 0; i < stars; ++i) {
+        const double x = next() * p.width(), y = next() * p.height() * 0.8, a = 0.3 + 0.7 * next();
+        paint::circle(p, x, y, 0.6 + next() * 0.9, Ink{rt::c_white, a});
+    }
+    if (look.glow_alpha > 0) paint::circle(p, p.width() * 0.78, p.height() * 0.22, 70, Ink{look.glow, look.glow_alpha});
+}
+
+} // namespace
+
+std::string tile_sprite_name(std::string_view kind_name) {
+    std::string s(kind_name);
+    if (const auto at = s.find("obj"); at != std::string::npos) s.replace(at, 3, "spr");
+    return s;
+}
+
+void register_planet_sprites(rt::SpriteTable& t) {
+    register_item_icons(t);
+    rt::SpriteTable* table = &t;
+    for (const TileKind& k : tile_kinds()) {
+        const std::string name(k.name);
+        const std::string icon_key(item_icon_key(name));
+        const rt::SpriteId icon = icon_key.empty() ? -1 : t.find(item_icon_sprite_name(icon_key));
+        add(t, tile_sprite_name(name), cell, cell, 1, [table, icon, name](rt::Pixmap& p, int) {
+            const rt::Pixmap* src = icon >= 0 ? table->frame_pixels(icon, 0) : nullptr;
+            if (src)
+                paint_from_icon(p, *src);
+            else
+                paint_plain(p, name);
+        });
+    }
+    add(t, "spr_block", cell, cell, 1, [](rt::Pixmap& p, int) { p.fill(rt::Pixmap::rgba(rt::c_white)); });
+    add(t, "spr_none", 1, 1, 1, [](rt::Pixmap&, int) {});
+    add(t, "spr_grid", build_grid_cells * cell, build_grid_cells * cell, 1, [](rt::Pixmap& p, int) { paint_grid(p); });
+    add(t, "spr_placed", cell, cell, 6, paint_placed);
+    add(t, "sprite270", sky_width, sky_height, 1, [](rt::Pixmap& p, int) {
+        paint_sky(p, {make_color_rgb(84, 150, 226), make_color_rgb(186, 222, 248), 0, make_color_rgb(255, 244, 200), 0.8});
+    });
+    add(t, "spr_night", sky_width, sky_height, 1, [](rt::Pixmap& p, int) {
+        paint_sky(p, {make_color_rgb(8, 12, 36), make_color_rgb(34, 44, 92), 0.0006, make_color_rgb(236, 236, 220), 0.9});
+    });
+    add(t, "spr_background_default", sky_width, sky_height, 1, [](rt::Pixmap& p, int) {
+        paint_sky(p, {make_color_rgb(2, 2, 8), make_color_rgb(14, 10, 30), 0.0012, make_color_rgb(120, 140, 255), 0.12});
+    });
+    add(t, "spr_mars", sky_width, sky_height, 1, [](rt::Pixmap& p, int) {
+        paint_sky(p, {make_color_rgb(96, 36, 24), make_color_rgb(222, 132, 84), 0.0002, make_color_rgb(255, 220, 180), 0.5});
+    });
+}
+
+} // namespace game

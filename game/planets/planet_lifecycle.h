@@ -1,0 +1,81 @@
+// game/planets/planet_lifecycle.h
+// Planets as the service keeps them: a session of type 1 tagged with the planet name, and
+// the data block of the planet's slot. Creating, entering, leaving, saving, loading and
+// respawning, with the store keys through which names, slots and limits are found:
+//   game   planet_bdb_index > NAME      the slot as decimal text
+//   game   bdb_planet_index > slot      the name; a missing key is a free slot
+//   game   planet_suspended > NAME      present: entering is refused
+//   game   Locked > NAME                "locked": the menu refuses non-moderators
+//   game   system > max_planets         creation refused while the first free slot is above it
+//   game   system > planet_create_cooldown   seconds between two creations
+//   game   pvp > NAME + "red" / "blue"  team scores
+//   game   planet_owner > NAME          a legacy owner, moved into the record
+//   player player_planets > NAME        service time of creation
+//   player status > planet_create_cooldown   service time before which no planet is created
+//   player status > moonblast / marsblast    the next creation is a moon / a mars planet
+#pragma once
+
+#include "game/planets/planet_record.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+class Game;
+}
+
+namespace game {
+
+struct PlanetContext;
+
+// Texts shown by the lifecycle.
+inline constexpr std::string_view text_name_not_allowed = "This planet name is not allowed";
+inline constexpr std::string_view text_planet_limit = "You are not allowed to create new planets right now to avoid abuse.";
+inline constexpr std::string_view text_planet_created = "Planet created successfully!";
+inline constexpr std::string_view text_no_such_planet = "`4Oops`1, this planet does not exist!";
+inline constexpr std::string_view text_suspended = "`4OOps`1, this plannet is suspended for breaking the game rules!";
+inline constexpr std::string_view text_leaving = "Leaving planet...";
+inline constexpr std::string_view text_save_alternate = "`4Failed to save planet, using alternate method...";
+std::string planet_cooldown_text(double seconds_left);
+
+// Upper-cases ASCII letters, as every operation does with the name it is given.
+std::string planet_name_upper(std::string_view name);
+
+// The first slot whose `bdb_planet_index` entry is missing, or -1 when all 4096 are taken.
+int orb_bdb_find_empty(rt::Game& g);
+// The id of the listed session whose tag equals the name ignoring case, or -1.
+double session_by_tag(rt::Game& g, std::string_view name);
+
+// Create a planet from its template; 0 when refused (with its notification, except for a
+// name that is taken), 1 when the template's write was asked for.
+int planet_create(rt::Game& g, std::string_view name);
+int moon_create(rt::Game& g, std::string_view name);
+int mars_create(rt::Game& g, std::string_view name);
+
+// Enter a planet by name: 0 when it does not exist or is suspended (the planet name is
+// then left as it was), 1 when the session was asked for and the play room is next.
+int planet_enter(rt::Game& g, std::string_view name);
+// Leave the current planet for the menu.
+void planet_leave(rt::Game& g);
+
+// Open the slot's block with a lock for saving (only while a spawn block exists) or
+// loading. Nothing for a world without a slot.
+void planet_save(rt::Game& g, std::optional<int> slot);
+void planet_load(rt::Game& g, std::optional<int> slot);
+
+// After the record was read: the local player at the spawn block (or a random point),
+// the arrival line to the planet, the entry line armed for the next frame.
+void on_planet_loaded(rt::Game& g);
+// The local player back on the planet with full health.
+void planet_restart(rt::Game& g);
+// The answer of the three-choice dialog "planet": 1 Leave, 2 Respawn, 3 Cancel. True when
+// the dialog is to be closed by the caller (Respawn, Cancel).
+bool on_option(rt::Game& g, std::string_view dialog, double choice);
+
+// The block callbacks (also entered as scripts by register_planets).
+void on_planet_create(rt::Game& g, int block, PlanetTemplate kind);
+void on_planet_save(rt::Game& g, int block);
+void on_planet_load(rt::Game& g, int block);
+
+} // namespace game

@@ -1,0 +1,51 @@
+// game/players/planet_hooks.cpp
+// The planets' hooks and the play room (see planet_hooks.h).
+#include "game/players/planet_hooks.h"
+
+#include "game/planets/planet_record.h"
+#include "game/players/game_context.h"
+#include "game/players/text_markup.h"
+#include "service/orb_others.h"
+
+namespace game {
+
+namespace {
+
+rt::Instance* first(rt::Game& g, const char* kind) { return g.instance_first(g.kinds.find(kind)); }
+
+} // namespace
+
+void bind_planet_hooks(GameContext& ctx) {
+    PlanetHooks& h = ctx.planets.hooks;
+    GameContext* c = &ctx;
+    rt::Game* g = &ctx.game;
+    if (!h.add_chat_line)
+        h.add_chat_line = [c](const std::string& line) {
+            if (c->hooks.add_chat_line) c->hooks.add_chat_line(line);
+        };
+    if (!h.notify)
+        h.notify = [c](const std::string& text) {
+            if (c->hooks.notify) c->hooks.notify(text);
+        };
+    if (!h.name_inappropriate) h.name_inappropriate = [](const std::string& name) { return string_inappropriate(name); };
+    if (!h.options_open) h.options_open = [g] { return first(*g, "obj_options") != nullptr; };
+    if (!h.own_username)
+        h.own_username = [c, g]() -> std::string {
+            const rt::Instance* p = first(*g, "obj_player");
+            return p && p->has("username") ? p->get("username").to_string() : service::orb_self_name(c->orb);
+        };
+}
+
+void play_room_shape(rt::RoomInfo& room) {
+    room.width = planet_columns * cell_size;
+    room.height = planet_rows * cell_size;
+    room.view0.enabled = true;
+    room.view0.w = 1408;
+    room.view0.h = 800;
+}
+
+std::vector<rt::RoomInfo::Placement> play_room_instances(const rt::Game& g) {
+    return {{g.kinds.find("obj_background"), 0, 0}, {g.kinds.find("obj_world"), 0, 0}};
+}
+
+} // namespace game
