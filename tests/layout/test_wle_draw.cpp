@@ -5,9 +5,13 @@
 // rows painted into the surface) and spinners.
 #include "ui/layout/wle_draw.h"
 #include "ui/layout/wle_layout.h"
+#include "runtime/sdl_canvas.h"
+#include "runtime/sprites.h"
 #include "wle_frame_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace wle;
 using Op = rt::DrawCall::Op;
@@ -338,4 +342,91 @@ TEST(WleDraw, OutOfRangeValuesStayBounded) {
     ASSERT_TRUE(t.canvas.surface_exists(s));
     EXPECT_LE(t.canvas.surface_get_height(s), 100);
     EXPECT_GE(t.n(list, slot::content_h), 2e7);
+}
+
+// The background sprite is drawn in its current frame: one frame per step of the room
+// by the clock, wrapped to the sprite's frame count, whatever the fill.
+TEST(WleDraw, BackgroundSpriteShowsItsCurrentFrame) {
+    rt::SpriteTable sprites;
+    rt::SpriteInfo info;
+    info.name = "spr_backdrop";
+    info.width = 20;
+    info.height = 10;
+    info.frames = 4;
+    const rt::SpriteId spr = sprites.add(info);
+    const struct {
+        int fill;
+        Op op;
+    } fills[] = {{0, Op::sprite_stretched}, {1, Op::sprite_part}, {3, Op::sprite_part}};
+    const struct {
+        int64_t ms;
+        double frame;
+    } times[] = {{0, 0}, {40, 1}, {100, 3}, {133, 3}, {134, 0}, {200, 2}};
+    for (const auto& f : fills) {
+        Draw t;
+        t.e.host.sprites = &sprites;
+        const ElementId el = t.add(type::canvas, 100, 100, 300, 200);
+        wle_put(t.e, el, slot::background_alpha, 1);
+        wle_put(t.e, el, slot::background_sprite, spr);
+        wle_put(t.e, el, slot::background_sprite_fill, f.fill);
+        int64_t now = 0;
+        for (const auto& at : times) {
+            t.clock.advance_us((at.ms - now) * 1000);
+            now = at.ms;
+            t.draw();
+            const auto drawn = t.of(f.op);
+            ASSERT_EQ(drawn.size(), 1u) << f.fill;
+            EXPECT_EQ(drawn[0]->sprite, spr);
+            EXPECT_EQ(drawn[0]->frame, at.frame) << "fill " << f.fill << " at " << at.ms << " ms";
+        }
+    }
+}
+
+// Under an opaque background only the band of the shadow around it is drawn (clipped
+// to the four sides), and the picture is the one the whole rings give: pixel for pixel
+// the same as drawing every ring in full and the background over it.
+TEST(WleDraw, ShadowUnderAnOpaqueBackgroundDrawsOnlyItsVisibleBand) {
+    const struct {
+        double x1, y1, x2, y2, d, spread, border;
+    } rows[] = {{100, 100, 300, 200, 2, 10, 1}, {50.4, 60.6, 250, 90, -3, 7, 0}, {10, 10, 14, 13, 4, 20, 2.5}};
+    for (const auto& w : rows) {
+        SCOPED_TRACE(w.x1);
+        rt::OffscreenCanvas drawn(400, 300, nullptr, nullptr), reference(400, 300, nullptr, nullptr);
+        ASSERT_TRUE(drawn.ok() && reference.ok());
+        Draw t;
+        t.e.host.canvas = &drawn;
+        const ElementId el = t.add(type::canvas, w.x1, w.y1, w.x2, w.y2);
+        wle_put(t.e, el, slot::drop_shadow, w.d);
+        wle_put(t.e, el, slot::drop_shadow_spread, w.spread);
+        wle_put(t.e, el, slot::drop_shadow_intensity, 0.2);
+        wle_put(t.e, el, slot::background_alpha, 1);
+        wle_put(t.e, el, slot::border_size, w.border);
+        for (int s = 0; s < 4; ++s) wle_put(t.e, el, slot::background_1 + s, 0x102030 * (s + 1));
+        drawn.clear(rt::c_white, 1);
+        wle_draw(t.e, t.root, 1, true);
+
+        reference.clear(rt::c_white, 1);
+        const double x1 = std::round(w.x1), y1 = std::round(w.y1), x2 = std::round(w.x2), y2 = std::round(w.y2);
+        reference.set_color(rt::c_black);
+        reference.set_alpha(0.2);
+        for (double i = 0; i < w.spread; i += 2)
+            reference.draw_roundrect_ext(x1 + w.d - i, y1 + w.d - i, x2 + w.d + i, y2 + w.d + i, shadow_corner,
+                                         shadow_corner, false);
+        reference.set_alpha(1);
+        const double b = w.border;
+        reference.draw_rectangle_colour(x1 - b, y1 - b, x2 + b, y2 + b, rt::color_from_number(0x102030),
+                                        rt::color_from_number(0x204060), rt::color_from_number(0x306090),
+                                        rt::color_from_number(0x4080C0), false);
+        reference.set_color(rt::c_black);
+        for (int i = 1; i <= b; ++i) reference.draw_rectangle(x1 - i, y1 - i, x2 + i, y2 + i, true);
+        int64_t differ = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) differ += !(drawn.pixel(x, y) == reference.pixel(x, y));
+        EXPECT_EQ(differ, 0);
+        // Fewer pixels are blended: the rings are clipped to the bands around the body.
+        t.e.host.canvas = &t.canvas;
+        t.draw();
+        EXPECT_EQ(t.of(Op::push_clip).size(), t.of(Op::pop_clip).size());
+        EXPECT_GE(t.of(Op::push_clip).size(), 2u);
+    }
 }

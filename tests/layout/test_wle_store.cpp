@@ -199,6 +199,24 @@ TEST(WleStore, FindIsPreOrderAndExact) {
     EXPECT_EQ(wle_find(t.e, root, "copy"), -1);
 }
 
+// A name that is a number (written by a property parameter or by a service window)
+// is found by its text as the runtime prints it; a text name still matches exactly.
+TEST(WleStore, FindMatchesANumberNameByItsText) {
+    TestEngine t;
+    const ElementId root = wle_load(t.e, "<styles></styles><layout><canvas name[root]><label property[name=12]>a"
+                                         "</label><label name[07]>b</label></canvas></layout>");
+    const ElementId twelve = (*wle_children(t.e, root))[0], text07 = (*wle_children(t.e, root))[1];
+    ASSERT_TRUE(wle_slot(t.e, twelve, slot::name).is_number());
+    const ElementId half = wle_create(t.e, type::text);
+    wle_add(t.e, root, half);
+    wle_set(t.e, half, "name", 2.5);
+    const struct {
+        const char* name;
+        ElementId found;
+    } rows[] = {{"12", twelve}, {"12.00", -1}, {"07", text07}, {"7", -1}, {"2.50", half}, {"2.5", -1}};
+    for (const auto& r : rows) EXPECT_EQ(wle_find(t.e, root, r.name), r.found) << r.name;
+}
+
 TEST(WleStore, UnknownPropertyNamesAreFatalAndHashToZero) {
     TestEngine t;
     const ElementId el = wle_create(t.e, type::text);

@@ -252,6 +252,26 @@ TEST(E2EWindowsRegister, EveryRefusalShowsItsTextAndSelectsTheBoxItConcerns) {
     EXPECT_EQ(p.w.__xls_open, 0) << "the login window was never involved";
 }
 
+TEST(E2EWindowsRegister, TooManyAccountsFromOneAddressSelectsNoBox) {
+    Server server(kConfig + "[accounts]\nmax_accounts_per_address = 1\nregistration_exempt_loopback = 0\n");
+    ASSERT_GT(server.port(), 0);
+    Player other(server.port());
+    ASSERT_EQ(register_account(other, "vega1", "secret1"), 1);
+    Player p(server.port());
+    orb_show_register(p.w);
+    p.frames(15);
+    for (const auto& [box, text] : {std::pair{"register.username", "orion2"}, {"register.mail", "orion2@example.org"},
+                                    {"register.password", "secret1"}, {"register.password-again", "secret1"}})
+        wle::wle_put(p.e(), p.find(wt_register, box), wle::slot::text, text);
+    const wle::ElementId focus = p.find(wt_register, "register.password");
+    p.e().__focus_item = focus;
+    p.click(wt_register, "register.register");
+    const std::string expected = service::orb_register_error_tostring(p.o(), 9);
+    ASSERT_TRUE(p.run_until([&] { return p.text(wt_register, "register.error") == expected; }, 600))
+        << "shown: " << p.text(wt_register, "register.error");
+    EXPECT_EQ(p.e().__focus_item, focus) << "the focus stays where it was";
+}
+
 TEST(E2EWindowsRegister, RegisteringFromTheLoginWindowLogsInAtOnce) {
     Server server(kConfig);
     ASSERT_GT(server.port(), 0);

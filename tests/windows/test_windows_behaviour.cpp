@@ -367,3 +367,97 @@ TEST(WindowsLogin, TheLoginClosingUnderTheRegisterWindowForgetsItWasOpenedFromIt
 }
 
 }  // namespace
+
+namespace {
+
+// Typing in the register window opened over the login window folds both windows'
+// error labels.
+TEST(WindowsLogin, TypingInEitherWindowFoldsBothErrorLabels) {
+    WindowsClient c;
+    orb_show_login(c.w);
+    c.frames(15);
+    XOrb_login_error(c.w, "Wrong password!", true);
+    c.click(wt_login, "login.register");
+    c.frames(15);
+    const wle::ElementId error = c.find(wt_login, "login.error");
+    ASSERT_EQ(c.num(error, wle::slot::last_perform), wle::slot::on_error);
+    c.click(wt_register, "register.mail");
+    c.game().input.type_text("a");
+    c.frames(2);
+    EXPECT_EQ(c.num(error, wle::slot::last_perform), wle::slot::on_unerror);
+    EXPECT_EQ(c.text(wt_register, "register.mail"), "a");
+}
+
+TEST(WindowsLogin, ASecondRegisterPressBeforeTheAnswerSendsNothing) {
+    WindowsClient c;
+    orb_show_register(c.w);
+    XHandler_register(c.w);
+    ASSERT_EQ(c.w.__xrs_isregistering, 1);
+    c.o().__register_finish_script = 99;
+    XHandler_register(c.w);
+    EXPECT_EQ(c.o().__register_finish_script, 99) << "no second request went out";
+    XHandler_register_callback(c.w, 6);
+    EXPECT_EQ(c.w.__xrs_isregistering, 0);
+    EXPECT_EQ(c.e().__focus_item, c.find(wt_register, "register.username"));
+}
+
+TEST(WindowsKeyboard, StaysOpenAcrossFocusChangesAndKeepsTheShiftWhenReopened) {
+    WindowsClient c;
+    orb_show_toggle_keyboard(c.w, 1.0);
+    orb_show_login(c.w);
+    c.frames(20);
+    c.click(wt_login, "login.password");
+    EXPECT_EQ(c.e().__focus_item, c.find(wt_login, "login.password"));
+    EXPECT_EQ(c.w.__xkb_open, 1);
+    EXPECT_EQ(c.num(c.w.__xkb_window, wle::slot::last_perform), wle::slot::on_open) << "not shown anew";
+    c.click(wt_keyboard, "keyboard.shiftkey");
+    c.click(wt_keyboard, "keyboard.closekey");
+    ASSERT_TRUE(c.run_until([&] { return c.w.__xkb_open == 0; }, 40));
+    EXPECT_EQ(c.w.__xkb_shift, 1);
+    c.click(wt_login, "login.username");  // focusing a box opens it again
+    ASSERT_EQ(c.w.__xkb_open, 1);
+    c.frames(15);
+    const wle::ChildList* row = wle::wle_children(c.e(), wle::wle_children(c.e(), c.find(wt_keyboard, "normal-keys"))->front());
+    c.click(row->front());  // Q
+    c.frames(1);
+    EXPECT_EQ(c.text(wt_login, "login.username"), "Q") << "the shift pressed before closing still applies";
+}
+
+TEST(WindowsLists, ShowsWhileOpenOrClosingRebuildTheRowsAndEndOpen) {
+    WindowsClient c;
+    service::Orb& o = c.o();
+    o.__highscore[4] = {"Gems", {"Vega"}, {10}};
+    o.__highscore_ids = {4};
+    orb_show_highscore(c.w, 4);
+    c.frames(20);
+    const double top = c.num(c.find(wt_highscore, "window"), wle::slot::y1);
+    o.__highscore[4] = {"Gems", {"Vega", "Orion"}, {10, 5}};
+    orb_show_highscore(c.w, 4);
+    c.frames(1);
+    EXPECT_EQ(wle::wle_children(c.e(), c.find(wt_highscore, "highscores.container"))->size(), 2u);
+    EXPECT_NEAR(c.num(c.find(wt_highscore, "window"), wle::slot::y1), top, 1) << "no new slide-in";
+
+    // The close arrow's other accepted name closes the window just as well.
+    wle::wle_put(c.e(), c.find(wt_highscore, "highscores.close"), wle::slot::name, "highscore.close");
+    c.click(wt_highscore, "highscore.close");
+    c.frames(5);  // sliding out
+    orb_show_highscore(c.w, 4);
+    c.frames(30);
+    EXPECT_EQ(c.w.__xhs_open, 1) << "shown again during the slide-out, it ends open";
+    EXPECT_NEAR(c.num(c.find(wt_highscore, "window"), wle::slot::y1), top, 1);
+}
+
+// The update bar's once-a-second refresh asks for the progress, which this build has
+// not: its fatal text ends the game at the first refresh.
+TEST(WindowsUpdate, TheBarRefreshMeetsTheProgressQuestionsFatalText) {
+    WindowsClient c;
+    ASSERT_TRUE(orb_show_replace(c.w, wt_update, doc_update()));
+    wle::wle_show(c.e(), c.w.__xus_window);
+    c.w.__xus_open = 1;
+    c.frames(35);
+    ASSERT_FALSE(c.errors().empty());
+    EXPECT_EQ(c.errors().back(), "orb_update_progress is not supported in the Networking API version of Orbline :(");
+    EXPECT_TRUE(c.fatal_shown());
+}
+
+}  // namespace

@@ -37,6 +37,9 @@ public:
 
 private:
     void frame(ElementId el, const Box& r, double a);
+    // The drop shadow's rings; with `hidden`, not inside that rectangle (whole pixels,
+    // end exclusive), which the element's background paints over.
+    void shadow(ElementId el, const Box& r, double a, double d, const Box* hidden);
     void sprite(ElementId el, double x, double y, double w, double h, double a);
     void label(ElementId el, const Box& r);
     void textbox(ElementId el, const Box& r, double a);
@@ -85,19 +88,52 @@ void Painter::element(ElementId el, const Box& r, int t) {
     }
 }
 
-void Painter::frame(ElementId el, const Box& r, double a) {
-    const double d = wle_num(e_, el, slot::drop_shadow);
-    if (d != 0) {
-        const double spread = wle_num(e_, el, slot::drop_shadow_spread);
-        cv_.set_color(colour(e_, el, slot::drop_shadow_color));
-        cv_.set_alpha(wle_num(e_, el, slot::drop_shadow_intensity) * a);
-        int rings = 0;
-        for (double i = 0; i < spread && rings < max_rings; i += 2, ++rings)
+void Painter::shadow(ElementId el, const Box& r, double a, double d, const Box* hidden) {
+    const double spread = wle_num(e_, el, slot::drop_shadow_spread);
+    cv_.set_color(colour(e_, el, slot::drop_shadow_color));
+    cv_.set_alpha(wle_num(e_, el, slot::drop_shadow_intensity) * a);
+    int count = 0;
+    double last = 0;
+    for (double i = 0; i < spread && count < max_rings; i += 2, ++count) last = i;
+    const auto rings = [&] {
+        int k = 0;
+        for (double i = 0; i < spread && k < max_rings; i += 2, ++k)
             cv_.draw_roundrect_ext(r.x1 + d - i + dx_, r.y1 + d - i + dy_, r.x2 + d + i + dx_, r.y2 + d + i + dy_,
                                    shadow_corner, shadow_corner, false);
+    };
+    if (count == 0) return;
+    if (!hidden) {
+        rings();
+        return;
     }
+    // An opaque background paints over the middle of the shadow: only the band of the
+    // rings around it is drawn, clipped to the four sides of the hidden rectangle.
+    const double ox1 = std::floor(std::min(r.x1, r.x1 + d - last) + dx_) - 2;
+    const double oy1 = std::floor(std::min(r.y1, r.y1 + d - last) + dy_) - 2;
+    const double ox2 = std::ceil(std::max(r.x2, r.x2 + d + last) + dx_) + 3;
+    const double oy2 = std::ceil(std::max(r.y2, r.y2 + d + last) + dy_) + 3;
+    const double hx1 = hidden->x1 + dx_, hy1 = hidden->y1 + dy_, hx2 = hidden->x2 + dx_, hy2 = hidden->y2 + dy_;
+    const Box bands[] = {{ox1, oy1, ox2, hy1}, {ox1, hy2, ox2, oy2}, {ox1, hy1, hx1, hy2}, {hx2, hy1, ox2, hy2}};
+    for (const Box& band : bands) {
+        if (!(band.x2 > band.x1 && band.y2 > band.y1)) continue;
+        cv_.push_clip(static_cast<int>(band.x1), static_cast<int>(band.y1), static_cast<int>(band.x2 - band.x1),
+                      static_cast<int>(band.y2 - band.y1));
+        rings();
+        cv_.pop_clip();
+    }
+}
+
+void Painter::frame(ElementId el, const Box& r, double a) {
+    const double d = wle_num(e_, el, slot::drop_shadow);
     const double b = wle_num(e_, el, slot::border_size);
     const double a2 = a * wle_num(e_, el, slot::background_alpha);
+    if (d != 0) {
+        // A fully opaque background covers its rectangle (corners inclusive); one pixel
+        // in from each edge is safely inside whatever the renderer rounds.
+        const Box inside{std::ceil(r.x1 - b) + 1, std::ceil(r.y1 - b) + 1, std::floor(r.x2 + b), std::floor(r.y2 + b)};
+        const bool opaque = a2 >= 1 && inside.x2 > inside.x1 && inside.y2 > inside.y1;
+        shadow(el, r, a, d, opaque ? &inside : nullptr);
+    }
     if (a2 > 0.01) {
         cv_.set_alpha(a2);
         cv_.draw_rectangle_colour(r.x1 - b + dx_, r.y1 - b + dy_, r.x2 + b + dx_, r.y2 + b + dy_,
@@ -120,18 +156,24 @@ void Painter::sprite(ElementId el, double x, double y, double w, double h, doubl
     const double sw = info->width, sh = info->height;
     x += dx_;
     y += dy_;
+    // The sprite animates as an instance's sprite does at image speed 1, one frame per
+    // step of the room: its current frame follows the clock.
+    const double steps = e_.host.clock && e_.host.room_speed > 0
+                             ? std::floor(static_cast<double>(e_.host.clock->micros()) * e_.host.room_speed / 1e6)
+                             : 0;
+    const int frame = rt::wrap_frame(steps, info->frames);
     switch (wle_int(wle_num(e_, el, slot::background_sprite_fill))) {
-    case 0: cv_.draw_sprite_stretched_ext(spr, 0, x, y, w, h, rt::c_white, a); break;
+    case 0: cv_.draw_sprite_stretched_ext(spr, frame, x, y, w, h, rt::c_white, a); break;
     case 1: case 2: {
         const double pw = std::min(sw, w), ph = std::min(sh, h);
         const bool centre = wle_int(wle_num(e_, el, slot::background_sprite_fill)) == 1;
         const double left = centre ? std::max(0.0, sw / 2 - w / 2) : 0, top = centre ? std::max(0.0, sh / 2 - h / 2) : 0;
-        cv_.draw_sprite_part_ext(spr, 0, left, top, pw, ph, x, y, w / pw, h / ph, rt::c_white, a);
+        cv_.draw_sprite_part_ext(spr, frame, left, top, pw, ph, x, y, w / pw, h / ph, rt::c_white, a);
         break;
     }
     case 3: {
         const double s = std::max(w / sw, h / sh);
-        cv_.draw_sprite_part_ext(spr, 0, sw / 2 - w / (2 * s), sh / 2 - h / (2 * s), w / s, h / s, x, y, s, s,
+        cv_.draw_sprite_part_ext(spr, frame, sw / 2 - w / (2 * s), sh / 2 - h / (2 * s), w / s, h / s, x, y, s, s,
                                  rt::c_white, a);
         break;
     }

@@ -11,6 +11,7 @@
 #include "runtime/value.h"
 
 #include <array>
+#include <bitset>
 #include <deque>
 #include <functional>
 #include <map>
@@ -132,9 +133,18 @@ struct Host {
 };
 
 // One row of the element store: the 110 property slots plus bookkeeping that is not a
-// property (whether the id is live, and which element's child list holds it).
+// property (whether the id is live, and which element's child list holds it). Slots
+// are held densely as numbers, so the layout, the step and the drawing read one
+// contiguous array; a slot that holds a text keeps the number the runtime's real()
+// reads from it, and its text beside the array (an element has few: name, tag, text,
+// tip). Read and write slots through wle_slot, wle_num and wle_put (wle_store.h).
 struct ElementRow {
-    std::array<rt::Value, slot_count> slot;
+    std::array<double, slot_count> num{};
+    std::bitset<slot_count> is_text;
+    // The texts of name, tag-name, text and tip-text (held in place), and of any other
+    // slot that holds a text (rare).
+    std::array<std::string, 4> common_texts;
+    std::vector<std::pair<int, std::string>> other_texts;
     bool alive = false;
     ElementId parent = none;
 };
@@ -233,6 +243,9 @@ struct Engine {
     // Counts every release of a cache (and every wle_init): a walk that ran hooks
     // compares it to know whether the cache it walks may be gone.
     unsigned __wincache_epoch = 0;
+
+    // The layout's work list, kept so a layout per frame allocates nothing.
+    std::vector<ElementId> __layout_work;
 
     // Ease table: 3000 samples of the "ease" timing curve.
     std::array<double, 3000> __bezier{};

@@ -255,17 +255,20 @@ int wle_element_position(Engine& e, ElementId el, double sx1, double sy1, double
 
 void wle_position(Engine& e, ElementId root, double x1, double y1, double x2, double y2) {
     if (!wle_exists(e, root)) return;
-    const std::vector<ElementId> items = wle_cache(e, root).items;
+    // Measuring and placing write slots only: no cache is built or released meanwhile.
+    const std::vector<ElementId>& items = wle_cache(e, root).items;
     const size_t n = items.size();
 
     // Measuring: a tweening element stands as its two copies; each element is measured
     // after its whole subtree, so the work list is walked backwards.
-    std::vector<ElementId> work;
-    work.reserve(n);
+    std::vector<ElementId>& work = e.__layout_work;
+    work.clear();
+    bool tweens = false;
     for (size_t i = 1; i < n; ++i) {
         const ElementId el = items[i];
         if (!wle_exists(e, el)) continue;
         if (wle_is_tweening(e, el)) {
+            tweens = true;
             work.push_back(wle_int(num(e, el, slot::tween_to)));
             work.push_back(wle_int(num(e, el, slot::tween_from)));
         } else {
@@ -274,17 +277,19 @@ void wle_position(Engine& e, ElementId root, double x1, double y1, double x2, do
     }
     for (auto it = work.rbegin(); it != work.rend(); ++it) measure(e, *it);
 
-    // Arranging, top-down.
+    // Arranging, top-down. Passes 2 and 1 place the tween copies; with nothing
+    // tweening they would place the live elements again, so only pass 0 runs.
     wle_put(e, root, slot::x1, x1);
     wle_put(e, root, slot::y1, y1);
     wle_put(e, root, slot::x2, x2);
     wle_put(e, root, slot::y2, y2);
+    const int first_pass = tweens ? 2 : 0;
     for (size_t i = 1; i < n; ++i) {
         const ElementId el = items[i];
         if (!wle_exists(e, el)) continue;
         const int t = wle_int(num(e, el, slot::element_type));
         if (t < type::multielement || t > type::scrollbox) continue;
-        for (int pass = 2; pass >= 0; --pass) arrange(e, el, t, pass);
+        for (int pass = first_pass; pass >= 0; --pass) arrange(e, el, t, pass);
     }
 }
 

@@ -44,49 +44,73 @@ const std::array<PropertyName, 106> property_names = {{
 
 namespace {
 
+// Where the text of a common text slot is held, or -1.
+int common_index(int s) {
+    switch (s) {
+    case slot::name: return 0;
+    case slot::tag_name: return 1;
+    case slot::text: return 2;
+    case slot::tip_text: return 3;
+    default: return -1;
+    }
+}
+
+const std::string* text_of(const ElementRow& r, int s) {
+    if (const int c = common_index(s); c >= 0) return &r.common_texts[static_cast<size_t>(c)];
+    for (const auto& [k, t] : r.other_texts)
+        if (k == s) return &t;
+    return nullptr;
+}
+
+void store_value(ElementRow& r, int s, const rt::Value& v) {
+    const size_t i = static_cast<size_t>(s);
+    const int c = common_index(s);
+    if (v.is_number()) {
+        r.num[i] = v.number();
+        if (r.is_text[i]) {
+            r.is_text[i] = false;
+            if (c >= 0) r.common_texts[static_cast<size_t>(c)].clear();
+            else std::erase_if(r.other_texts, [s](const auto& p) { return p.first == s; });
+        }
+        return;
+    }
+    r.num[i] = rt::parse_number(v.text());
+    if (c >= 0) {
+        r.common_texts[static_cast<size_t>(c)] = v.text();
+    } else if (r.is_text[i]) {
+        for (auto& [k, t] : r.other_texts)
+            if (k == s) t = v.text();
+    } else {
+        r.other_texts.emplace_back(s, v.text());
+    }
+    r.is_text[i] = true;
+}
+
+// An id slot read as it was before texts and numbers were split: a text reads as 0.
+double id_value(const ElementRow& r, int s) {
+    return r.is_text[static_cast<size_t>(s)] ? 0 : r.num[static_cast<size_t>(s)];
+}
+
 // The defaults creation writes into slots 1-109 (width and height are set by type).
-const std::array<rt::Value, slot_count>& default_row() {
-    static const std::array<rt::Value, slot_count> row = [] {
-        std::array<rt::Value, slot_count> r{};
-        for (auto& v : r) v = 0.0;
-        r[slot::name] = "";
-        for (int s = 20; s <= 23; ++s) r[static_cast<size_t>(s)] = 0xFFFFFF;
-        r[slot::background_alpha] = -1;
-        r[slot::drop_shadow_intensity] = 0.03;
-        r[slot::drop_shadow_spread] = 9;
-        r[slot::alpha] = 1;
-        r[slot::tween_from] = -1;
-        r[slot::tween_to] = -1;
-        r[slot::tween_speed] = 0.5;
-        for (int s : state_slots) r[static_cast<size_t>(s)] = -1;
-        r[slot::last_perform] = -1;
-        r[slot::tag_name] = "";
-        r[slot::preferred_width] = 100;
-        r[slot::preferred_height] = 100;
-        r[slot::min_width] = 10;
-        r[slot::min_height] = 10;
-        r[slot::text] = "";
-        r[slot::font] = -1;
-        r[slot::arrow_size] = 10;
-        r[slot::arrow_length] = 10;
-        r[slot::select1] = 1;
-        r[slot::select2] = 1;
-        r[slot::select_color] = 0xFF0000;
-        r[slot::length_limit] = 64;
-        r[slot::rp_speed] = 20;
-        r[slot::rp_speed2] = 3;
-        r[slot::tip_text] = "";
-        r[slot::tip_color] = 0xC0C0C0;
-        r[slot::next_tab] = -1;
-        r[slot::next_enter] = -1;
-        r[slot::surface] = -1;
-        r[slot::content_changed] = 1;
-        r[slot::scrollbar_height] = 1;
-        r[slot::tween_type] = 1;
-        r[slot::render_max_width] = 65536;
-        r[slot::render_max_height] = 65535;
-        r[slot::child_cache] = -1;
-        r[slot::background_sprite] = -1;
+const ElementRow& default_row() {
+    static const ElementRow row = [] {
+        ElementRow r;
+        r.num.fill(0);
+        for (int s : {slot::name, slot::tag_name, slot::text, slot::tip_text}) store_value(r, s, "");
+        for (int s = 20; s <= 23; ++s) r.num[static_cast<size_t>(s)] = 0xFFFFFF;
+        const std::pair<int, double> defaults[] = {
+            {slot::background_alpha, -1}, {slot::drop_shadow_intensity, 0.03}, {slot::drop_shadow_spread, 9},
+            {slot::alpha, 1}, {slot::tween_from, -1}, {slot::tween_to, -1}, {slot::tween_speed, 0.5},
+            {slot::last_perform, -1}, {slot::preferred_width, 100}, {slot::preferred_height, 100},
+            {slot::min_width, 10}, {slot::min_height, 10}, {slot::font, -1}, {slot::arrow_size, 10},
+            {slot::arrow_length, 10}, {slot::select1, 1}, {slot::select2, 1}, {slot::select_color, 0xFF0000},
+            {slot::length_limit, 64}, {slot::rp_speed, 20}, {slot::rp_speed2, 3}, {slot::tip_color, 0xC0C0C0},
+            {slot::next_tab, -1}, {slot::next_enter, -1}, {slot::surface, -1}, {slot::content_changed, 1},
+            {slot::scrollbar_height, 1}, {slot::tween_type, 1}, {slot::render_max_width, 65536},
+            {slot::render_max_height, 65535}, {slot::child_cache, -1}, {slot::background_sprite, -1},
+        };
+        for (const auto& [s, v] : defaults) r.num[static_cast<size_t>(s)] = v;
+        for (int s : state_slots) r.num[static_cast<size_t>(s)] = -1;
         return r;
     }();
     return row;
@@ -103,6 +127,15 @@ const ElementRow* row(const Engine& e, ElementId id) {
 
 bool in_copy_set(int s) { return s >= 1 && s <= 109 && s != slot::mouse_hover && !(s >= 74 && s <= 93); }
 
+const std::bitset<slot_count>& copy_set_mask() {
+    static const std::bitset<slot_count> mask = [] {
+        std::bitset<slot_count> m;
+        for (int s = 0; s < slot_count; ++s) m[static_cast<size_t>(s)] = in_copy_set(s);
+        return m;
+    }();
+    return mask;
+}
+
 int lookup(const Engine& e, std::string_view property) {
     auto it = e.__hashmap.find(std::string(property));
     return it == e.__hashmap.end() ? -1 : it->second;
@@ -113,22 +146,22 @@ int lookup(const Engine& e, std::string_view property) {
 void release_element(Engine& e, ElementId id) {
     ElementRow* r = row(e, id);
     if (!r || !r->alive) return;
-    e.lists.destroy(wle_int(r->slot[slot::children].number()));
-    r->slot[slot::children] = -1;
-    const double from = r->slot[slot::tween_from].number();
-    const double to = r->slot[slot::tween_to].number();
+    e.lists.destroy(wle_int(id_value(*r, slot::children)));
+    store_value(*r, slot::children, -1);
+    const double from = id_value(*r, slot::tween_from);
+    const double to = id_value(*r, slot::tween_to);
     if (from >= 0) wle_destroy_internal(e, wle_int(from));
     if (to >= 0) wle_destroy_internal(e, wle_int(to));
     for (int s : state_slots) {
-        const double m = r->slot[static_cast<size_t>(s)].number();
+        const double m = id_value(*r, s);
         if (m >= 0) e.property_maps.destroy(wle_int(m));
-        r->slot[static_cast<size_t>(s)] = -1;
+        store_value(*r, s, -1);
     }
-    const double surface = r->slot[slot::surface].number();
+    const double surface = id_value(*r, slot::surface);
     if (surface >= 0 && e.host.surface_free) e.host.surface_free(wle_int(surface));
     else if (surface >= 0 && e.host.canvas && e.host.canvas->surface_exists(wle_int(surface)))
         e.host.canvas->surface_free(wle_int(surface));
-    wle_release_cache(e, wle_int(r->slot[slot::child_cache].number()));
+    wle_release_cache(e, wle_int(id_value(*r, slot::child_cache)));
     if (auto it = e.__constantmap.find(id); it != e.__constantmap.end()) {
         e.constant_maps.destroy(it->second);
         e.__constantmap.erase(it);
@@ -169,36 +202,30 @@ int wle_text_length(std::string_view s) {
     return n;
 }
 
-bool wle_exists(const Engine& e, ElementId element) {
+rt::Value wle_slot(const Engine& e, ElementId element, int s) {
     const ElementRow* r = row(e, element);
-    return r && r->alive;
+    if (!r || s < 0 || s >= slot_count) return 0.0;
+    if (r->is_text[static_cast<size_t>(s)])
+        if (const std::string* t = text_of(*r, s)) return *t;
+    return r->num[static_cast<size_t>(s)];
 }
-
-const rt::Value& wle_slot(const Engine& e, ElementId element, int s) {
-    static const rt::Value zero = 0.0;
-    const ElementRow* r = row(e, element);
-    if (!r || s < 0 || s >= slot_count) return zero;
-    return r->slot[static_cast<size_t>(s)];
-}
-
-double wle_num(const Engine& e, ElementId element, int s) { return wle_slot(e, element, s).to_number(); }
 
 void wle_put(Engine& e, ElementId element, int s, const rt::Value& value) {
     ElementRow* r = row(e, element);
     if (!r || s < 0 || s >= slot_count) return;
-    r->slot[static_cast<size_t>(s)] = value;
+    store_value(*r, s, value);
 }
 
 const ChildList* wle_children(const Engine& e, ElementId element) {
     const ElementRow* r = row(e, element);
     if (!r) return nullptr;
-    return e.lists.get(r->slot[slot::children].number());
+    return e.lists.get(id_value(*r, slot::children));
 }
 
 bool wle_is_tweening(const Engine& e, ElementId element) {
     const ElementRow* r = row(e, element);
-    if (!r || !wle_true(r->slot[slot::tween].to_number())) return false;
-    const double from = r->slot[slot::tween_from].number(), to = r->slot[slot::tween_to].number();
+    if (!r || !wle_true(r->num[slot::tween])) return false;
+    const double from = id_value(*r, slot::tween_from), to = id_value(*r, slot::tween_to);
     return wle_exists(e, wle_int(from)) && wle_exists(e, wle_int(to));
 }
 
@@ -213,15 +240,20 @@ ElementId wle_create(Engine& e, int type) {
     } else {
         id = e.__wincounter++;
     }
-    if (static_cast<size_t>(id) >= e.__winel.size()) e.__winel.resize(static_cast<size_t>(id) + 1);
+    const ElementRow& d = default_row();
+    if (static_cast<size_t>(id) >= e.__winel.size()) e.__winel.resize(static_cast<size_t>(id), d);
+    if (static_cast<size_t>(id) == e.__winel.size()) e.__winel.push_back(d);
     ElementRow& r = e.__winel[static_cast<size_t>(id)];
-    r.slot = default_row();
-    r.slot[slot::children] = type == type::tween_copy ? rt::Value(-1) : rt::Value(e.lists.create());
-    r.slot[slot::element_type] = type;
+    r.num = d.num;
+    r.is_text = d.is_text;
+    r.common_texts = d.common_texts;
+    r.other_texts.clear();
+    r.num[slot::children] = type == type::tween_copy ? -1 : e.lists.create();
+    r.num[slot::element_type] = type;
     const double mode = (type == type::multielement || type == type::container || type == type::canvas)
                             ? size_max : size_min;
-    r.slot[slot::width] = mode;
-    r.slot[slot::height] = mode;
+    r.num[slot::width] = mode;
+    r.num[slot::height] = mode;
     r.alive = true;
     r.parent = none;
     return id;
@@ -231,8 +263,18 @@ void wle_copy(Engine& e, ElementId target, ElementId source) {
     ElementRow* t = row(e, target);
     const ElementRow* s = row(e, source);
     if (!t || !s || t == s) return;
+    const std::bitset<slot_count>& mask = copy_set_mask();
     for (int i = 1; i < slot_count; ++i)
-        if (in_copy_set(i)) t->slot[static_cast<size_t>(i)] = s->slot[static_cast<size_t>(i)];
+        if (mask[static_cast<size_t>(i)]) t->num[static_cast<size_t>(i)] = s->num[static_cast<size_t>(i)];
+    // Of the common texts only tip-text (90) is outside the copy set.
+    for (int c : {slot::name, slot::tag_name, slot::text}) {
+        const size_t k = static_cast<size_t>(common_index(c));
+        t->common_texts[k] = s->common_texts[k];
+    }
+    std::erase_if(t->other_texts, [](const auto& p) { return in_copy_set(p.first); });
+    for (const auto& p : s->other_texts)
+        if (in_copy_set(p.first)) t->other_texts.push_back(p);
+    t->is_text = (t->is_text & ~mask) | (s->is_text & mask);
 }
 
 void wle_add(Engine& e, ElementId parent, ElementId child) {
@@ -247,7 +289,7 @@ void wle_add(Engine& e, ElementId parent, ElementId child) {
         for (ElementId a = parent; a != none; a = row(e, a)->parent)
             if (a == child) return;
     }
-    ChildList* list = e.lists.get(p->slot[slot::children].number());
+    ChildList* list = e.lists.get(id_value(*p, slot::children));
     if (!list) return;
     list->push_back(child);
     c->parent = parent;
@@ -284,14 +326,14 @@ void wle_destroy(Engine& e, ElementId element, bool keep_self) {
         const ElementId id = f.id;
         stack.pop_back();
         if (id == element && keep_self) {
-            if (ChildList* l = e.lists.get(wle_slot(e, id, slot::children).number())) l->clear();
+            if (ChildList* l = e.lists.get(id_value(*row(e, id), slot::children))) l->clear();
         } else {
             release_element(e, id);
         }
     }
     // A destroyed element leaves its parent's child list, so no stale id stays linked.
     if (!keep_self && parent != none) {
-        if (ChildList* l = e.lists.get(wle_slot(e, parent, slot::children).number()))
+        if (ChildList* l = e.lists.get(id_value(*row(e, parent), slot::children)))
             l->erase(std::remove(l->begin(), l->end(), element), l->end());
     }
 }
@@ -302,8 +344,11 @@ ElementId wle_find(const Engine& e, ElementId root, std::string_view name) {
     while (!stack.empty()) {
         const ElementId id = stack.back();
         stack.pop_back();
-        const rt::Value& n = wle_slot(e, id, slot::name);
-        if (n.is_string() && n.text() == name) return id;
+        // A name written as a number (a property parameter or a service window's set)
+        // is matched by its text, as the runtime prints it: 7 by "7", 2.5 by "2.50".
+        const ElementRow& r = e.__winel[static_cast<size_t>(id)];
+        const std::string* text = r.is_text[slot::name] ? text_of(r, slot::name) : nullptr;
+        if (text ? *text == name : rt::format_number(r.num[slot::name]) == name) return id;
         if (const ChildList* list = wle_children(e, id))
             for (auto it = list->rbegin(); it != list->rend(); ++it)
                 if (wle_exists(e, *it)) stack.push_back(*it);

@@ -43,10 +43,25 @@ ElementId wle_grab_element(const Engine& e, int list, int index, int pass);
 
 // Slot access by number. Reads of an id that is not in the store give 0 (a text slot
 // ""); writes to it are ignored, so stale ids never reach outside the table.
-bool wle_exists(const Engine& e, ElementId element);
-const rt::Value& wle_slot(const Engine& e, ElementId element, int s);
-double wle_num(const Engine& e, ElementId element, int s);
+inline bool wle_exists(const Engine& e, ElementId element) {
+    return element >= 0 && static_cast<size_t>(element) < e.__winel.size() &&
+           e.__winel[static_cast<size_t>(element)].alive;
+}
+// The slot's value: its text, or its number.
+rt::Value wle_slot(const Engine& e, ElementId element, int s);
+// The slot as a number (a text as the runtime's real() reads it).
+inline double wle_num(const Engine& e, ElementId element, int s) {
+    if (element < 0 || static_cast<size_t>(element) >= e.__winel.size() || s < 0 || s >= slot_count) return 0;
+    return e.__winel[static_cast<size_t>(element)].num[static_cast<size_t>(s)];
+}
 void wle_put(Engine& e, ElementId element, int s, const rt::Value& value);
+// A number written into a slot; the same as the value form, without making a value.
+inline void wle_put(Engine& e, ElementId element, int s, double value) {
+    if (element < 0 || static_cast<size_t>(element) >= e.__winel.size() || s < 0 || s >= slot_count) return;
+    ElementRow& r = e.__winel[static_cast<size_t>(element)];
+    if (r.is_text[static_cast<size_t>(s)]) return wle_put(e, element, s, rt::Value(value));
+    r.num[static_cast<size_t>(s)] = value;
+}
 // The child list of an element (null when it has none).
 const ChildList* wle_children(const Engine& e, ElementId element);
 // True while the element tweens with both of its copies in place.
