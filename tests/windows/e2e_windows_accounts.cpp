@@ -183,6 +183,23 @@ TEST(E2EWindowsLogin, WithoutGuestsANameWithoutAnAccountIsRefusedInTheWindow) {
     EXPECT_EQ(p.w.__xls_isloggingin, 0);
 }
 
+TEST(E2EWindowsLogin, AGuestNameWithInvalidCharactersIsRefusedWithItsCode) {
+    Server server(kConfig);
+    ASSERT_GT(server.port(), 0);
+    Player p(server.port());
+    orb_show_login(p.w, p.opener->id);
+    p.frames(15);
+    p.type(wt_login, "login.username", "bad name!");
+    ASSERT_TRUE(p.run_until([&] { return p.guest_look(); }, 600));
+    p.click(wt_login, "login.login");
+    const std::string expected = service::orb_login_error_tostring(p.o(), 11);
+    ASSERT_TRUE(p.run_until([&] { return p.text(wt_login, "login.error") == expected; }, 600));
+    EXPECT_EQ(p.e().__focus_item, p.find(wt_login, "login.username"));
+    EXPECT_EQ(service::orb_info_isloggedin(p.o()), 0);
+    EXPECT_EQ(p.w.__xls_open, 1);
+    EXPECT_TRUE(p.opener->events.empty());
+}
+
 TEST(E2EWindowsLogin, ALoginWithTheServiceDownShowsTheConnectionFailure) {
     Player p(1);  // nothing listens on port 1
     orb_show_login(p.w, p.opener->id);

@@ -461,3 +461,39 @@ TEST(WindowsUpdate, TheBarRefreshMeetsTheProgressQuestionsFatalText) {
 }
 
 }  // namespace
+
+namespace {
+
+void press_enter(WindowsClient& c) {
+    c.game().input.key_down(13);
+    c.frames(1);
+    c.game().input.key_up(13);
+    c.frames(1);
+}
+
+// Enter along the login form: in the account look it moves from the user name box to
+// the password box and submits there; in the guest look the folded password box is
+// skipped and the user name box submits at once.
+TEST(WindowsLogin, EnterWalksTheFormAndSubmits) {
+    WindowsClient c;
+    orb_show_login(c.w);
+    c.frames(20);
+    const wle::ElementId user = c.find(wt_login, "login.username"), password = c.find(wt_login, "login.password");
+    ASSERT_EQ(c.e().__focus_item, user);
+    press_enter(c);
+    EXPECT_EQ(c.e().__focus_item, password);
+    EXPECT_EQ(c.w.__xls_isloggingin, 0);
+    press_enter(c);
+    const std::string down = service::orb_login_error_tostring(c.o(), 24);
+    ASSERT_TRUE(c.run_until([&] { return c.text(wt_login, "login.error") == down; }, 120)) << "submitted";
+
+    wle::wle_perform(c.e(), c.w.__xls_window, wle::slot::on_special, true);
+    c.frames(20);
+    wle::wle_put(c.e(), c.find(wt_login, "login.error"), wle::slot::text, "");
+    wle::wle_textbox_select_all(c.e(), user);
+    press_enter(c);
+    ASSERT_TRUE(c.run_until([&] { return c.text(wt_login, "login.error") == down; }, 120))
+        << "the guest look submits from the user name box";
+}
+
+}  // namespace
