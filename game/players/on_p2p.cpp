@@ -147,7 +147,11 @@ void chat_line(const Message& m) {
     check_ban(m.ctx);
 }
 
-void notice(const Message& m) { notify(m, m.text(0)); }
+// A notice tells of a lock placed or broken, which only a player with access does.
+void notice(const Message& m) {
+    if (!sender_has_access(m.ctx, m.sender, m.rights)) return;
+    notify(m, m.text(0));
+}
 
 void private_message(const Message& m) {
     if (!addressed_to_me(m.ctx, rt::Value(m.name(0)))) return;

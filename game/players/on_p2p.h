@@ -4,7 +4,8 @@
 // ones the service stamped, never what the message says, and each kind is checked
 // against them before it changes anything:
 //
-//   1 place, 2 remove, 4 owner, 20 access, 8 pull, 22 kick  a sender with access here
+//   1 place, 2 remove, 4 owner, 5 notice, 20 access,      a sender with access here
+//   8 pull, 22 kick
 //   21 warning, 23 server down, 9 online query, 3 broadcast  a sender with rights
 //   12 offer, 13 trade action                             the open trade's partner
 //   14 trade open, 16 friend accept, 17 friend confirm     an answer to our own request

@@ -32,6 +32,14 @@ struct Planet {
                 return true;
             }))
             return false;
+        // Every entry line has arrived, so the lines a test looks for are the newest.
+        if (!run([&] {
+                for (GamePlayer* p : all)
+                    for (GamePlayer* q : all)
+                        if (!p->has_line("`2" + q->name + "`1 has entered the planet!")) return false;
+                return true;
+            }))
+            return false;
         for (GamePlayer* p : all) {
             p->world()->planet_owner = std::to_string(a.id());
             p->ctx->social.hooks.friend_add = [this, p](int64_t id) { friends[p].push_back(id); };
