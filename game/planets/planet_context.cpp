@@ -2,6 +2,7 @@
 // The planets' context registry and their registration with a game (see planet_context.h).
 #include "game/planets/planet_context.h"
 
+#include "game/planets/item_stack.h"
 #include "game/planets/obj_background.h"
 #include "game/planets/obj_placed.h"
 #include "game/planets/obj_tile.h"
@@ -62,6 +63,7 @@ void register_planets(rt::Game& g, PlanetContext& ctx) {
     if (ctx.kinds.obj_world != rt::kind_none) return;
     register_planet_sprites(g.sprites);
     register_tile_kinds(g, ctx);
+    register_item_stacks(g);
     ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");
     ctx.kinds.obj_placed = register_obj_placed(g);
     ctx.kinds.obj_background = register_obj_background(g);

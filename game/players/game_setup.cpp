@@ -14,6 +14,7 @@
 #include "game/players/on_p2p.h"
 #include "game/players/orb_player_store.h"
 #include "game/players/planet_hooks.h"
+#include "game/players/player_kinds.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
 #include "service/windows/windows_attach.h"
@@ -178,6 +179,7 @@ void register_game(rt::Game& g, const GameOptions& options) {
     register_planets(g, ctx.planets);
     bind_planet_hooks(ctx);
     register_menu_room(g, ctx);
+    register_players(g);
     register_obj_chat(g);
     if (!ctx.hooks.add_chat_line) ctx.hooks.add_chat_line = [&g](const std::string& text) { chat_add(g, text); };
     add_rooms(g, ctx);

@@ -45,7 +45,7 @@ void play_room_shape(rt::RoomInfo& room) {
 }
 
 std::vector<rt::RoomInfo::Placement> play_room_instances(const rt::Game& g) {
-    return {{g.kinds.find("obj_background"), 0, 0}, {g.kinds.find("obj_world"), 0, 0}};
+    return {{g.kinds.find("obj_background"), 0, 0}, {g.kinds.find("obj_world"), 0, 0}, {g.kinds.find("obj_gui"), 0, 0}};
 }
 
 } // namespace game
