@@ -137,6 +137,7 @@ TEST(OnP2p, PullKickAndAccessComeFromPlayersWithAccessAndNeverFromOneself) {
     World w;
     w.owner("7");   // bob's planet
     w.g.ctx->globals.access = 0;
+    w.g.player()->set("target_x", 7.0);
     // From this client itself, and from a player without access: nothing.
     w.p2p(game::p2p_pull, me, 0, {rt::Value("me"), rt::Value("me"), 64.0, 64.0});
     w.p2p(game::p2p_pull, mod, 0, {rt::Value("Bob"), rt::Value("me"), 64.0, 64.0});
@@ -145,7 +146,7 @@ TEST(OnP2p, PullKickAndAccessComeFromPlayersWithAccessAndNeverFromOneself) {
     EXPECT_TRUE(w.g.notes.empty());
     EXPECT_EQ(w.left, 0);
     EXPECT_EQ(w.g.world()->admin, 0);
-    EXPECT_FALSE(w.g.player()->has("target_x"));
+    EXPECT_EQ(w.g.player()->get("target_x").to_number(), 7);
     // The owner: the puller is named as the service knows the sender, not as claimed.
     w.p2p(game::p2p_pull, bob, 0, {rt::Value("Mod"), rt::Value("`2Me"), 64.0, 96.0});
     EXPECT_EQ(w.g.notes.back(), "You've been pulled by `2Bob`1.");

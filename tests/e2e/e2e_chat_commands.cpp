@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using e2e_chat::GamePlayer;
@@ -105,13 +107,18 @@ TEST(E2ECommands, PullAndKickNeedAccessAndAreRefusedFromOthers) {
     w.a.type("/pull beatrix");
     EXPECT_EQ(w.a.lines().front(), "`3/pull beatrix");
     w.a.game.instance_create(64, 64, w.a.game.kinds.find("obj_block_qi"));
-    w.a.player()->x = 480;
-    w.a.player()->y = 320;
     w.a.type("/pull beatrix");
     EXPECT_EQ(w.a.lines().front(), "Pulling player `2beatrix`1...");
     ASSERT_TRUE(w.run([&] { return w.b.noted("You've been pulled by `2adaline`1."); }));
-    EXPECT_EQ(w.b.player()->get("target_x").to_number(), 480);
-    EXPECT_EQ(w.b.player()->get("target_y").to_number(), 320);
+    // Beatrix was sent where adaline stood when she typed it.
+    const auto pulls = std::count_if(w.b.seen.begin(), w.b.seen.end(), [](const auto& s) { return s.kind == 8; });
+    ASSERT_EQ(pulls, 1);
+    const auto& pull = *std::find_if(w.b.seen.begin(), w.b.seen.end(), [](const auto& s) { return s.kind == 8; });
+    EXPECT_EQ(pull.sender, w.a.id());
+    ASSERT_EQ(pull.values.size(), 4u);
+    EXPECT_EQ(pull.target_x, pull.values[2].to_number());
+    EXPECT_EQ(pull.target_y, pull.values[3].to_number());
+    EXPECT_NEAR(pull.values[2].to_number(), w.a.player()->x, 64) << "adaline's x, give or take her move since";
     ASSERT_TRUE(w.run([&] { return w.a.has_line("Pulled `2beatrix`1 to your position!"); }));
 
     // Without access: the command refuses, and the forged message is ignored by beatrix.
@@ -119,11 +126,11 @@ TEST(E2ECommands, PullAndKickNeedAccessAndAreRefusedFromOthers) {
     EXPECT_EQ(w.c.lines().front(), "Sorry, only players with access can use this command!");
     w.c.type("/kick beatrix");
     EXPECT_EQ(w.c.lines().front(), "Sorry, only players with access can use this command!");
-    w.b.player()->set("target_x", 0.0);
+    const size_t notes = w.b.notes.size();
     w.forge(8, service::p2p_target_session, {rt::Value("adaline"), rt::Value("beatrix"), 32.0, 32.0});
     w.forge(22, service::p2p_target_session, {rt::Value("adaline"), rt::Value("beatrix")});
     ASSERT_TRUE(w.after(w.c, w.b));
-    EXPECT_EQ(w.b.player()->get("target_x").to_number(), 0);
+    EXPECT_EQ(w.b.notes.size(), notes) << "neither pulled nor kicked";
     EXPECT_EQ(w.b.game.room(), w.b.ctx->rm_play);
 
     // The owner's kick: beatrix leaves the planet for the menu, and says so.

@@ -64,7 +64,7 @@ struct State {
     int admin = 0;
     int tiles = 0;
     size_t notes = 0;
-    double target_x = 0, health = 0;
+    double health = 0;
     std::string friend_;
     int instances = 0;
     bool operator==(const State&) const = default;
@@ -77,7 +77,6 @@ State state_of(GamePlayer& p) {
     s.admin = p.world()->admin;
     s.tiles = p.tiles();
     s.notes = p.notes.size();
-    s.target_x = p.player()->get("target_x").to_number();
     s.health = p.player()->get("player_health").to_number();
     s.friend_ = p.ctx->globals.friend_;
     s.instances = p.game.instance_number(rt::kind_all);

@@ -42,9 +42,13 @@ inline constexpr const char* kConfig = "[accounts]\nhash_iterations = 1000\n[rig
 
 class stand_in final : public rt::Instance {};
 
+// A peer message as the game handled it, and where the local player was asked to go
+// right after the handler ran.
 struct Seen {
     int kind = 0;
     int64_t sender = 0;
+    std::vector<rt::Value> values;
+    double target_x = 0, target_y = 0;
 };
 
 class GamePlayer {
@@ -69,8 +73,13 @@ public:
             notes.push_back(text);
             if (shown) shown(text);
         };
-        ctx->hooks.on_p2p = [this](double kind, double sender, const std::vector<rt::Value>&) {
-            seen.push_back({static_cast<int>(kind), static_cast<int64_t>(sender)});
+        ctx->hooks.on_p2p = [this](double kind, double sender, const std::vector<rt::Value>& values) {
+            Seen s{static_cast<int>(kind), static_cast<int64_t>(sender), values};
+            if (rt::Instance* p = player()) {
+                s.target_x = p->get("target_x").to_number();
+                s.target_y = p->get("target_y").to_number();
+            }
+            seen.push_back(std::move(s));
         };
         if (with_canvas) {
             runner_ = std::make_unique<rt::HeadlessRunner>(game);
