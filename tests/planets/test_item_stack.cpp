@@ -49,7 +49,17 @@ rt::Instance* put_player(PlanetGame& g, double x, double y) {
     if (!p) p = g.game.instance_create(x, y, k);
     p->x = x;
     p->y = y;
+    // The local player eases towards its physics position and falls: hold it where it is put.
+    p->set("target_x", rt::Value(x));
+    p->set("target_y", rt::Value(y));
+    g.ctx->globals.noclip = 1;
     return p;
+}
+
+// Removes the local player that entering the planet created.
+void remove_player(PlanetGame& g) {
+    const rt::KindIndex k = g.game.kinds.find("obj_player");
+    if (k != rt::kind_none) g.game.with(k, [&](rt::Instance& p) { g.game.instance_destroy(p.id); });
 }
 
 double held(PlanetGame& g, const char* key) { return game::inventory_item_get(g.inventory(), rt::Value(key)); }
@@ -119,6 +129,7 @@ TEST(ItemsOnPlanets, DropRefusals) {
         if (c.on_planet) g.play("EARTH", 0, fresh_planet());
         game::inventory_item_set(g.inventory(), rt::Value(c.key), rt::Value(c.held));
         if (c.with_player) put_player(g, 100, 110);
+        else remove_player(g);
         if (*c.wall) game::tile_create(g.game, *game::tile_kind_by_name(c.wall), 96, 96);
         const int before = sent_p2p(g);
         g.chat.clear();
