@@ -6,6 +6,7 @@
 
 #include "game/items/item_catalogue.h"
 #include "game/items/item_icons.h"
+#include "game/items/item_actions.h"
 #include "game/planets/item_stack.h"
 #include "runtime/recording_canvas.h"
 #include "wire/frame.h"
@@ -240,6 +241,17 @@ TEST(ItemsOnPlanets, AStackBobsTwoPixelsEachWayOverThirtyTwoFrames) {
         if (i % 4 == 0) seen.push_back(stack->float_);
     }
     EXPECT_EQ(seen, (std::vector<double>{0, 1, 2, 1, 0, -1, -2, -1}));
+}
+
+TEST(ItemsInTheGame, AnExchangeWithNoRoomForItsGiftTellsThePlayer) {
+    PlanetGame g;
+    for (int i = 1; i <= 99; ++i)
+        game::inventory_item_set(g.inventory(), rt::Value("filler" + std::to_string(i)), rt::Value(1));
+    game::inventory_item_set(g.inventory(), rt::Value("obj_block_qj"), rt::Value(50));
+    g.notes.clear();
+    game::on_use(g.ctx->items, rt::Value("obj_block_qj"));
+    EXPECT_EQ(held(g, "obj_block_qj"), 50);
+    EXPECT_EQ(g.notes, std::vector<std::string>{game::inventory_full_text("obj_block_qc")});
 }
 
 } // namespace
