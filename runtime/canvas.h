@@ -102,6 +102,11 @@ public:
 
     // Ends a frame: shows it in a window; off-screen and recording canvases keep it.
     virtual void present() {}
+    // Writes what the canvas holds as a PNG file; false where it cannot (recording, window).
+    virtual bool save_png(const std::string& path) {
+        (void)path;
+        return false;
+    }
 
 protected:
     Color color_ = c_white;

@@ -154,7 +154,7 @@ class OffscreenCanvas final : public RendererCanvas {
 public:
     OffscreenCanvas(int w, int h, const SpriteTable* sprites, const FontTable* fonts);
     ~OffscreenCanvas() override;
-    bool save_png(const std::string& path);
+    bool save_png(const std::string& path) override;
     // The pixel at (x, y) of the main target as colour and alpha (0 outside).
     Color pixel(int x, int y, uint8_t* alpha = nullptr) const;
     // How many pixels of the main target differ from the colour.

@@ -96,6 +96,7 @@ struct OrbDataState {
     std::string __loc_countrycode, __loc_countryname, __loc_languages;
     int __team = 0, __maxteam = 2;
     int __update_canapply = 1;
+    double __screen_capture = 0;   // marker set by XRelay_screen_capture
 };
 
 } // namespace service

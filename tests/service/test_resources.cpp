@@ -1,0 +1,67 @@
+// Resource requests that end the game, the screen capture and the sound replacement stubs.
+#include "orb_fixture.h"
+#include "runtime/sdl_canvas.h"
+#include "service/orb_resources.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+using namespace orbtest;
+using namespace service;
+
+TEST(OrbResources, ARequestedFileEndsTheGameWithItsFatalText) {
+    const std::string fatal = "File downloading is not supported in the Networking API version of Orbline :(";
+    for (bool through_resource : {true, false}) {
+        SCOPED_TRACE(through_resource ? "orb_request_resource" : "XRelay_request_file");
+        OrbFixture f;
+        f.configure();
+        if (through_resource) orb_request_resource(*f.orb, 1.0, 2.0, rt::Value("hat.png"), rt::Value("png"));
+        else XRelay_request_file(*f.orb, rt::Value("hat.png"), "/tmp/1.png", 1.0, 2.0);
+        ASSERT_EQ(f.errors().size(), 1u);
+        EXPECT_EQ(f.errors()[0], fatal);
+    }
+}
+
+TEST(OrbResources, ScreenCaptureMarksAndWritesWhatTheCanvasShows) {
+    OrbFixture f;
+    f.configure();
+    EXPECT_FALSE(XRelay_screen_capture(*f.orb)) << "no canvas: nothing written";
+    EXPECT_EQ(f.orb->__screen_capture, -10000);
+
+    rt::OffscreenCanvas canvas{64, 32, &f.game.sprites, &f.game.fonts};
+    canvas.clear(rt::make_color_rgb(10, 20, 30));
+    canvas.set_color(rt::make_color_rgb(200, 40, 90));
+    canvas.draw_rectangle(32, 0, 63, 31, false);
+    canvas.present();
+    f.game.set_canvas(&canvas);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("capture_" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(XRelay_screen_capture(*f.orb, path));
+    SDL_Surface* read = IMG_Load(path.c_str());
+    ASSERT_NE(read, nullptr) << "a PNG the image reader takes";
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 64);
+    EXPECT_EQ(rgba->h, 32);
+    const auto* px = static_cast<const uint8_t*>(rgba->pixels);
+    const auto at = [&](int x, int y) { return px + static_cast<size_t>(y) * rgba->pitch + static_cast<size_t>(x) * 4; };
+    EXPECT_EQ(at(4, 4)[0], 10) << "the left half is the cleared colour";
+    EXPECT_EQ(at(48, 16)[0], 200) << "the right half the rectangle";
+    EXPECT_EQ(at(48, 16)[2], 90);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(read);
+    std::filesystem::remove(path);
+    f.game.set_canvas(nullptr);
+}
+
+TEST(OrbResources, SoundReplacementChangesNothing) {
+    OrbFixture f;
+    EXPECT_EQ(XRelay_sound_replace(*f.orb, 0.0, rt::Value("a.wav"), 0.0, -10.0), 1);
+    const struct { rt::Value v; int preload; } rows[] = {{-10.0, 1}, {0.0, 0}, {10.0, 0}, {rt::Value("-10"), 0}};
+    for (const auto& r : rows) EXPECT_EQ(XRelay_sound_get_preload(r.v), r.preload) << r.v.to_string();
+}
