@@ -10,6 +10,7 @@
 #include "runtime/platform.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace game {
 
@@ -63,10 +64,8 @@ obj_textbox_planet::obj_textbox_planet() {
 std::string obj_textbox_planet::filter(const std::string& s) const { return textbox_filter_planet(s); }
 
 std::string save_ini_path(rt::Game& g) {
-    std::string dir = g.platform().save_dir;
-    if (dir.empty()) dir = ".";
-    dir += "/save.ini";   // appended in place: GCC 12 warns falsely (-Wrestrict) on `dir + "..."` here
-    return dir;
+    const std::string& dir = g.platform().save_dir;
+    return (std::filesystem::path(dir.empty() ? std::string(".") : dir) / "save.ini").string();
 }
 
 std::string textbox_text(const rt::Game& g, std::string_view kind_name) {
