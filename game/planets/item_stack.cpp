@@ -156,7 +156,6 @@ bool item_stack_on_removal(rt::Game& g, int64_t sender, const std::vector<rt::Va
     // The first removal of the code decides; the stack is gone before any later one.
     if (stack->claimed && sender == service::orb_self_playerid(p->orb)) stack->pick_up();
     g.instance_destroy(stack->id);
-    tile_destroy_by_code(g, code);
     return true;
 }
 

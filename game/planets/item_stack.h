@@ -74,8 +74,8 @@ private:
 };
 
 // A removal message (kind 2) for a stack's tile code: the first one decides the pick-up
-// (see above). Removes every tile carrying the code when a stack holds it. False when no
-// stack of this client carries the code (the message is for other tiles).
+// (see above) and removes the stack at once. False when no stack of this client carries
+// the code. Other tiles with the code (a chest on the cell) are the removal's to take.
 bool item_stack_on_removal(rt::Game& g, int64_t sender, const std::vector<rt::Value>& args);
 
 // Binds the stack kinds to obj_item_stack (after the tile kinds are registered).

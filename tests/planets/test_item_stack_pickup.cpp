@@ -7,6 +7,8 @@
 
 #include "game/planets/item_stack.h"
 #include "game/planets/planet_record.h"
+#include "game/players/on_p2p.h"
+#include "game/players/peer_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -101,17 +103,33 @@ TEST(ItemStackPickUp, TheEntryKeyIsPlanetNameKindAndPosition) {
     EXPECT_EQ(s->code, "wall_x64y736");
 }
 
-TEST(ItemStackPickUp, APickUpRemovesEveryTileCarryingTheCode) {
-    PlanetGame g(true);   // the other tiles go at their draw
+TEST(ItemStackPickUp, APickUpRemovesEveryTileCarryingTheCodeWhenTheSenderMayBuild) {
+    const struct {
+        const char* what;
+        const char* owner;   // the planet's owner, "" for none
+        bool chest_left;
+    } cases[] = {
+        {"a sender with access: the chest on the cell goes too", "", false},
+        {"a sender without access: the stack alone", "99", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanetGame g(true);   // the other tiles go at their draw
+        g.play("EARTH", 0, fresh_planet());
+        game::obj_item_stack* s = lay_stack(g, "obj_wall_qwd", 2);
+        ASSERT_NE(s, nullptr);
+        const std::string code = s->code;
+        game::tile_create(g.game, *game::tile_kind_by_name("obj_wall_c0"), 96, 96);   // a chest: prefix "wall_"
+        g.frame();
+        ASSERT_EQ(g.game.instance_number(g.game.kinds.find("obj_wall_c0")), 1);
+        g.world()->planet_owner = c.owner;
+        game::on_p2p(*g.ctx, game::p2p_block_destroy, PlanetGame::own_id + 1, 0, {rt::Value(code)});
+        g.frame(4);
+        EXPECT_EQ(stack_at(g, "obj_wall_qwd"), nullptr);
+        EXPECT_EQ(g.game.instance_number(g.game.kinds.find("obj_wall_c0")), c.chest_left ? 1 : 0);
+    }
+    PlanetGame g;
     g.play("EARTH", 0, fresh_planet());
-    game::obj_item_stack* s = lay_stack(g, "obj_wall_qwd", 2);
-    ASSERT_NE(s, nullptr);
-    game::tile_create(g.game, *game::tile_kind_by_name("obj_wall_c0"), 96, 96);   // a chest: prefix "wall_"
-    g.frame();
-    ASSERT_EQ(g.game.instance_number(g.game.kinds.find("obj_wall_c0")), 1);
-    EXPECT_TRUE(game::item_stack_on_removal(g.game, PlanetGame::own_id + 1, {rt::Value(s->code)}));
-    g.frame(2);
-    EXPECT_EQ(g.game.instance_number(g.game.kinds.find("obj_wall_c0")), 0);
     EXPECT_FALSE(game::item_stack_on_removal(g.game, PlanetGame::own_id, {rt::Value("wall_x0y0")}))
         << "a code no stack carries is left to the other tiles";
 }
