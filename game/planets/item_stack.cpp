@@ -8,7 +8,9 @@
 #include "game/items/items_context.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_context.h"
+#include "game/planets/planet_lifecycle.h"
 #include "runtime/game.h"
+#include "service/orb_others.h"
 #include "service/orb_p2p.h"
 #include "service/orb_stores.h"
 
@@ -52,7 +54,41 @@ void obj_item_stack::on_create() {
     float_ = 0;
     back = 0;
     timer = 3;
+    claimed = false;
+    stepped_off = false;
     read_amount();
+    // The planet is saved with the new stack; while its record is still being read (the
+    // loader creating the tiles) a save would be refused, so the save timer takes it then.
+    if (obj_world* w = world_find(*game)) {
+        if (w->loaded && planet().session_requests == 0) planet_save(*game, w->planet_index);
+        world_arm_save(*game, save_after_placement);
+    }
+}
+
+void obj_item_stack::touch() {
+    if (claimed || code.empty()) return;
+    const rt::KindIndex player = game->kinds.find("obj_player");
+    const bool on_it = player != rt::kind_none && game->instance_place(*this, x, y, player) != nullptr;
+    // A stack appearing under the player (its own drop) waits until the player has left it.
+    if (!on_it) stepped_off = true;
+    if (!on_it || !stepped_off) return;
+    claimed = true;
+    service::orb_p2p_send(planet().orb, 2, service::p2p_target_session, {rt::Value(code)});
+}
+
+void obj_item_stack::pick_up() {
+    PlanetContext& p = planet();
+    const std::string key = stack_entry_key(p.globals.planet_name, tile ? tile->name : "", x, y);
+    const double n = service::orb_ini_game_exists(p.orb, drop_section, key) == 1
+                         ? service::orb_ini_game_read(p.orb, drop_section, key).to_number()
+                         : 0;
+    ItemsContext* items = find_items_context(*game);
+    if (items && items->inventory.store && std::isfinite(n) && n > 0) {
+        const rt::Value item_key(item);
+        inventory_item_set(items->inventory, item_key, rt::Value(inventory_item_get(items->inventory, item_key) + n));
+    }
+    service::orb_ini_game_delete(p.orb, drop_section, key);
+    world_arm_save(*game, save_after_placement);
 }
 
 void obj_item_stack::read_amount() {
@@ -74,6 +110,7 @@ void obj_item_stack::on_step() {
         --timer;
     }
     read_amount();
+    touch();
 }
 
 void obj_item_stack::on_draw(rt::Canvas& c) {
@@ -102,6 +139,23 @@ bool obj_item_stack::get_own(std::string_view key, rt::Value& out) const {
     else if (key == "float") out = rt::Value(float_);
     else if (key == "item") out = rt::Value(item);
     else return obj_tile::get_own(key, out);
+    return true;
+}
+
+bool item_stack_on_removal(rt::Game& g, int64_t sender, const std::vector<rt::Value>& args) {
+    PlanetContext* p = find_planets(g);
+    if (p == nullptr || args.empty()) return false;
+    const std::string code = args[0].to_string();
+    obj_item_stack* stack = nullptr;
+    for (const StackKind& s : stack_kinds)
+        g.with(g.kinds.find(s.kind), [&](rt::Instance& i) {
+            auto* st = dynamic_cast<obj_item_stack*>(&i);
+            if (!stack && st && st->code == code) stack = st;
+        });
+    if (stack == nullptr) return false;
+    // The first removal of the code decides; the stack is gone before any later one.
+    if (stack->claimed && sender == service::orb_self_playerid(p->orb)) stack->pick_up();
+    g.instance_destroy(stack->id);
     return true;
 }
 

@@ -8,6 +8,15 @@
 // A drop writes (adds to) that entry, then announces the stack with a placement message
 // (kind 1, the stack kind's tile number), so every client, the dropper included, creates
 // the tile when the message comes back, as it does for a placed block.
+//
+// Pick-up: the local player touching a stack claims it with a removal message (kind 2,
+// the stack's tile code) to everyone on the planet, itself included. The service relays
+// the messages of a planet in one order to all of its clients, so the first removal of
+// a code that comes back decides: if it is this client's own claim, this client adds the
+// entry's count to the inventory and deletes the entry; any other client only removes
+// the stack. Two players touching a stack in the same frame thus get its count once.
+// A stack that appears under the local player (its own drop) is picked up only once the
+// player has left it and comes back.
 #pragma once
 
 #include "game/planets/obj_tile.h"
@@ -15,6 +24,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -49,13 +59,24 @@ public:
     double float_ = 0;   // vertical offset of the picture and count, -2 to 2
     int back = 0;        // 1 while float_ decreases
     int timer = 3;       // frames to the next change of float_
+    bool claimed = false;   // this client's removal message is on its way
+    bool stepped_off = false;   // the local player has been off the stack since it appeared
+
+    // Adds the entry's count to the inventory and deletes the entry (the claim won).
+    void pick_up();
 
 protected:
     bool get_own(std::string_view key, rt::Value& out) const override;
 
 private:
     void read_amount();
+    void touch();
 };
+
+// A removal message (kind 2) for a stack's tile code: the first one decides the pick-up
+// (see above) and removes the stack at once. False when no stack of this client carries
+// the code. Other tiles with the code (a chest on the cell) are the removal's to take.
+bool item_stack_on_removal(rt::Game& g, int64_t sender, const std::vector<rt::Value>& args);
 
 // Binds the stack kinds to obj_item_stack (after the tile kinds are registered).
 void register_item_stacks(rt::Game& g);

@@ -3,6 +3,7 @@
 #include "game/players/on_p2p.h"
 
 #include "game/items/item_catalogue.h"
+#include "game/planets/item_stack.h"
 #include "game/planets/obj_tile.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_lifecycle.h"
@@ -88,9 +89,13 @@ void block_place(const Message& m) {
 }
 
 void block_destroy(const Message& m) {
-    if (!world_find(m.game()) || !sender_has_access(m.ctx, m.sender, m.rights)) return;
+    if (!world_find(m.game())) return;
     const std::string code = m.text(0, name_max_bytes);
     if (!parse_tile_code(code)) return;
+    // Anyone may pick up a stack; the first removal of its code back decides who took it.
+    // The other tiles carrying the code go only for a sender with access.
+    item_stack_on_removal(m.game(), m.sender, {rt::Value(code)});
+    if (!sender_has_access(m.ctx, m.sender, m.rights)) return;
     // A flood of removals within three frames is bounded; a planet has far fewer tiles.
     if (m.ctx.planets.destroy_pending.size() >= destroy_pending_max) return;
     tile_destroy_by_code(m.game(), code);

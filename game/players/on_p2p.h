@@ -5,6 +5,7 @@
 // against them before it changes anything:
 //
 //   1 place, 2 remove, 4 owner, 5 notice, 20 access,      a sender with access here
+//                     (2 picks up an item stack from anyone)
 //   8 pull, 22 kick
 //   21 warning, 23 server down, 9 online query, 3 broadcast  a sender with rights
 //   12 offer, 13 trade action                             the open trade's partner
