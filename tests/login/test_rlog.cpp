@@ -74,11 +74,14 @@ private:
                 if (n <= 0) break;
                 req.append(buf, static_cast<size_t>(n));
             }
+            {
+                // Recorded before the answer, which is what the poster waits for.
+                std::lock_guard<std::mutex> l(mu_);
+                requests_.push_back(req);
+            }
             const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
             (void)!::send(c, reply, sizeof reply - 1, MSG_NOSIGNAL);
             ::close(c);
-            std::lock_guard<std::mutex> l(mu_);
-            requests_.push_back(req);
         }
     }
     int fd_ = -1;
