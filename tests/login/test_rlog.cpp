@@ -74,8 +74,8 @@ private:
                 if (n <= 0) break;
                 req.append(buf, static_cast<size_t>(n));
             }
+            // Kept before the answer goes out: the client may look as soon as it has its answer.
             {
-                // Recorded before the answer, which is what the poster waits for.
                 std::lock_guard<std::mutex> l(mu_);
                 requests_.push_back(req);
             }
