@@ -17,6 +17,7 @@
 #include "server/handlers.h"
 #include "server/hub.h"
 #include "server/log.h"
+#include "server/remote_log.h"
 #include "server/settings.h"
 #include "server/storage.h"
 #include "server/tcp_server.h"
@@ -99,6 +100,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "planets-server: %s\n", error.c_str());
         return 1;
     }
+    // The game's remote-log posts, when asked for: a line "remote log on ..." in the log.
+    std::unique_ptr<server::RemoteLogListener> remote_log;
+    if (settings.remote_log_port >= 0) {
+        const std::string file =
+            settings.remote_log_file.empty() ? settings.data_dir + "/remote.log" : settings.remote_log_file;
+        remote_log = std::make_unique<server::RemoteLogListener>(io, file);
+        if (!remote_log->listen(settings.remote_log_port, error)) {
+            std::fprintf(stderr, "planets-server: %s\n", error.c_str());
+            return 1;
+        }
+        server::log_info("remote log on 127.0.0.1:" + std::to_string(remote_log->port()) + ", lines to " + file);
+    }
     std::printf("listening on %s:%u\n", settings.address.c_str(), static_cast<unsigned>(tcp.port()));
     std::fflush(stdout);
 
@@ -107,6 +120,7 @@ int main(int argc, char** argv) {
         if (ec) return;
         server::log_info("shutting down");
         tcp.stop();
+        if (remote_log) remote_log->stop();
     });
     io.run();
     return 0;

@@ -142,6 +142,10 @@ std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
             if (key == "level") {
                 ok = value == "debug" || value == "info" || value == "warning";
                 if (ok) s.log_level = std::string(value);
+            } else if (key == "remote_port") {
+                ok = parse_int(value, s.remote_log_port, -1, 65535);
+            } else if (key == "remote_file") {
+                s.remote_log_file = std::string(value);
             } else {
                 known = false;
             }

@@ -8,7 +8,8 @@
 //   [limits]     frame_cap, max_output_bytes, game_store_limit, player_store_limit,
 //                block_store_limit, block_growth_per_minute
 //   [version]    update_available (0 or 1)
-//   [log]        level (debug, info, warning)
+//   [log]        level (debug, info, warning), remote_port (the game's remote-log posts on
+//                127.0.0.1; -1: off, 0: a free port), remote_file (default DATA/remote.log)
 //   [accounts]   salt1 (Base64), salt2, hash_memory_kib, hash_passes, max_accounts_per_address,
 //                registration_exempt_loopback, throttle_loopback, restricted_sections
 //   [rights]     one line per account name: NAME = rights (moderators > 0)
@@ -53,6 +54,8 @@ struct Settings {
 
     bool update_available = false;               // version reports are answered with 65
     std::string log_level = "info";
+    int remote_log_port = -1;
+    std::string remote_log_file;
 
     // Accounts. The salts must equal the game's; the first is Base64 text.
     std::string login_salt1_base64 = std::string(wire::default_login_salt1_base64);

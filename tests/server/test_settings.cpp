@@ -23,7 +23,7 @@ TEST(Settings, ReadsEveryKey) {
         "[timing]\r\nping_interval_ms=150\r\n"
         "[limits]\nframe_cap=1000\nmax_output_bytes=8192\ngame_store_limit=10\nplayer_store_limit=20\n"
         "[version]\nupdate_available=1\n"
-        "[log]\nlevel=debug\n",
+        "[log]\nlevel=debug\nremote_port=0\nremote_file=/tmp/x/r.log\n",
         s);
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(s.address, "127.0.0.2");
@@ -39,6 +39,8 @@ TEST(Settings, ReadsEveryKey) {
     EXPECT_EQ(s.player_store_limit, 20);
     EXPECT_TRUE(s.update_available);
     EXPECT_EQ(s.log_level, "debug");
+    EXPECT_EQ(s.remote_log_port, 0);
+    EXPECT_EQ(s.remote_log_file, "/tmp/x/r.log");
 }
 
 TEST(Settings, ProblemsAreReportedAndDefaultsKept) {
@@ -54,6 +56,7 @@ TEST(Settings, ProblemsAreReportedAndDefaultsKept) {
         {"[nowhere]\nkey=1\n"},
         {"[network\n"},
         {"[log]\nlevel=loud\n"},
+        {"[log]\nremote_port=-2\n"},
     };
     for (const auto& row : rows) {
         server::Settings s;

@@ -1,0 +1,95 @@
+// End to end, the remote log: the real server with its log listener on, a whole headless
+// game that logged in with a password, and the game's chat and purchase lines arriving in
+// the server's remote log with their four fields in order, the password nowhere in it.
+#include "../support/e2e_server.h"
+#include "e2e_login_player.h"
+#include "game/players/login_results.h"
+#include "game/players/rlog.h"
+#include "runtime/services.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using e2e_login::Player;
+
+namespace {
+
+struct SaveDir {
+    std::string path;
+    SaveDir() {
+        char t[] = "/tmp/planets-e2e-rlog-XXXXXX";
+        path = ::mkdtemp(t) ? t : "";
+    }
+    ~SaveDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The listener's port, from the server's log line "remote log on 127.0.0.1:PORT, ...".
+int remote_log_port(const e2e_support::Server& s) {
+    const std::string log = s.log_text();
+    const std::string mark = "remote log on 127.0.0.1:";
+    const auto at = log.find(mark);
+    return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + mark.size());
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (const char c : text) {
+        if (c == sep) out.push_back(std::exchange(cur, {}));
+        else cur += c;
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+TEST(E2eRemoteLog, ChatAndPurchaseLinesReachTheServersLogWithoutThePassword) {
+    e2e_support::Server server("[accounts]\nhash_memory_kib = 8\nhash_passes = 1\n[log]\nremote_port = 0\n");
+    ASSERT_GT(server.port(), 0) << server.log_text();
+    const int log_port = remote_log_port(server);
+    ASSERT_GT(log_port, 0) << server.log_text();
+
+    SaveDir save;
+    Player p(server.port(), save.path);
+    p.ctx->settings.log_endpoint_host = "http://127.0.0.1:" + std::to_string(log_port);
+    ASSERT_TRUE(p.at_login_screen());
+    const std::string password = "Secret&pw=9";
+    p.type_into("obj_textbox_username", "RL_pilot");
+    p.type_into("obj_textbox_password", password);
+    p.tick_no_account();
+    p.type_into("obj_textbox_email", "RL_pilot@planets.example");
+    p.press_continue();
+    ASSERT_TRUE(p.shows(game::register_success_text("RL_pilot")));
+    p.tick_no_account();
+    p.press_continue();
+    ASSERT_TRUE(p.run_until([&] { return p.game.room() == p.ctx->rm_menu; }));
+
+    game::rlog_log(*p.ctx, "ChatLogs", "RL_pilot", "hello\tthere & all");
+    game::rlog_log(*p.ctx, "Lock Purchase", "RL_pilot", "bought 1 lock for 50 gems");
+    auto* http = dynamic_cast<rt::CurlHttp*>(p.game.platform().http.get());
+    ASSERT_NE(http, nullptr);
+    http->wait_idle();
+    p.frame();
+
+    const std::string text = e2e_support::Server::read_file(server.data_dir() / "remote.log");
+    const auto lines = split(text, '\n');
+    ASSERT_EQ(lines.size(), 2u) << text;
+    const std::string game_id = rt::format_number(p.ctx->orb.config.game_id);
+    const std::vector<std::vector<std::string>> want = {
+        {game_id, "ChatLogs", "RL_pilot", "hello\\tthere & all"},
+        {game_id, "Lock Purchase", "RL_pilot", "bought 1 lock for 50 gems"},
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto fields = split(lines[i], '\t');
+        ASSERT_EQ(fields.size(), 5u) << lines[i];   // the time, then the four fields
+        fields.erase(fields.begin());
+        EXPECT_EQ(fields, want[i]);
+    }
+    EXPECT_EQ(text.find(password), std::string::npos);
+    EXPECT_EQ(text.find("Secret"), std::string::npos);
+}
+
+} // namespace
