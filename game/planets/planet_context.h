@@ -46,6 +46,8 @@ struct PlanetHooks {
     std::function<void(const std::string& key)> on_build;
     // The local player's name as the game shows it (`username` of obj_player).
     std::function<std::string()> own_username;
+    // The stored gem count changed (a gem picked up): the in-memory copies follow.
+    std::function<void(double gems)> gems_changed;
 };
 
 // Kind indexes of the planets' object kinds, set when they are registered.

@@ -5,6 +5,7 @@
 #include "game/planets/planet_record.h"
 #include "game/players/game_context.h"
 #include "game/players/text_markup.h"
+#include "runtime/platform.h"
 #include "service/orb_others.h"
 
 namespace game {
@@ -33,6 +34,12 @@ void bind_planet_hooks(GameContext& ctx) {
         h.own_username = [c, g]() -> std::string {
             const rt::Instance* p = first(*g, "obj_player");
             return p && p->has("username") ? p->get("username").to_string() : service::orb_self_name(c->orb);
+        };
+    if (!h.gems_changed)
+        h.gems_changed = [c, g](double gems) {
+            const std::string text = rt::Value(gems).to_string();
+            c->globals.gems = rt::base64_encode(text);
+            if (rt::Instance* gui = first(*g, "obj_gui")) gui->set("gems", rt::Value(rt::base64_encode(text)));
         };
 }
 
