@@ -25,6 +25,15 @@ struct ItemsHooks {
     std::function<void(const std::string& line)> chat_add;
     // draw_text_cover: plain text on the cover plate, the whole centred on (x, y).
     std::function<void(rt::Canvas& c, double x, double y, std::string_view text)> draw_text_cover;
+    // show_notification with the general icon (colour mark-up allowed).
+    std::function<void(const std::string& text)> notify;
+    // rlog_log of the remote log: log name, user, data.
+    std::function<void(std::string_view log, std::string_view user, std::string_view data)> rlog;
+    // The own player name (orb_self_name of the service client).
+    std::function<std::string()> self_name;
+    // The two copies of the gem balance that the tamper check compares with the store:
+    // the HUD's copy is moved by `delta`, the global copy set to `balance`.
+    std::function<void(double delta, double balance)> gems_changed;
 };
 
 struct ItemsContext {

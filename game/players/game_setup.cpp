@@ -5,12 +5,15 @@
 
 #include "game/items/inventory_store.h"
 #include "game/items/obj_inventory.h"
+#include "game/items/safe_ini_player.h"
 #include "game/planets/planet_context.h"
 #include "game/players/draw_helpers.h"
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
 #include "game/players/menu_room.h"
 #include "game/players/obj_chat.h"
+#include "game/players/obj_gui.h"
+#include "game/players/rlog.h"
 #include "game/players/obj_server.h"
 #include "game/players/on_p2p.h"
 #include "game/players/orb_player_store.h"
@@ -18,6 +21,7 @@
 #include "game/players/player_kinds.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
+#include "service/orb_others.h"
 #include "service/windows/windows_attach.h"
 
 namespace game {
@@ -112,6 +116,21 @@ void add_items(rt::Game& g, GameContext& c) {
         static const DrawAssets assets;
         DrawContext dc{canvas, g.text_metrics(), assets};
         draw_text_cover(dc, x, y, text);
+    };
+    // The economy's calls: notifications, the purchase log line, and the two in-memory
+    // copies of the gem balance (Base64 of its stored text) kept in step with the store.
+    c.items.hooks.notify = [ctx](const std::string& text) {
+        if (ctx->hooks.notify) ctx->hooks.notify(text);
+    };
+    c.items.hooks.rlog = [ctx](std::string_view log, std::string_view user, std::string_view data) {
+        rlog_log(*ctx, log, user, data);
+    };
+    c.items.hooks.self_name = [ctx] { return service::orb_self_name(ctx->orb); };
+    c.items.hooks.gems_changed = [ctx, &g](double, double) {
+        const std::string copy =
+            rt::base64_encode(safe_ini_player_read_string(*ctx->items.player_store, "status", "gems"));
+        ctx->globals.gems = copy;
+        if (auto* gui = dynamic_cast<obj_gui*>(g.instance_first(g.kinds.find("obj_gui")))) gui->gems = copy;
     };
     register_obj_inventory(g);
 }
