@@ -2,12 +2,14 @@
 // The planets' context registry and their registration with a game (see planet_context.h).
 #include "game/planets/planet_context.h"
 
+#include "game/planets/crack_art.h"
 #include "game/planets/obj_background.h"
 #include "game/planets/obj_placed.h"
 #include "game/planets/obj_tile.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_art.h"
 #include "game/planets/planet_lifecycle.h"
+#include "game/planets/tile_special.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +63,9 @@ PlanetContext& planets(rt::Game& g) { return *find_planets(g); }
 void register_planets(rt::Game& g, PlanetContext& ctx) {
     if (ctx.kinds.obj_world != rt::kind_none) return;
     register_planet_sprites(g.sprites);
+    register_crack_sprite(g.sprites);
     register_tile_kinds(g, ctx);
+    register_special_tiles(g);
     ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");
     ctx.kinds.obj_placed = register_obj_placed(g);
     ctx.kinds.obj_background = register_obj_background(g);

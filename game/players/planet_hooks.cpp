@@ -5,6 +5,7 @@
 #include "game/planets/planet_record.h"
 #include "game/players/game_context.h"
 #include "game/players/text_markup.h"
+#include "runtime/platform.h"
 #include "service/orb_others.h"
 
 namespace game {
@@ -34,6 +35,7 @@ void bind_planet_hooks(GameContext& ctx) {
             const rt::Instance* p = first(*g, "obj_player");
             return p && p->has("username") ? p->get("username").to_string() : service::orb_self_name(c->orb);
         };
+    if (!h.level_copy) h.level_copy = [c](const std::string& level) { c->globals.level = rt::base64_encode(level); };
 }
 
 void play_room_shape(rt::RoomInfo& room) {
