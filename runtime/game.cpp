@@ -33,6 +33,7 @@ struct Game::Impl {
     std::vector<Instance*> draw_order;
     bool draw_order_stale = true;
     std::vector<const ParticleSystem*> systems_by_depth;   // reused every frame
+    SurfaceId view_surface = -1;   // the room's picture while view 0 is zoomed (see draw)
     // Kinds that count as each kind (itself and its descendants), rebuilt when kinds are added.
     std::vector<std::vector<KindIndex>> family;
     KindIndex family_for = -1;
@@ -409,6 +410,22 @@ void Game::Impl::draw(Game& g, Canvas& c) {
     if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
     if (g.rooms.get(g.room_) && g.background_showcolour) c.clear(g.background_colour);
     const View& v = g.views[0];
+    // A view of another size than the canvas is drawn on a surface of its own size and
+    // stretched over the canvas, so that zooming the view zooms the picture (mouse
+    // positions map through the view the same way).
+    const int canvas_w = c.width(), canvas_h = c.height();
+    const int view_w = static_cast<int>(std::lround(v.w)), view_h = static_cast<int>(std::lround(v.h));
+    const bool zoomed = v.enabled && view_w >= 1 && view_h >= 1 && (view_w != canvas_w || view_h != canvas_h);
+    if (zoomed) {
+        if (!c.surface_exists(view_surface) || c.surface_get_width(view_surface) != view_w ||
+            c.surface_get_height(view_surface) != view_h) {
+            if (c.surface_exists(view_surface)) c.surface_free(view_surface);
+            view_surface = c.surface_create(view_w, view_h);
+        }
+        if (c.surface_set_target(view_surface)) c.clear(g.background_colour, g.background_showcolour ? 1 : 0);
+        else view_surface = -1;
+    }
+    const bool on_surface = zoomed && view_surface >= 0;
     c.set_offset(v.enabled ? -v.x : 0, v.enabled ? -v.y : 0);
     // Instances made during drawing wait for the next frame (the list is rebuilt then);
     // ones destroyed during drawing stay allocated until the sweep after this phase.
@@ -430,6 +447,11 @@ void Game::Impl::draw(Game& g, Canvas& c) {
     }
     while (next_system < systems.size()) systems[next_system++]->draw(c);
     c.set_offset(0, 0);
+    if (on_surface) {
+        c.surface_reset_target();
+        c.draw_surface_ext(view_surface, 0, 0, static_cast<double>(canvas_w) / view_w,
+                           static_cast<double>(canvas_h) / view_h, c_white, 1);
+    }
     for (size_t i = 0; i < n; ++i)
         if (order[i]->alive() && order[i]->visible) order[i]->on_draw_gui(c);
     c.present();

@@ -140,6 +140,8 @@ public:
     RoomTable rooms;
     Input input;
     View views[8];
+    // The view the draw event is drawing through: the draw phase makes one pass, through view 0.
+    int view_current() const { return 0; }
     int gui_width = 1408, gui_height = 800;
     // Size of the window's drawing area in the coordinates mouse positions arrive in.
     int window_width = 1408, window_height = 800;

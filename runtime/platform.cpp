@@ -1,6 +1,7 @@
 // runtime/platform.cpp: clocks, random numbers and the two platform assemblies.
 #include "runtime/platform.h"
 #include "runtime/dialogs.h"
+#include "runtime/sdl_sound.h"
 #include "runtime/services.h"
 
 #include <chrono>
@@ -89,6 +90,8 @@ std::unique_ptr<Platform> make_common(std::unique_ptr<Dialogs> dialogs) {
 std::unique_ptr<Platform> make_real_platform() {
     auto p = make_common(std::make_unique<ScriptedDialogs>());
     p->links = std::make_unique<SpawnLinkOpener>();
+    // Real sound where the machine has an audio device; silent where it has none.
+    p->sound = std::make_unique<SdlSound>();
     return p;
 }
 

@@ -148,6 +148,8 @@ class Sound {
 public:
     virtual ~Sound() = default;
     virtual void play(std::string_view name, bool loop = false) = 0;
+    // Stops every playing copy of the named sound; an unknown or silent one is ignored.
+    virtual void stop(std::string_view name) { (void)name; }
     virtual void stop_all() = 0;
     // The sound table, walked by index when the service asks for the game's resources.
     virtual int add(std::string name) { names_.push_back(std::move(name)); return static_cast<int>(names_.size()) - 1; }

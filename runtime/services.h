@@ -139,9 +139,11 @@ private:
 // Sounds by name; this build plays none and records what was asked.
 class SilentSound final : public Sound {
 public:
-    void play(std::string_view name, bool loop = false) override { played.emplace_back(name); }
+    void play(std::string_view name, bool loop = false) override { played.emplace_back(name); (void)loop; }
+    void stop(std::string_view name) override { stopped.emplace_back(name); }
     void stop_all() override { ++stops; }
     std::vector<std::string> played;
+    std::vector<std::string> stopped;
     int stops = 0;
 };
 

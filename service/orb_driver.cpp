@@ -167,8 +167,21 @@ void resource_list(Orb& o, int kind) {
             XRelay_set_resource_sprite(o, i, s->width, s->height, s->xorigin, s->yorigin, s->bbox.top, s->bbox.left,
                                        s->bbox.right, s->bbox.bottom);
         }
+    } else if (kind == 0) {
+        if (const auto& sound = o.platform().sound)
+            for (int i = 0; i < 1000 && i < sound->count(); ++i) XRelay_set_resource(o, kind, i, sound->name(i));
     }
-    // Sounds (0) are named, not numbered, in this runtime: there is nothing to list.
+}
+
+// A sound command for the sound at `index` of the runtime's sound table; an index the
+// table does not hold is no sound and does nothing.
+void sound_command(Orb& o, int type, double index) {
+    const auto& sound = o.platform().sound;
+    if (!sound || index != static_cast<int>(index) || !sound->exists(static_cast<int>(index))) return;
+    const std::string name = sound->name(static_cast<int>(index));
+    if (type == action_sound_play) sound->play(name, false);
+    else if (type == action_sound_loop) sound->play(name, true);
+    else sound->stop(name);
 }
 
 void result_script(Orb& o, ScriptRef ref, int code, bool login) {
@@ -214,8 +227,8 @@ void XRelay_handle_action(Orb& o, const OrbAction& a) {
     case action_resource_list: resource_list(o, static_cast<int>(a.from.to_number())); break;
     case action_sound_play:
     case action_sound_loop:
-    case action_sound_stop:
-    case action_sound_stop_index: break;   // sounds are named here; a numbered one does not exist
+    case action_sound_stop: sound_command(o, a.type, a.from.to_number()); break;
+    case action_sound_stop_index: sound_command(o, action_sound_stop, arg(a, 0).to_number()); break;
     case action_sound_stop_all:
         if (o.platform().sound) o.platform().sound->stop_all();
         break;
@@ -370,7 +383,9 @@ int orb_step(Orb& o) {
 }
 
 void orb_draw(Orb& o) {
-    if (o.__draw_enabled) {
+    // A box bound to a view (binding 2 or more) is drawn only in that view's pass.
+    const bool chat_view = o.__chat_bind < 2 || o.__chat_bind - 2 == o.game.view_current();
+    if (o.__draw_enabled && chat_view) {
         if (o.hooks.orb_chat_draw) o.hooks.orb_chat_draw(o);
         // The runtime draws every view in one pass; a box that is off is not even asked.
         else if (o.__chat) orb_chat_draw(o);

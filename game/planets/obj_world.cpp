@@ -261,11 +261,17 @@ void obj_world::place(double px, double py) {
             if (game->instance_first(game->kinds.find(lock))) return;
     }
 
-    // Take one of the item; the last one hands the selection back to the breaking tool.
+    // Take one of the item; the last one hands the selection back to the breaking tool. A
+    // hand naming an item held 0 times places nothing: every placement is paid for.
     if (ItemsContext* items = find_items_context(*game); items && items->inventory.store) {
-        const double left = inventory_item_get(items->inventory, rt::Value(key)) - 1;
-        inventory_item_set(items->inventory, rt::Value(key), rt::Value(left));
-        if (left < 1) {
+        const double held = inventory_item_get(items->inventory, rt::Value(key));
+        if (held < 1) {
+            inventory_select_break_tool(*game);
+            building = 0;
+            return;
+        }
+        inventory_item_set(items->inventory, rt::Value(key), rt::Value(held - 1));
+        if (held - 1 < 1) {
             inventory_select_break_tool(*game);
             building = 0;
         }

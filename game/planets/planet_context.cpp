@@ -3,6 +3,7 @@
 #include "game/planets/planet_context.h"
 
 #include "game/planets/crack_art.h"
+#include "game/planets/item_stack.h"
 #include "game/planets/obj_background.h"
 #include "game/planets/obj_placed.h"
 #include "game/planets/obj_tile.h"
@@ -66,6 +67,7 @@ void register_planets(rt::Game& g, PlanetContext& ctx) {
     register_crack_sprite(g.sprites);
     register_tile_kinds(g, ctx);
     register_special_tiles(g);
+    register_item_stacks(g);
     ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");
     ctx.kinds.obj_placed = register_obj_placed(g);
     ctx.kinds.obj_background = register_obj_background(g);

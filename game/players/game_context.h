@@ -61,6 +61,18 @@ struct GameHooks {
     std::function<void(const std::string&)> add_chat_line;
     // A notification with the general icon.
     std::function<void(const std::string&)> notify;
+
+    // What the local player, the avatars and the HUD call in other families.
+    // planet_restart: back to the checkpoint or the spawn block with full health.
+    std::function<void()> planet_restart;
+    // A PvP death of a player of the team ("" outside PvP), before the restart.
+    std::function<void(const std::string& team)> pvp_death;
+    // Whether the name is one of the privileged account names.
+    std::function<bool(const std::string& name)> is_privileged;
+    // on_level (experience points).
+    std::function<void(double)> on_level;
+    // on_option (dialog name, choice 1 to 3): true when the dialog is to close.
+    std::function<bool(const std::string& name, int choice)> on_option;
 };
 
 // The game's extension: each lower game layer finds its own share through it.

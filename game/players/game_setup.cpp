@@ -13,6 +13,7 @@
 #include "game/players/orb_player_store.h"
 #include "game/players/p2p_dispatch.h"
 #include "game/players/planet_hooks.h"
+#include "game/players/player_kinds.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
 #include "service/windows/windows_attach.h"
@@ -153,6 +154,7 @@ void register_game(rt::Game& g, const GameOptions& options) {
     bind_planet_hooks(ctx);
     register_menu_room(g, ctx);
     p2p_dispatch_install(ctx);
+    register_players(g);
     add_rooms(g, ctx);
     // Every room where the hand's item matters or the room buttons show holds a drawer.
     place_inventory_drawer(g, {ctx.rm_menu, ctx.rm_play, ctx.rm_fuse, ctx.rm_info, ctx.rm_friends, ctx.rm_shop,

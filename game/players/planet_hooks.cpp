@@ -35,6 +35,8 @@ void bind_planet_hooks(GameContext& ctx) {
             const rt::Instance* p = first(*g, "obj_player");
             return p && p->has("username") ? p->get("username").to_string() : service::orb_self_name(c->orb);
         };
+    if (!h.is_privileged)
+        h.is_privileged = [c](const std::string& name) { return c->hooks.is_privileged && c->hooks.is_privileged(name); };
     if (!h.level_copy) h.level_copy = [c](const std::string& level) { c->globals.level = rt::base64_encode(level); };
 }
 
@@ -47,7 +49,7 @@ void play_room_shape(rt::RoomInfo& room) {
 }
 
 std::vector<rt::RoomInfo::Placement> play_room_instances(const rt::Game& g) {
-    return {{g.kinds.find("obj_background"), 0, 0}, {g.kinds.find("obj_world"), 0, 0}};
+    return {{g.kinds.find("obj_background"), 0, 0}, {g.kinds.find("obj_world"), 0, 0}, {g.kinds.find("obj_gui"), 0, 0}};
 }
 
 } // namespace game

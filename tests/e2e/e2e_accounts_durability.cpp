@@ -83,8 +83,11 @@ TEST(E2EDurability, AnsweredWritesSurviveSigkill) {
                 pending_marks.erase(pending_marks.begin());
             }
         });
+        // A round ends after a random number of frames, but on a busy machine the block's lock
+        // may take longer than that to arrive: the round goes on (bounded) until some block
+        // write has been answered, so the story always has block writes to check.
         const int frames = std::uniform_int_distribution<int>(5, 60)(rng);
-        for (int f = 0; f < frames; ++f) {
+        for (int f = 0; f < frames || (block_acknowledged == 0 && f < 900); ++f) {
             const int writes = std::uniform_int_distribution<int>(1, 4)(rng);
             for (int w = 0; w < writes; ++w, ++next_value) {
                 service::orb_ini_player_write(c.o(), "k", std::to_string(next_value), static_cast<double>(next_value));

@@ -75,13 +75,41 @@ TEST(E2ETiles, ABreakRemovesTheTileOnEveryClientAndIsSaved) {
     EXPECT_EQ(b.cell(Layer::block, 3, 23), "obj_block_qw");
 
     // The breaker's save follows; a third player loads the planet without those tiles.
-    ASSERT_TRUE(run_all({&a, &b}, [&] { return a.world()->alarm[0] < 0; }));
-    a.frames(20);
+    ASSERT_TRUE(e2e_planets::settle({&a, &b}));
     Player c(p.server.port(), "carol");
     ASSERT_TRUE(c.log_in());
     ASSERT_TRUE(c.enter("tiles"));
     EXPECT_EQ(c.cell(Layer::block, 0, 23), "");
     EXPECT_EQ(c.cell(Layer::block, 3, 23), "obj_block_qw");
+}
+
+// The local player's own step: the left button held with the pointer on a dirt block
+// beside the spawn breaks it in 23 frames at the ordinary power, on both clients.
+TEST(E2ETiles, TheLocalPlayerBreaksWithTheHeldButton) {
+    Planet p;
+    ASSERT_TRUE(p.start());
+    Player& a = p.a;
+    Player& b = p.b;
+    rt::Instance* me = a.game.instance_first(a.game.kinds.find("obj_player"));
+    ASSERT_NE(me, nullptr);
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return a.ctx->globals.weapon_power == 0.25; }));
+    const double tx = 768, ty = 736;   // left of the spawn's bedrock
+    ASSERT_EQ(b.cell(Layer::block, 24, 23), "obj_block_qw");
+    a.game.input.mouse_down(rt::MouseButton::left);
+    int frames = 0;
+    while (!a.cell(Layer::block, 24, 23).empty() && frames < 120) {
+        // The pointer stays on the block's centre whatever the camera does.
+        const rt::View& v = a.game.views[0];
+        a.game.input.mouse_move((tx + 16 - v.x) * a.game.window_width / v.w, (ty + 16 - v.y) * a.game.window_height / v.h);
+        a.frame();
+        b.frame();
+        ++frames;
+    }
+    a.game.input.mouse_up(rt::MouseButton::left);
+    EXPECT_LE(frames, 30) << "23 held frames, then the removal's echo";
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return b.cell(Layer::block, 24, 23).empty(); }));
+    EXPECT_EQ(status(a, "blocks_broken"), 1);
+    EXPECT_EQ(b.cell(Layer::block, 25, 23), "obj_block_br") << "the bedrock is left for the privileged";
 }
 
 TEST(E2ETiles, ALockOwnsThePlanetEverywhereSurvivesReloadAndRefusesForgeries) {
@@ -113,8 +141,7 @@ TEST(E2ETiles, ALockOwnsThePlanetEverywhereSurvivesReloadAndRefusesForgeries) {
     EXPECT_EQ(hold_on(b, 96, 96, 10), nullptr);
 
     // Saved and loaded again by a third player: the owner is still A.
-    ASSERT_TRUE(run_all({&a, &b}, [&] { return a.world()->alarm[0] < 0; }));
-    a.frames(20);
+    ASSERT_TRUE(e2e_planets::settle({&a, &b}));
     {
         Player c(p.server.port(), "carol");
         ASSERT_TRUE(c.log_in());

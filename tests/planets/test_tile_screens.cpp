@@ -40,11 +40,12 @@ constexpr const char* ordinary[] = {
 
 TEST(TileScreens, EveryOrdinaryKindPlaced) {
     TileGame g(true);
+    g.without_player();
     // Two rows of cells with a free cell after each, inside the fixed view on the spawn.
     std::vector<std::pair<double, double>> at;
     int i = 0;
     for (const char* kind : ordinary) {
-        const double x = 192 + 64.0 * (i % 15), y = 288 + 96.0 * (i / 15);
+        const double x = 256 + 64.0 * (i % 15), y = 352 + 96.0 * (i / 15);
         ASSERT_NE(g.put(kind, x, y), nullptr) << kind;
         at.emplace_back(x, y);
         ++i;
@@ -65,6 +66,7 @@ TEST(TileScreens, EveryOrdinaryKindPlaced) {
 
 TEST(TileScreens, CracksAtThreeStages) {
     TileGame g(true);
+    g.without_player();
     const double y = 480;
     g.put("obj_block_qw", 192, y);   // untouched, for comparison
     const double progress[] = {0.1, 5.2, 9.6};

@@ -10,6 +10,7 @@
 #include "game/planets/planet_record.h"
 #include "game/planets/tile_break.h"
 #include "game/planets/tile_rules.h"
+#include "game/players/obj_gui.h"
 #include "runtime/dialogs.h"
 
 #include <deque>
@@ -37,6 +38,19 @@ public:
     explicit TileGame(bool with_canvas = false) : PlanetGame(with_canvas) {
         play("EARTH", 0, game::encode_planet_record(game::planet_template(game::PlanetTemplate::planet)));
         select("break_tool");
+        frame();
+    }
+    // Without the local player the world shows the planet through a fixed, unzoomed view.
+    void without_player() {
+        game.with(game.kinds.find("obj_player"), [&](rt::Instance& i) { game.instance_destroy(i.id); });
+        game.with(game.kinds.find("obj_gui"), [](rt::Instance& i) {
+            if (auto* gui = dynamic_cast<game::obj_gui*>(&i)) {
+                gui->target_zoom_w = 1408;
+                gui->target_zoom_h = 800;
+            }
+        });
+        game.views[0].w = 1408;
+        game.views[0].h = 800;
         frame();
     }
 

@@ -20,6 +20,24 @@ ScriptRef recorder(Orb& o, const std::string& name, Calls& calls) {
         return rt::Value(0.0);
     });
 }
+// A sound table of two sounds that records what the client asks of it.
+class RecordingSound final : public rt::Sound {
+public:
+    RecordingSound() {
+        add("snd_jump");
+        add("snd_coin");
+    }
+    void play(std::string_view name, bool loop) override { calls.push_back((loop ? "loop " : "play ") + std::string(name)); }
+    void stop(std::string_view name) override { calls.push_back("stop " + std::string(name)); }
+    void stop_all() override { calls.push_back("stop all"); }
+    std::vector<std::string> calls;
+};
+RecordingSound& use_recording_sound(OrbFixture& f) {
+    auto s = std::make_unique<RecordingSound>();
+    RecordingSound& r = *s;
+    f.game.platform().sound = std::move(s);
+    return r;
+}
 } // namespace
 
 TEST(OrbDriver, BeforeSettingsOnlyTheWindowsTick) {
@@ -214,6 +232,14 @@ TEST(OrbDriver, InitStartsTheLayoutEngineFirstAndDrawRestoresTheDrawState) {
     o.hooks.XWindow_totaldraw = [&](Orb&) { draws.push_back("windows"); };
     orb_draw(o);
     EXPECT_EQ(draws, (std::vector<std::string>{"chat", "windows"}));
+    // Bound to view 1, which the one draw pass (view 0) is not: the box waits for its view.
+    struct Bind { int binding; bool drawn; };
+    for (const Bind b : {Bind{0, true}, Bind{1, true}, Bind{2, true}, Bind{3, false}, Bind{9, false}}) {
+        draws.clear();
+        o.__chat_bind = b.binding;
+        orb_draw(o);
+        EXPECT_EQ(draws.size(), b.drawn ? 2u : 1u) << "binding " << b.binding;
+    }
 }
 
 TEST(OrbDriver, ResourceListsAnswerWithTheGamesResources) {
@@ -227,7 +253,8 @@ TEST(OrbDriver, ResourceListsAnswerWithTheGamesResources) {
     spr.height = 16;
     f.game.sprites.add(spr, 0);
     struct Row { int kind; int id; size_t messages; };
-    const Row rows[] = {{1, 20, 1}, {2, 20, 2}, {4, 31, 1}, {0, 0, 0}, {9, 0, 0}};
+    use_recording_sound(f);
+    const Row rows[] = {{1, 20, 1}, {2, 20, 2}, {4, 31, 1}, {0, 20, 2}, {9, 0, 0}};
     for (const Row& row : rows) {
         f.sockets->sent.clear();
         XAction(*f.orb, action_resource_list, static_cast<double>(row.kind));
@@ -242,5 +269,36 @@ TEST(OrbDriver, ResourceListsAnswerWithTheGamesResources) {
             pos += fv.total;
         }
         EXPECT_EQ(count, row.messages) << "kind " << row.kind;
+    }
+}
+
+TEST(OrbDriver, SoundCommandsReachTheRuntimesSoundsByIndex) {
+    struct Row {
+        int action;
+        double from;                  // the sound for 7, 8 and 9
+        std::vector<rt::Value> args;  // the sound for 25
+        std::vector<std::string> calls;
+    };
+    const Row rows[] = {
+        {action_sound_play, 1, {}, {"play snd_coin"}},
+        {action_sound_loop, 0, {}, {"loop snd_jump"}},
+        {action_sound_stop, 1, {}, {"stop snd_coin"}},
+        {action_sound_stop_index, 0, {0.0}, {"stop snd_jump"}},
+        {action_sound_stop_all, 0, {}, {"stop all"}},
+        // Numbers the table does not hold are no sounds.
+        {action_sound_play, 2, {}, {}},
+        {action_sound_play, -1, {}, {}},
+        {action_sound_loop, 0.5, {}, {}},
+        {action_sound_stop_index, 0, {7.0}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("action " + std::to_string(row.action) + " sound " + rt::format_number(row.from));
+        OrbFixture f;
+        f.configure();
+        RecordingSound& sound = use_recording_sound(f);
+        if (row.args.empty()) XAction(*f.orb, row.action, row.from);
+        else XAction1(*f.orb, row.action, 0.0, row.args[0]);
+        f.step();
+        EXPECT_EQ(sound.calls, row.calls);
     }
 }

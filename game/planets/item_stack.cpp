@@ -1,0 +1,157 @@
+// game/planets/item_stack.cpp
+// Item stacks and dropping (see item_stack.h).
+#include "game/planets/item_stack.h"
+
+#include "game/items/inventory_store.h"
+#include "game/items/item_catalogue.h"
+#include "game/items/item_icons.h"
+#include "game/items/items_context.h"
+#include "game/planets/obj_world.h"
+#include "game/planets/planet_context.h"
+#include "runtime/game.h"
+#include "service/orb_p2p.h"
+#include "service/orb_stores.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr double stack_icon_size = 16;
+
+// Whether a tile of the group stands on the cell whose top-left corner is (x, y).
+bool cell_holds(rt::Game& g, rt::KindIndex group, double x, double y) {
+    return g.collision_point(x + 16, y + 16, group, false, nullptr) != nullptr;
+}
+
+obj_item_stack* stack_at(rt::Game& g, std::string_view kind, double x, double y) {
+    obj_item_stack* found = nullptr;
+    g.with(g.kinds.find(kind), [&](rt::Instance& i) {
+        if (!found && i.x == x && i.y == y) found = dynamic_cast<obj_item_stack*>(&i);
+    });
+    return found;
+}
+
+} // namespace
+
+const StackKind* stack_kind_for_item(std::string_view item) {
+    for (const StackKind& s : stack_kinds)
+        if (s.item == item) return &s;
+    return nullptr;
+}
+
+std::string stack_entry_key(std::string_view planet_name, std::string_view kind, double x, double y) {
+    return std::string(planet_name) + std::string(kind) + rt::format_number(x) + rt::format_number(y);
+}
+
+void obj_item_stack::on_create() {
+    obj_tile::on_create();
+    for (const StackKind& s : stack_kinds)
+        if (tile && tile->name == s.kind) item = std::string(s.item);
+    float_ = 0;
+    back = 0;
+    timer = 3;
+    read_amount();
+}
+
+void obj_item_stack::read_amount() {
+    PlanetContext& p = planet();
+    const std::string key = stack_entry_key(p.globals.planet_name, tile ? tile->name : "", x, y);
+    amount = service::orb_ini_game_exists(p.orb, drop_section, key) == 1
+                 ? service::orb_ini_game_read(p.orb, drop_section, key)
+                 : rt::Value("");
+}
+
+// The picture bobs by a pixel every 4 frames: 0, 1, 2, 1, 0, -1, -2, -1 over 32 frames.
+void obj_item_stack::on_step() {
+    if (float_ >= 2) back = 1;
+    if (float_ <= -2) back = 0;
+    if (timer == 0) {
+        float_ += back == 0 ? 1 : -1;
+        timer = 3;
+    } else {
+        --timer;
+    }
+    read_amount();
+}
+
+void obj_item_stack::on_draw(rt::Canvas& c) {
+    if (!code.empty()) {
+        PlanetContext& p = planet();
+        if (code == p.globals.destroy || p.destroy_pending.contains(code)) {
+            game->instance_destroy(id);
+            return;
+        }
+    }
+    c.draw_sprite_stretched_ext(item_icon_for(item, icon_inventory), 0, x + 8, y + 8 + float_, stack_icon_size,
+                                stack_icon_size, rt::c_white, 1);
+    const std::string text = amount.to_string();
+    c.set_font(0);
+    c.set_halign(rt::HAlign::center);
+    c.set_valign(rt::VAlign::top);
+    c.set_color(rt::c_black);
+    c.draw_text(x + 21, y + 11 + float_, text);
+    c.set_color(rt::c_white);
+    c.draw_text(x + 20, y + 10 + float_, text);
+    c.set_halign(rt::HAlign::left);
+}
+
+bool obj_item_stack::get_own(std::string_view key, rt::Value& out) const {
+    if (key == "amount") out = amount;
+    else if (key == "float") out = rt::Value(float_);
+    else if (key == "item") out = rt::Value(item);
+    else return obj_tile::get_own(key, out);
+    return true;
+}
+
+void register_item_stacks(rt::Game& g) {
+    for (const StackKind& s : stack_kinds) set_tile_class(g, s.kind, [] { return std::make_unique<obj_item_stack>(); });
+}
+
+void on_drop(rt::Game& g, ItemsContext& items, const rt::Value& key_value, const rt::Value& n_value) {
+    const double n = n_value.to_number();
+    if (!(n > 0) || !std::isfinite(n) || n != std::floor(n)) {
+        chat_add(items, "You can not drop 0 items");
+        return;
+    }
+    const double held = inventory_item_get(items.inventory, key_value);
+    if (n > held) {
+        chat_add(items, "You can not drop less than you have");
+        return;
+    }
+    const std::string key = key_value.to_string();
+    const StackKind* stack = stack_kind_for_item(key);
+    if (stack == nullptr) {
+        chat_add(items, "You can not drop this");
+        return;
+    }
+    PlanetContext* p = find_planets(g);
+    const rt::Instance* player = g.instance_first(g.kinds.find("obj_player"));
+    const int tile_number = block_index(stack->kind);
+    if (p == nullptr || world_find(g) == nullptr || player == nullptr || tile_number == 0 || p->globals.access != 1) {
+        chat_add(items, "You can not drop here");
+        return;
+    }
+    const double cx = align_grid(player->x), cy = align_grid(player->y);
+    // A stack of the same kind on the cell takes the items; any other wall or a block there
+    // would keep the new stack from standing (one wall per cell, none under a block).
+    const bool join = stack_at(g, stack->kind, cx, cy) != nullptr;
+    if (!join && (cell_holds(g, p->kinds.par_wall, cx, cy) || cell_holds(g, p->kinds.par_block, cx, cy))) {
+        chat_add(items, "You can not drop here");
+        return;
+    }
+    const std::string entry = stack_entry_key(p->globals.planet_name, stack->kind, cx, cy);
+    const double before = service::orb_ini_game_exists(p->orb, drop_section, entry) == 1
+                              ? service::orb_ini_game_read(p->orb, drop_section, entry).to_number()
+                              : 0;
+    service::orb_ini_game_write(p->orb, drop_section, entry, rt::Value(before + n));
+    if (!join)
+        service::orb_p2p_send(p->orb, 1, service::p2p_target_session,
+                              {rt::Value(rt::format_number(cx)), rt::Value(rt::format_number(cy)),
+                               rt::Value(static_cast<double>(tile_number))});
+    inventory_item_set(items.inventory, key_value, held - n);
+    world_arm_save(g, save_after_placement);
+}
+
+} // namespace game

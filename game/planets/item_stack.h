@@ -1,0 +1,68 @@
+// game/planets/item_stack.h
+// Item stacks on the ground, as far as dropping needs them, and `on_drop`. A stack is a
+// wall-layer tile holding a count of one block item, drawn as the item's icon bobbing
+// above the ground with the count beside it. Its count lives in the game store, section
+// "drop", key planet name + stack kind + x + y, so every client of the planet shows it;
+// the tile itself is stored in the planet record like any wall.
+//
+// A drop writes (adds to) that entry, then announces the stack with a placement message
+// (kind 1, the stack kind's tile number), so every client, the dropper included, creates
+// the tile when the message comes back, as it does for a placed block.
+#pragma once
+
+#include "game/planets/obj_tile.h"
+#include "runtime/value.h"
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+struct ItemsContext;
+
+// The four stack kinds and the block item each holds.
+struct StackKind {
+    std::string_view kind;   // obj_wall_qwd ...
+    std::string_view item;   // obj_block_qw ...
+};
+inline constexpr StackKind stack_kinds[] = {
+    {"obj_wall_qwd", "obj_block_qw"},
+    {"obj_wall_qed", "obj_block_qe"},
+    {"obj_wall_qtd", "obj_block_qt"},
+    {"obj_wall_qyd", "obj_block_qy"},
+};
+inline constexpr std::string_view drop_section = "drop";
+
+// The stack kind that holds an item, or null for an item no stack holds.
+const StackKind* stack_kind_for_item(std::string_view item);
+// The game-store key of a stack's count.
+std::string stack_entry_key(std::string_view planet_name, std::string_view kind, double x, double y);
+
+class obj_item_stack final : public obj_tile {
+public:
+    void on_create() override;
+    void on_step() override;
+    void on_draw(rt::Canvas& c) override;
+
+    std::string item;    // the block item the stack holds
+    rt::Value amount = rt::Value("");   // the count as last read ("" while the entry is missing)
+    double float_ = 0;   // vertical offset of the picture and count, -2 to 2
+    int back = 0;        // 1 while float_ decreases
+    int timer = 3;       // frames to the next change of float_
+
+protected:
+    bool get_own(std::string_view key, rt::Value& out) const override;
+
+private:
+    void read_amount();
+};
+
+// Binds the stack kinds to obj_item_stack (after the tile kinds are registered).
+void register_item_stacks(rt::Game& g);
+
+// Drops n of the key at the local player's cell. Refused with a chat line: n not a whole
+// number above 0, n above the held count, an item no stack holds, no planet or no local
+// player, no right to build here, or a cell whose wall layer holds something else.
+void on_drop(rt::Game& g, ItemsContext& items, const rt::Value& key, const rt::Value& n);
+
+} // namespace game

@@ -1,0 +1,115 @@
+// game/players/obj_gui.cpp
+#include "game/players/obj_gui.h"
+
+#include "game/players/draw_helpers.h"
+#include "game/players/game_context.h"
+#include "game/players/game_fonts.h"
+#include "game/players/orb_player_store.h"
+#include "game/players/safe_ini_player.h"
+#include "runtime/game.h"
+#include "runtime/platform.h"
+
+namespace game {
+
+namespace {
+
+bool pressed_in(const rt::Input& in, double x1, double y1, double x2, double y2) {
+    return in.mouse_check_button_pressed(rt::MouseButton::left) && in.gui_mouse_x >= x1 && in.gui_mouse_x <= x2 &&
+           in.gui_mouse_y >= y1 && in.gui_mouse_y <= y2;
+}
+bool held_in(const rt::Input& in, double x1, double y1, double x2, double y2) {
+    return in.mouse_check_button(rt::MouseButton::left) && in.gui_mouse_x >= x1 && in.gui_mouse_x <= x2 &&
+           in.gui_mouse_y >= y1 && in.gui_mouse_y <= y2;
+}
+
+rt::Instance* chat_panel(const rt::Game& g) {
+    const rt::KindIndex k = g.kinds.find("obj_chat");
+    return k == rt::kind_none ? nullptr : g.instance_first(k);
+}
+
+} // namespace
+
+bool obj_gui::in_play_room() const { return game->room() == context(*game).rm_play; }
+
+void obj_gui::on_create() {
+    GameContext& c = context(*game);
+    OrbPlayerStore store(c.orb);
+    gems = rt::base64_encode(safe_ini_player_read_string(store, "status", "gems"));
+    rt::Input& in = game->input;
+    for (int i = 0; i < 4; ++i) vkeys_[i] = in.virtual_key_add(keys[i].x, keys[i].y, key_size, key_size, keys[i].key);
+    in.keyboard_set_map(rt::vk::left, 'A');
+    in.keyboard_set_map(rt::vk::right, 'D');
+    in.keyboard_set_map(rt::vk::up, 'W');
+    in.keyboard_set_map(rt::vk::anykey, rt::vk::space);
+    // Drawn first, so the tiles stand on the shadows it draws.
+    depth = 1000000;
+}
+
+void obj_gui::on_destroy() {
+    for (int id : vkeys_)
+        if (id != 0) game->input.virtual_key_delete(id);
+}
+
+void obj_gui::on_step() {
+    if (!in_play_room()) return;
+    GameContext& c = context(*game);
+    const rt::Input& in = game->input;
+    if (pressed_in(in, 32, 32, 128, 128))
+        show_options(*game, "planet", c.globals.planet_name, "Leave", "Respawn", "Cancel");
+    if (pressed_in(in, 1248, 32, 1344, 128))
+        if (rt::Instance* chat = chat_panel(*game)) chat->alarm[0] = 1;
+    if (held_in(in, 1280, 160, 1344, 224) && target_zoom_w > zoom_min_w) {
+        target_zoom_w -= 20;
+        target_zoom_h -= 10;
+    }
+    if (held_in(in, 1280, 256, 1344, 320) && target_zoom_w < zoom_max_w) {
+        target_zoom_w += 20;
+        target_zoom_h += 10;
+    }
+    rt::View& v = game->views[0];
+    v.w += (target_zoom_w - v.w) * 0.2;
+    v.h += (target_zoom_h - v.h) * 0.2;
+}
+
+void obj_gui::on_draw(rt::Canvas& c) {
+    // Shadows under every block tile but the buzzsaw, and under every decoration tile.
+    const rt::KindIndex buzzsaw = game->kinds.find("obj_block_wo");
+    auto shadow = [&](rt::Instance& t) {
+        if (t.kind == buzzsaw || t.sprite_index < 0) return;
+        c.draw_sprite_ext(t.sprite_index, 0, t.x + 4, t.y + 4, t.image_xscale, t.image_yscale, 0, rt::c_black, 0.5);
+    };
+    for (const char* group : {"par_block", "par_deco"}) {
+        const rt::KindIndex k = game->kinds.find(group);
+        if (k != rt::kind_none) game->with(k, shadow);
+    }
+}
+
+void obj_gui::on_draw_gui(rt::Canvas& c) {
+    if (!in_play_room()) return;
+    GameContext& ctx = context(*game);
+    const rt::SpriteTable& s = game->sprites;
+    c.draw_sprite(s.find("spr_key_left"), 0, 32, 640);
+    c.draw_sprite(s.find("spr_key_right"), 0, 192, 640);
+    c.draw_sprite(s.find("spr_key_up"), 0, 1248, 640);
+    const rt::Instance* chat = chat_panel(*game);
+    const bool typing = chat && chat->get("typing").to_number() == 1;
+    c.draw_sprite(s.find("spr_chat_button"), typing ? 1 : 0, 1248, 32);
+    c.draw_sprite(s.find("spr_options_button"), 0, 32, 32);
+    c.draw_sprite(s.find("spr_gem"), 0, 48, 188);
+    OrbPlayerStore store(ctx.orb);
+    const std::string count = safe_ini_player_read_string(store, "status", "gems");
+    c.set_font(fnt_big);
+    c.set_color(rt::c_black);
+    for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+        c.draw_text(80 + dx, 240 + dy, count);
+    c.set_color(rt::c_white);
+    c.draw_text(80, 240, count);
+    c.draw_sprite(s.find("spr_zoom_in"), 0, 1280, 160);
+    c.draw_sprite(s.find("spr_zoom_out"), 0, 1280, 256);
+}
+
+void register_obj_gui(rt::Game& g) {
+    if (g.kinds.find("obj_gui") == rt::kind_none) g.kinds.add<obj_gui>("obj_gui");
+}
+
+} // namespace game

@@ -1,0 +1,104 @@
+// End to end, items on a planet: the real server on loopback and whole games, headless.
+//   - A drops dirt blocks; B, on the same planet, sees the stack with its count, and a
+//     third player who loads the saved planet finds it too.
+//   - A moon blast used from the drawer makes the planet button create a moon, and the
+//     blast's flag is gone afterwards.
+#include "e2e_planet_player.h"
+#include "game/planets/item_stack.h"
+#include "game/planets/planet_record.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using e2e_planets::Player;
+using e2e_planets::run_all;
+using e2e_support::Server;
+using game::Layer;
+
+// The local player stands in for itself where the game has no obj_player kind yet.
+rt::Instance* put_player(Player& p, double x, double y) {
+    struct Stand : rt::Instance {};
+    rt::KindIndex k = p.game.kinds.find("obj_player");
+    if (k == rt::kind_none) k = p.game.kinds.add<Stand>("obj_player");
+    rt::Instance* i = p.game.instance_first(k);
+    if (!i) i = p.game.instance_create(x, y, k);
+    i->x = x;
+    i->y = y;
+    return i;
+}
+
+game::obj_item_stack* stack_of(Player& p, const char* kind) {
+    return dynamic_cast<game::obj_item_stack*>(p.game.instance_first(p.game.kinds.find(kind)));
+}
+
+TEST(E2EItems, ADropLeavesAStackThatTheOtherPlayersSee) {
+    Server server;
+    ASSERT_GT(server.port(), 0) << "the server did not start";
+    Player a(server.port(), "dropper"), b(server.port(), "watcher");
+    ASSERT_TRUE(a.log_in());
+    ASSERT_TRUE(a.create_and_enter("market"));
+    ASSERT_TRUE(b.log_in());
+    ASSERT_TRUE(b.enter("MARKET"));
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return a.planets().session_requests == 0 && b.planets().session_requests == 0; }));
+
+    game::inventory_item_set(a.inventory(), rt::Value("obj_block_qw"), rt::Value(12));
+    put_player(a, 100, 110);   // the cell at (96, 96)
+    ASSERT_EQ(a.ctx->globals.access, 1) << "nobody owns the planet";
+    game::on_drop(a.game, a.ctx->items, rt::Value("obj_block_qw"), rt::Value(5));
+    EXPECT_EQ(game::inventory_item_get(a.inventory(), rt::Value("obj_block_qw")), 7);
+    ASSERT_TRUE(run_all({&a, &b}, [&] {
+        const game::obj_item_stack* s = stack_of(b, "obj_wall_qwd");
+        return s && s->amount == rt::Value(5.0);
+    })) << "B sees the stack and its count";
+    EXPECT_EQ(stack_of(b, "obj_wall_qwd")->x, 96);
+    EXPECT_EQ(stack_of(b, "obj_wall_qwd")->y, 96);
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return stack_of(a, "obj_wall_qwd") != nullptr; })) << "the echo makes it on A";
+    EXPECT_EQ(a.game.instance_number(a.game.kinds.find("obj_wall_qwd")), 1);
+
+    // A's save stores it; a later visitor loads it with its count.
+    ASSERT_TRUE(e2e_planets::settle({&a, &b}));
+    Player c(server.port(), "visitor");
+    ASSERT_TRUE(c.log_in());
+    ASSERT_TRUE(c.enter("market"));
+    EXPECT_EQ(c.cell(Layer::wall, 3, 3), "obj_wall_qwd");
+    ASSERT_TRUE(c.run_until([&] {
+        const game::obj_item_stack* s = stack_of(c, "obj_wall_qwd");
+        return s && s->amount == rt::Value(5.0);
+    }));
+}
+
+TEST(E2EItems, AMoonBlastFromTheDrawerThenThePlanetButtonCreatesAMoon) {
+    Server server;
+    ASSERT_GT(server.port(), 0);
+    Player a(server.port(), "astronaut");
+    ASSERT_TRUE(a.log_in());
+    game::inventory_item_set(a.inventory(), rt::Value("moonblast"), rt::Value(1));
+    game::obj_inventory* d = game::inventory_drawer(a.game);
+    ASSERT_NE(d, nullptr) << "the menu room holds a drawer";
+    d->dragPosY = 80;
+    a.frame();
+    const int s = game::inventory_item_find(a.inventory(), rt::Value("moonblast"));
+    d->release_at(d->posX + 64 * ((s - 1) % 8) + 32, d->posY + 64 * ((s - 1) / 8) + 32);
+    ASSERT_EQ(d->item, "moonblast");
+    d->release_at(d->posX + 592, d->posY + 32);   // Use
+    EXPECT_EQ(game::inventory_item_get(a.inventory(), rt::Value("moonblast")), 0);
+    EXPECT_EQ(service::orb_ini_player_exists(a.orb(), "status", "moonblast"), 1);
+    EXPECT_EQ(a.chat.back(), "`2The next Land you create will be a moon");
+
+    ASSERT_TRUE(a.create_and_enter("luna"));
+    EXPECT_EQ(service::orb_ini_player_exists(a.orb(), "status", "moonblast"), 0) << "the creation used the flag";
+    // The land is the moon's: its soil is the moon template's, which no planet has.
+    const game::PlanetRecord moon = game::planet_template(game::PlanetTemplate::moon);
+    const game::PlanetRecord planet = game::planet_template(game::PlanetTemplate::planet);
+    for (int row : {23, 26, 30}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const auto code = [&](const game::PlanetRecord& r) { return r.block_rows[static_cast<size_t>(row)].substr(0, 2); };
+        ASSERT_NE(code(moon), code(planet));
+        const game::TileKind* soil = game::tile_kind_by_code(Layer::block, code(moon));
+        ASSERT_NE(soil, nullptr);
+        EXPECT_EQ(a.cell(Layer::block, 0, row), soil->name);
+    }
+}
+
+} // namespace
