@@ -28,7 +28,7 @@ StorageOptions storage_options_from(const Settings& s, std::string& problem) {
     if (auto salt = decode_base64(s.login_salt1_base64)) o.salts.first = *salt;
     else problem = "accounts.salt1 is not Base64 text";
     o.salts.second = s.login_salt2;
-    o.hash_iterations = s.hash_iterations;
+    o.hash_cost = HashCost{s.hash_memory_kib, s.hash_passes};
     o.registration.max_accounts_per_address = s.max_accounts_per_address;
     o.registration.exempt_loopback = s.registration_exempt_loopback;
     o.throttle_loopback = s.throttle_loopback;

@@ -8,7 +8,9 @@
 //   23   has-account: string name -> 23 string name, s32 1 or 0 (rate-limited)
 //   255  logout (empty): the player leaves; the connection stays
 //
-// The slow password hash (PBKDF2, ~150 ms at the default cost) runs on worker threads.
+// The slow password hash (Argon2id, tens of ms at the default cost) runs on worker
+// threads shared fairly by client addresses (hash_queue.h); past the queue's bounds a
+// request is answered at once as throttled (login code 4, registration status 9).
 // Meanwhile the connection is held: its next requests wait unserved, so nothing of that
 // client overtakes its login or registration. The result is posted back to the event
 // loop, which finishes the request and serves what waited. Without an event loop (a hub
@@ -16,11 +18,8 @@
 #include <asio.hpp>
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "server/accounts.h"
 #include "server/connection.h"
 #include "server/handlers.h"
+#include "server/hash_queue.h"
 #include "server/hub.h"
 #include "server/log.h"
 #include "server/storage.h"
@@ -44,61 +44,13 @@ constexpr size_t kMaxFieldBytes = 1024;
 constexpr double kHasAccountBurst = 30;
 constexpr double kHasAccountPerSecond = 1;
 
-// A few threads for the slow hash; jobs run first come, first served.
-class HashWorkers {
-public:
-    explicit HashWorkers(unsigned count) {
-        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { run(); });
-    }
-    ~HashWorkers() {
-        {
-            std::lock_guard lock(m_);
-            stop_ = true;
-        }
-        cv_.notify_all();
-        for (auto& t : threads_) t.join();
-    }
-    HashWorkers(const HashWorkers&) = delete;
-    HashWorkers& operator=(const HashWorkers&) = delete;
-
-    void submit(std::function<void()> job) {
-        {
-            std::lock_guard lock(m_);
-            jobs_.push_back(std::move(job));
-        }
-        cv_.notify_one();
-    }
-
-private:
-    void run() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(m_);
-                cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-                if (stop_) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            job();
-        }
-    }
-
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
-    bool stop_ = false;
-};
-
 struct HasAccountBucket {
     double tokens = kHasAccountBurst;
     int64_t last_ms = 0;
 };
 
 struct AccountFamily {
-    // One thread fewer than the cores (the event loop keeps one), at most 8.
-    HashWorkers workers{std::clamp(std::thread::hardware_concurrency(), 2u, 9u) - 1};
+    HashQueue hashes{default_hash_threads(), HashQueue::Limits{}};
     std::unordered_map<uint64_t, HasAccountBucket> has_account;   // by connection id
 };
 
@@ -109,30 +61,37 @@ AccountFamily& family(Hub& hub) {
 }
 
 // Runs work() off the loop with c held, then done(c, result) on the loop if c is still
-// there, then serves c's waiting requests.
-void run_off_loop(Hub& hub, Connection& c, std::function<bool()> work,
+// there, then serves c's waiting requests. False, with nothing run, when the hash queue
+// is full for c's address or for everyone: the caller answers as throttled.
+bool run_off_loop(Hub& hub, Connection& c, std::function<bool()> work,
                   std::function<void(Connection&, bool)> done) {
     if (hub.io == nullptr) {
         const bool result = work();
         done(c, result);
-        return;
+        return true;
     }
-    c.hold();
     asio::io_context* io = hub.io;
     Hub* h = &hub;
     const uint64_t id = c.id();
     // The guard keeps the loop running until the result has been handled.
     auto guard = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(io->get_executor());
-    family(hub).workers.submit([io, h, id, guard, work = std::move(work), done = std::move(done)]() mutable {
-        const bool result = work();
-        asio::post(*io, [h, id, result, guard, done = std::move(done)] {
-            if (Connection* conn = h->find(id)) {
-                done(*conn, result);
-                if (Connection* again = h->find(id)) again->resume();
-            }
-            guard->reset();
+    const bool queued =
+        family(hub).hashes.submit(c.address(), [io, h, id, guard, work = std::move(work), done = std::move(done)]() mutable {
+            const bool result = work();
+            asio::post(*io, [h, id, result, guard, done = std::move(done)] {
+                if (Connection* conn = h->find(id)) {
+                    done(*conn, result);
+                    if (Connection* again = h->find(id)) again->resume();
+                }
+                guard->reset();
+            });
         });
-    });
+    if (!queued) {
+        log_debug("connection " + std::to_string(c.id()) + " (" + c.address() + "): password hash queue full, throttled");
+        return false;
+    }
+    c.hold();
+    return true;
 }
 
 void send_login_code(Connection& c, LoginCode code) {
@@ -267,9 +226,18 @@ void on_login(Hub& hub, Connection& c, wire::Reader& r) {
     const PlayerId id = start.value().id;
     auto stored = std::make_shared<SlowHash>(std::move(start.value().stored));
     auto secret = std::make_shared<std::string>(login_secret(digests));
-    run_off_loop(
-        hub, c, [stored, secret] { return verify_slow_hash(*secret, *stored); },
-        [&hub, id](Connection& conn, bool match) {
+    // A matching old record (PBKDF2, or Argon2id of another cost) is made again at the
+    // current cost in the same job, while the secret is at hand.
+    auto fresh = std::make_shared<std::optional<SlowHash>>();
+    const HashCost cost = st->options().hash_cost;
+    const bool queued = run_off_loop(
+        hub, c,
+        [stored, secret, fresh, cost] {
+            if (!verify_slow_hash(*secret, *stored)) return false;
+            if (needs_rehash(*stored, cost)) *fresh = make_slow_hash(*secret, cost);
+            return true;
+        },
+        [&hub, id, fresh](Connection& conn, bool match) {
             Storage* s = hub.storage();
             auto outcome = s->finish_password_login(id, match, conn.address());
             if (!outcome) {
@@ -277,10 +245,16 @@ void on_login(Hub& hub, Connection& c, wire::Reader& r) {
                 return send_login_code(conn, LoginCode::server_full);
             }
             if (outcome.value().code != LoginCode::success) return send_login_code(conn, outcome.value().code);
+            if (*fresh) {
+                if (auto replaced = s->replace_password_hash(id, **fresh); !replaced)
+                    log_warning("login: keeping the old password hash: " + replaced.error().message);
+            }
             auto account = s->account_by_id(id);
             if (!account || !account.value()) return send_login_code(conn, LoginCode::no_account);
             complete_login(hub, conn, id, account.value()->name, false);
         });
+    // Throttled: the same answer as a full server, "try again later".
+    if (!queued) send_login_code(c, LoginCode::server_full);
 }
 
 void on_register(Hub& hub, Connection& c, wire::Reader& r) {
@@ -303,14 +277,14 @@ void on_register(Hub& hub, Connection& c, wire::Reader& r) {
     if (check.value() != RegistrationStatus::success) return send_register_status(c, check.value());
     auto secret = std::make_shared<std::string>(st->registration_secret(req));
     auto hash = std::make_shared<std::optional<SlowHash>>();
-    const int iterations = st->options().hash_iterations;
+    const HashCost cost = st->options().hash_cost;
     // create_account checks the request again (the name may be taken meanwhile); the
     // request lives only until then and is never logged.
     auto kept = std::make_shared<RegistrationRequest>(std::move(req));
-    run_off_loop(
+    const bool queued = run_off_loop(
         hub, c,
-        [secret, hash, iterations] {
-            *hash = make_slow_hash(*secret, iterations);
+        [secret, hash, cost] {
+            *hash = make_slow_hash(*secret, cost);
             return hash->has_value();
         },
         [&hub, kept, hash](Connection& conn, bool made) {
@@ -327,6 +301,9 @@ void on_register(Hub& hub, Connection& c, wire::Reader& r) {
                 log_info("registered " + kept->name + " (id " + std::to_string(created.value().id) + ")");
             send_register_status(conn, created.value().status);
         });
+    // Throttled: registration has no "busy" status; "too many accounts from this address"
+    // is the nearest the client can show.
+    if (!queued) send_register_status(c, RegistrationStatus::too_many_accounts);
 }
 
 void on_has_account(Hub& hub, Connection& c, wire::Reader& r) {

@@ -98,6 +98,8 @@ std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
             if (key == "salt1") s.login_salt1_base64 = std::string(value);
             else if (key == "salt2") s.login_salt2 = std::string(value);
             else if (key == "hash_iterations") ok = parse_int(value, s.hash_iterations, 1, 100'000'000);
+            else if (key == "hash_memory_kib") ok = parse_int<uint32_t>(value, s.hash_memory_kib, 8, 4u << 20);
+            else if (key == "hash_passes") ok = parse_int<uint32_t>(value, s.hash_passes, 1, 100);
             else if (key == "max_accounts_per_address") ok = parse_int(value, s.max_accounts_per_address, 0, 1'000'000);
             else if (key == "registration_exempt_loopback") { ok = parse_int(value, v, 0, 1); s.registration_exempt_loopback = v == 1; }
             else if (key == "throttle_loopback") { ok = parse_int(value, v, 0, 1); s.throttle_loopback = v == 1; }

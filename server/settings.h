@@ -8,7 +8,7 @@
 //   [limits]     frame_cap, max_output_bytes, game_store_limit, player_store_limit
 //   [version]    update_available (0 or 1)
 //   [log]        level (debug, info, warning)
-//   [accounts]   salt1 (Base64), salt2, hash_iterations, max_accounts_per_address,
+//   [accounts]   salt1 (Base64), salt2, hash_memory_kib, hash_passes, max_accounts_per_address,
 //                registration_exempt_loopback, throttle_loopback, restricted_sections
 //   [rights]     one line per account name: NAME = rights (moderators > 0)
 //   [achievements], [statistics]   one line per definition: ID = short_name: description
@@ -54,7 +54,11 @@ struct Settings {
     // Accounts. The salts must equal the game's; the first is Base64 text.
     std::string login_salt1_base64 = std::string(wire::default_login_salt1_base64);
     std::string login_salt2 = std::string(wire::default_login_salt2);
-    int hash_iterations = 210'000;               // PBKDF2 rounds for new accounts
+    uint32_t hash_memory_kib = 19 * 1024;        // Argon2id memory of a new password hash
+    uint32_t hash_passes = 2;                    // Argon2id passes
+    // PBKDF2 rounds of earlier servers: every record keeps its own, so this is only accepted
+    // (older settings files still load) and does nothing.
+    int hash_iterations = 210'000;
     int max_accounts_per_address = 5;
     bool registration_exempt_loopback = true;
     bool throttle_loopback = false;              // failed logins from loopback count per address

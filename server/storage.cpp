@@ -58,7 +58,7 @@ DbResult<std::unique_ptr<Storage>> Storage::open(const std::filesystem::path& fo
     std::unique_ptr<Storage> s(new Storage());
     s->path_ = folder / "planets.db";
     s->options_ = std::move(options);
-    if (s->options_.hash_iterations < 1) return DbError{"hash_iterations must be at least 1"};
+    if (!valid_hash_cost(s->options_.hash_cost)) return DbError{"the password hash cost is out of range"};
     // The files hold account names, password hashes and e-mail addresses: readable by the server's
     // user only, from the first run. SQLite gives the -wal and -shm files it creates the main file's
     // permissions, so the main file is made 0600 before SQLite opens it; files of an earlier run are

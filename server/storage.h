@@ -59,7 +59,7 @@ struct StoreLimits {
 };
 
 struct StorageOptions {
-    int hash_iterations = 210'000;       // PBKDF2 rounds for new accounts; tests use few
+    HashCost hash_cost{};                // Argon2id cost of new hashes; tests use cheapest_hash_cost
     bool full_sync = true;               // synchronous=FULL (else NORMAL)
     std::function<std::int64_t()> clock; // service clock in seconds; empty = the system clock
     LoginThrottle account_throttle{};
@@ -85,7 +85,7 @@ struct RegistrationOutcome {
 
 inline constexpr int block_count = 4096;                 // blocks 0-4095
 inline constexpr std::int64_t max_block_bytes = 1 << 20; // 1 MiB
-inline constexpr int current_schema_version = 1;
+inline constexpr int current_schema_version = 2;
 
 class Storage {
 public:
@@ -103,8 +103,8 @@ public:
     std::int64_t now() const;
 
     // ---- accounts -----------------------------------------------------------------------------
-    // register_account = check_registration, make_slow_hash, create_account. The slow hash costs about
-    // 150 ms at the default iterations, so an event loop can run the middle step on a worker
+    // register_account = check_registration, make_slow_hash, create_account. The slow hash costs tens
+    // of milliseconds at the default cost, so an event loop can run the middle step on a worker
     // thread (make_slow_hash and verify_slow_hash touch no Storage) and call the other two on the loop.
     DbResult<RegistrationOutcome> register_account(const RegistrationRequest& request);
     // RegistrationStatus::success here means "may go on"; nothing is written.
@@ -117,8 +117,9 @@ public:
     DbResult<std::optional<Account>> account_by_id(PlayerId id);
     DbResult<bool> account_exists(std::string_view exact_name);
     // A password login: both digests as the client sent them, and the connection's address.
-    // = begin_password_login, verify_slow_hash(login_secret(digests), start.stored), finish_password_login;
-    // the middle step may run on a worker thread, as for registration.
+    // = begin_password_login, verify_slow_hash(login_secret(digests), start.stored), finish_password_login
+    // (and replace_password_hash when needs_rehash); the middle step may run on a worker thread, as for
+    // registration.
     DbResult<LoginOutcome> check_password_login(std::string_view name, const LoginDigests& digests,
                                                 std::string_view address);
     struct PasswordLoginStart {
@@ -128,6 +129,8 @@ public:
     };
     DbResult<PasswordLoginStart> begin_password_login(std::string_view name, std::string_view address);
     DbResult<LoginOutcome> finish_password_login(PlayerId id, bool digests_match, std::string_view address);
+    // Replaces an account's stored hash (an old record made again at the current cost after a login).
+    DbStatus replace_password_hash(PlayerId id, const SlowHash& hash);
     // A name-only login: success (a guest) unless an account of that exact name has a password.
     DbResult<LoginOutcome> check_guest_login(std::string_view name);
     // Counts a completed login; returns the account's new login count.

@@ -46,6 +46,12 @@ std::string_view name_body(std::string_view name, const RegistrationRules& rules
     return name;
 }
 
+// A hash fit to store: an Argon2id string, or a whole PBKDF2 record (tests make those).
+bool usable(const SlowHash& h) {
+    if (!h.is_pbkdf2()) return h.encoded.starts_with("$argon2id$");
+    return !h.salt.empty() && h.hash.size() == slow_hash_bytes && h.iterations >= 1;
+}
+
 }  // namespace
 
 // ---- accounts -------------------------------------------------------------------------------------
@@ -63,7 +69,8 @@ DbResult<std::optional<Account>> Storage::read_account(sqlite3_stmt* raw) {
     return std::optional<Account>(std::move(a));
 }
 
-#define ACCOUNT_COLUMNS "SELECT id, name, email, login_count, pw_hash IS NOT NULL FROM accounts "
+#define ACCOUNT_COLUMNS \
+    "SELECT id, name, email, login_count, pw_hash IS NOT NULL OR pw_encoded IS NOT NULL FROM accounts "
 
 DbResult<std::optional<Account>> Storage::find_account(std::string_view exact_name) {
     sql::Statement st(*this, ACCOUNT_COLUMNS "WHERE name = ?");
@@ -152,30 +159,40 @@ DbResult<RegistrationOutcome> Storage::create_account(const RegistrationRequest&
     auto check = check_registration(r);
     if (!check) return check.error();
     if (check.value() != RegistrationStatus::success) return RegistrationOutcome{check.value(), 0};
-    if (hash.salt.empty() || hash.hash.size() != slow_hash_bytes || hash.iterations < 1)
-        return DbError{"unusable password hash"};
+    if (!usable(hash)) return DbError{"unusable password hash"};
 
     sql::Transaction tx(*this);
     if (!tx.began()) return sql_error("begin");
     auto id = next_id(*this);
     if (!id) return id.error();
     sql::Statement ins(*this,
-                       "INSERT INTO accounts(id, name, name_key, email, email_key, address, pw_salt, pw_iterations,"
-                       " pw_hash, created_at) VALUES(?,?,?,?,?,?,?,?,?,?)");
+                       "INSERT INTO accounts(id, name, name_key, email, email_key, address, created_at)"
+                       " VALUES(?,?,?,?,?,?,?)");
     ins.bind(1, id.value()).bind(2, std::string_view(r.name)).bind(3, std::string_view(ascii_lower(r.name)));
     ins.bind(4, std::string_view(r.email)).bind(5, std::string_view(ascii_lower(r.email)));
-    ins.bind(6, std::string_view(cut_utf8(r.address, max_address_bytes)));
-    ins.bind_blob(7, hash.salt).bind(8, hash.iterations).bind_blob(9, hash.hash).bind(10, now());
+    ins.bind(6, std::string_view(cut_utf8(r.address, max_address_bytes))).bind(7, now());
     if (ins.step() != SQLITE_DONE) return sql_error("insert account");
+    if (auto st = replace_password_hash(id.value(), hash); !st) return st.error();
     if (!tx.commit()) return sql_error("commit account");
     return RegistrationOutcome{RegistrationStatus::success, id.value()};
+}
+
+DbStatus Storage::replace_password_hash(PlayerId id, const SlowHash& hash) {
+    if (!usable(hash)) return DbError{"unusable password hash"};
+    sql::Statement st(*this,
+                      "UPDATE accounts SET pw_encoded = ?, pw_salt = ?, pw_iterations = ?, pw_hash = ? WHERE id = ?");
+    if (hash.is_pbkdf2()) st.bind_null(1).bind_blob(2, hash.salt).bind(3, hash.iterations).bind_blob(4, hash.hash);
+    else st.bind(1, std::string_view(hash.encoded)).bind_null(2).bind_null(3).bind_null(4);
+    st.bind(5, id);
+    if (st.step() != SQLITE_DONE) return sql_error("store password hash");
+    return db_ok();
 }
 
 DbResult<RegistrationOutcome> Storage::register_account(const RegistrationRequest& r) {
     auto check = check_registration(r);
     if (!check) return check.error();
     if (check.value() != RegistrationStatus::success) return RegistrationOutcome{check.value(), 0};
-    const auto hash = make_slow_hash(registration_secret(r), options_.hash_iterations);
+    const auto hash = make_slow_hash(registration_secret(r), options_.hash_cost);
     if (!hash) return DbError{"password hashing failed"};
     return create_account(r, *hash);
 }
@@ -199,11 +216,15 @@ DbResult<Storage::PasswordLoginStart> Storage::begin_password_login(std::string_
         start.answer = LoginOutcome{LoginCode::wrong_password, start.id, 0};
         return start;
     }
-    sql::Statement st(*this, "SELECT pw_salt, pw_iterations, pw_hash FROM accounts WHERE id = ?");
+    sql::Statement st(*this, "SELECT pw_salt, pw_iterations, pw_hash, pw_encoded FROM accounts WHERE id = ?");
     st.bind(1, start.id);
     if (st.step() != SQLITE_ROW) return sql_error("read password hash");
-    if (st.type(2) == SQLITE_NULL) {  // an account without a password never matches
+    if (st.type(2) == SQLITE_NULL && st.type(3) == SQLITE_NULL) {  // an account without a password never matches
         start.answer = LoginOutcome{LoginCode::wrong_password, start.id, 0};
+        return start;
+    }
+    if (st.type(3) != SQLITE_NULL) {
+        start.stored.encoded = st.text(3);
         return start;
     }
     start.stored.salt = st.blob(0);

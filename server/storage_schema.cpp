@@ -97,7 +97,13 @@ CREATE INDEX highscores_by_score ON highscores(list_id, score DESC);
 CREATE INDEX highscores_by_account ON highscores(list_id, account_id);
 )sql";
 
-constexpr const char* migrations[] = {migration_1};
+// Argon2id hashes in libsodium's self-describing string; the PBKDF2 columns stay for records of
+// earlier servers until their next login replaces them (then they are NULL).
+constexpr const char* migration_2 = R"sql(
+ALTER TABLE accounts ADD COLUMN pw_encoded TEXT;
+)sql";
+
+constexpr const char* migrations[] = {migration_1, migration_2};
 }  // namespace
 
 std::span<const char* const> storage_migrations() { return migrations; }

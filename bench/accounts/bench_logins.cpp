@@ -1,8 +1,13 @@
 // bench_logins: password logins per second against one in-process server on loopback,
 // with the p50 and p99 latency of a login (request sent to result received). Accounts
 // are registered once; then each of the connections logs in and out in a loop.
-// Runs at a cheap test hash cost and at the default cost of the settings.
+// Runs at the cheapest hash cost and at the default cost of the settings, and prints
+// the logins per second per hash thread beside the rate of one bare hash on one thread
+// (the goal: within 10 % of it, so the server adds little to the hash itself).
 // Usage: bench_logins [seconds per case, default 3] [connections, default 50]
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "server/account_settings.h"
+#include "server/hash_queue.h"
 #include "server/log.h"
 #include "server/storage.h"
 #include "tests/support/loopback_server.h"
@@ -34,8 +40,10 @@ using Clock = std::chrono::steady_clock;
 // A blocking loopback client speaking raw frames.
 class Conn {
 public:
-    explicit Conn(uint16_t port) {
-        fd_ = test_support::connect_loopback(port);
+    // Connects from 127.0.0.(1 + k % 200): the server shares its hash threads fairly by
+    // address and bounds what one address may queue, as real players come from many.
+    Conn(uint16_t port, int k) {
+        fd_ = connect_from(k, port);
         ok_ = fd_ >= 0;
         write_all(test_support::connection_request());
         wait_for(wire::msg_limits);
@@ -71,6 +79,25 @@ public:
     }
 
 private:
+    static int connect_from(int k, uint16_t port) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0) return -1;
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + static_cast<uint32_t>(k % 200));
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
     void write_all(std::span<const uint8_t> b) {
         if (!test_support::write_all(fd_, b)) ok_ = false;
     }
@@ -91,10 +118,11 @@ struct Result {
     long logins = 0;
 };
 
-Result run_case(int iterations, double seconds, int connections) {
+Result run_case(const server::HashCost& cost, double seconds, int connections) {
     server::Settings settings;
     settings.port = 0;
-    settings.hash_iterations = iterations;
+    settings.hash_memory_kib = cost.memory_kib;
+    settings.hash_passes = cost.passes;
     test_support::ScratchStorage db("bench-logins", settings, true);
     if (!db.storage) {
         std::fprintf(stderr, "cannot open the database: %s\n", db.error.c_str());
@@ -114,7 +142,7 @@ Result run_case(int iterations, double seconds, int connections) {
         std::vector<std::thread> reg;
         for (int i = 0; i < connections; ++i)
             reg.emplace_back([&, i] {
-                Conn c(port);
+                Conn c(port, i);
                 wire::Writer w;
                 w.string(name_of(i));
                 w.string("benchpass");
@@ -133,7 +161,7 @@ Result run_case(int iterations, double seconds, int connections) {
     const auto start = Clock::now();
     for (int i = 0; i < connections; ++i)
         workers.emplace_back([&, i] {
-            Conn c(port);
+            Conn c(port, i);
             const auto digests = server::login_digests("benchpass", name_of(i), salts);
             std::vector<double> mine;
             while (!stop && c.ok()) {
@@ -171,19 +199,56 @@ Result run_case(int iterations, double seconds, int connections) {
     return r;
 }
 
+// Verifications of one stored hash per second, in all, by `threads` threads at once for
+// about `seconds` (one thread: the cost of one bare hash).
+double bare_hashes_per_second(const server::HashCost& cost, double seconds, unsigned threads) {
+    const auto stored = server::make_slow_hash("bench secret", cost);
+    if (!stored) {
+        std::fprintf(stderr, "cannot hash\n");
+        std::exit(1);
+    }
+    std::atomic<long> n{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    const auto start = Clock::now();
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            while (!stop) {
+                if (!server::verify_slow_hash("bench secret", *stored)) std::exit(1);
+                ++n;
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stop = true;
+    for (auto& w : workers) w.join();
+    return static_cast<double>(n) / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
     const int connections = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
-    const int default_iterations = server::Settings{}.hash_iterations;
+    const server::HashCost default_cost;
+    const unsigned threads = server::default_hash_threads();
     server::set_log_level(server::LogLevel::warning);   // one line per login would be measured too
-    std::printf("bench_logins: %d connections, %.1f s per case, login + logout in a loop\n", connections, seconds);
-    for (int iterations : {1000, default_iterations}) {
-        const Result r = run_case(iterations, seconds, connections);
-        std::printf("  PBKDF2 %7d rounds%s: %8.1f logins/s  p50 %8.2f ms  p99 %8.2f ms  (%ld logins)\n", iterations,
-                    iterations == default_iterations ? " (default)" : " (test)   ", r.per_second, r.p50_ms, r.p99_ms,
-                    r.logins);
+    std::printf("bench_logins: %d connections, %.1f s per case, login + logout in a loop, %u hash threads\n",
+                connections, seconds, threads);
+    for (const server::HashCost& cost : {server::cheapest_hash_cost, default_cost}) {
+        const bool is_default = cost.memory_kib == default_cost.memory_kib && cost.passes == default_cost.passes;
+        const Result r = run_case(cost, seconds, connections);
+        const double bare = bare_hashes_per_second(cost, std::min(seconds, 2.0), 1);
+        const double bare_all = bare_hashes_per_second(cost, std::min(seconds, 2.0), threads);
+        const double per_thread = r.per_second / threads;
+        std::printf("  Argon2id %6u KiB, %u passes%s: %8.1f logins/s  p50 %8.2f ms  p99 %8.2f ms  (%ld logins)\n",
+                    cost.memory_kib, cost.passes, is_default ? " (default)" : " (test)   ", r.per_second, r.p50_ms,
+                    r.p99_ms, r.logins);
+        std::printf("      per hash thread %8.1f logins/s   one bare hash %8.1f /s (%.2f ms)   ratio %.2f\n", per_thread,
+                    bare, 1000.0 / bare, per_thread / bare);
+        // Where the machine does not run the hash threads side by side at full speed (shared
+        // cores, memory bandwidth), the same threads hashing bare are the fair anchor.
+        std::printf("      bare hashes on %u threads at once %8.1f /s   logins against them: ratio %.2f\n", threads,
+                    bare_all, r.per_second / bare_all);
     }
     return 0;
 }

@@ -2,8 +2,11 @@
 // Reads and lays out a window of 1,000 elements (250 rows of a scroll list, each a row
 // of three labels) and prints microseconds: reading the document, loading it (reading
 // plus its ten layouts), a full layout that measures every text, and a relayout after
-// one label's text changed. Each figure is the median of several runs.
+// one label's text changed. Each figure is the median of several runs. Beside them,
+// as the anchor of the same run, one walk over the window's subtree cache reading the
+// eight slots a layout reads of every element (what visiting each element costs).
 #include "runtime/text_metrics.h"
+#include "ui/layout/wle_engine.h"
 #include "ui/layout/wle_init.h"
 #include "ui/layout/wle_layout.h"
 #include "ui/layout/wle_reader.h"
@@ -92,10 +95,26 @@ int main() {
         },
         [&] { wle::wle_position(e, root, 0, 0, 1408, 800); });
 
+    volatile double sink = 0;
+    const double walk = median_us(
+        51, [] {},
+        [&] {
+            double sum = 0;
+            for (const wle::ElementId el : wle::wle_cache(e, root).items) {
+                for (int s : {wle::slot::x1, wle::slot::y1, wle::slot::x2, wle::slot::y2, wle::slot::render_min_width,
+                              wle::slot::render_max_width, wle::slot::render_min_height, wle::slot::render_max_height})
+                    sum += wle::wle_num(e, el, s);
+            }
+            sink = sum;
+        });
+    (void)sink;
+
     std::printf("elements in the window: %d\n", elements);
     std::printf("read (three scanners):        %9.1f us\n", read);
     std::printf("load (read + ten layouts):    %9.1f us\n", load);
-    std::printf("full layout (all text):       %9.1f us\n", full);
-    std::printf("relayout after one text:      %9.1f us\n", relayout);
+    std::printf("full layout (all text):       %9.1f us   (goal under 150 us)\n", full);
+    std::printf("relayout after one text:      %9.1f us   (goal under 30 us)\n", relayout);
+    std::printf("anchor: one walk, 8 slots each: %7.1f us   (full layout %.0fx, relayout %.1fx of it)\n", walk,
+                full / walk, relayout / walk);
     return 0;
 }

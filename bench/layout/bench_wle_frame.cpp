@@ -4,7 +4,9 @@
 // in microseconds per frame (median and mean of many frames). Three cases: the
 // window at rest with the pointer away, the pointer resting over a row, and the list
 // coasting after wheel notches. The same frames on the recording canvas give the
-// engine's own share, without rasterising.
+// engine's own share, without rasterising. The anchor, measured in the same run: the
+// off-screen renderer clearing the screen and filling the window's rectangle once
+// (the least a frame that shows the window costs there).
 #include "runtime/fonts.h"
 #include "runtime/input.h"
 #include "runtime/recording_canvas.h"
@@ -120,6 +122,18 @@ int main() {
         return 1;
     }
     std::printf("bench_wle_frame: one wle_tick + wle_draw of an open window, microseconds per frame (median of 300)\n");
+    std::vector<double> fill;
+    for (int i = 0; i < 300; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        screen.clear(rt::c_black, 1);
+        screen.set_alpha(1);
+        screen.draw_rectangle_colour(384, 100, 1024, 700, rt::c_white, rt::c_white, rt::c_gray, rt::c_gray, false);
+        screen.pixel(0, 0);  // flushes the renderer
+        fill.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::sort(fill.begin(), fill.end());
+    std::printf("anchor: clear + one 640 x 600 gradient fill: %9.1f us (goal: a frame under 5000 us)\n",
+                fill[fill.size() / 2]);
     run("offscreen", screen, fonts, &fonts);
     rt::RecordingCanvas recording(1408, 800);
     rt::FixedTextMetrics fixed(8, 16);

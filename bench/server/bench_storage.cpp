@@ -20,11 +20,11 @@ using server::Storage;
 using server::StorageOptions;
 using server::StoreValue;
 
-std::unique_ptr<Storage> open_fresh(const std::filesystem::path& dir, bool full_sync, int iterations) {
+std::unique_ptr<Storage> open_fresh(const std::filesystem::path& dir, bool full_sync, server::HashCost cost) {
     std::filesystem::remove_all(dir);
     StorageOptions o;
     o.full_sync = full_sync;
-    o.hash_iterations = iterations;
+    o.hash_cost = cost;
     auto s = Storage::open(dir, std::move(o));
     if (!s) {
         std::fprintf(stderr, "open failed: %s\n", s.error().message.c_str());
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
 
     for (const bool full : {true, false}) {
         const char* sync = full ? "FULL" : "NORMAL";
-        auto db = open_fresh(base / sync, full, 1000);
+        auto db = open_fresh(base / sync, full, server::cheapest_hash_cost);
         const double inserts = rate(seconds, [&](long i) {
             check(db->store_set(0, numbered("bench>", i), StoreValue(static_cast<double>(i))).ok(), "store insert");
         });
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
 
     {
         const StorageOptions defaults;
-        auto db = open_fresh(base / "login", true, defaults.hash_iterations);
+        auto db = open_fresh(base / "login", true, defaults.hash_cost);
         server::RegistrationRequest r{"TL_benchuser", "benchpass", "benchpass", "bench@example.org", "127.0.0.1"};
         check(db->register_account(r).ok(), "register");
         const auto d = server::login_digests("benchpass", "TL_benchuser", defaults.salts);
@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
             check(db->check_password_login("TL_benchuser", d, "127.0.0.1").value().code == server::LoginCode::success,
                   "login");
         });
-        std::printf("password login check (PBKDF2-HMAC-SHA512, %d rounds) %7.1f /s on one thread\n",
-                    defaults.hash_iterations, logins);
+        std::printf("password login check (Argon2id, %u KiB, %u passes) %7.1f /s on one thread\n",
+                    defaults.hash_cost.memory_kib, defaults.hash_cost.passes, logins);
     }
     std::filesystem::remove_all(base);
     return 0;

@@ -34,7 +34,8 @@ using test_support::framed;
 struct World {
     World() {
         server::set_log_level(server::LogLevel::warning);
-        settings.hash_iterations = 1;
+        settings.hash_memory_kib = server::cheapest_hash_cost.memory_kib;
+        settings.hash_passes = server::cheapest_hash_cost.passes;
         db.emplace("fuzz-accounts", settings, false);
         if (!db->storage) std::abort();
         storage = db->storage.get();

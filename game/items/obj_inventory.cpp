@@ -12,6 +12,7 @@
 #include "runtime/platform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -269,6 +270,16 @@ std::string inventory_selected_item(const rt::Game& g) {
 
 void inventory_select_break_tool(rt::Game& g) {
     if (obj_inventory* d = inventory_drawer(g)) d->select_break_tool();
+}
+
+bool inventory_drawer_covers(const rt::Game& g, double gui_x, double gui_y) {
+    const obj_inventory* d = inventory_drawer(g);
+    if (d == nullptr) return false;
+    const double left = d->posX - 32, top = d->posY - 32;
+    const bool on_panel =
+        gui_x >= left && gui_x < left + drawer_panel_width && gui_y >= top && gui_y < top + drawer_panel_height;
+    const bool on_handle = std::abs(gui_x - d->dragPosX) <= L::grab_half_w && std::abs(gui_y - d->dragPosY) <= L::grab_half_h;
+    return on_panel || on_handle;
 }
 
 bool inventory_drawer_lowered(const rt::Game& g) {

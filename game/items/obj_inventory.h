@@ -99,6 +99,9 @@ std::string inventory_selected_item(const rt::Game& g);
 // Puts the breaking tool in the hand (selection 1), as the world object does after the
 // last placement and the planet button before entering a planet. No drawer, no change.
 void inventory_select_break_tool(rt::Game& g);
+// Whether a GUI point lies on the drawer (its panel or its handle's grab area), where a
+// press is meant for the drawer and not for the world behind it; false without a drawer.
+bool inventory_drawer_covers(const rt::Game& g, double gui_x, double gui_y);
 // Whether the drawer is lowered (its handle below 650), which the room buttons need;
 // true where no drawer exists.
 bool inventory_drawer_lowered(const rt::Game& g);

@@ -233,6 +233,8 @@ void obj_world::on_key_pressed(int key) {
 
 void obj_world::on_mouse_pressed(rt::MouseButton b) {
     if (b != rt::MouseButton::left) return;
+    // A press on the inventory drawer is the drawer's, not a placement behind it.
+    if (inventory_drawer_covers(*game, game->input.gui_mouse_x, game->input.gui_mouse_y)) return;
     place(game->input.mouse_x, game->input.mouse_y);
 }
 

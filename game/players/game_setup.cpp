@@ -3,6 +3,7 @@
 // in their order with their creation code, and the scripts the service client calls.
 #include "game/players/game_setup.h"
 
+#include "game/items/inventory_store.h"
 #include "game/items/obj_inventory.h"
 #include "game/planets/planet_context.h"
 #include "game/players/draw_helpers.h"
@@ -91,6 +92,11 @@ void add_items(rt::Game& g, GameContext& c) {
     GameContext* ctx = &c;
     c.items.hooks.chat_add = [ctx](const std::string& line) {
         if (ctx->hooks.add_chat_line) ctx->hooks.add_chat_line(line);
+    };
+    // A new kind that finds no free slot is refused with a notification (an exchange whose
+    // gift has no room, a reward, a purchase), rather than dropped without a word.
+    c.items.inventory.hooks.inventory_full = [ctx](const std::string& key) {
+        if (ctx->hooks.notify) ctx->hooks.notify(inventory_full_text(key));
     };
     c.items.hooks.draw_text_cover = [&g](rt::Canvas& canvas, double x, double y, std::string_view text) {
         static const DrawAssets assets;

@@ -74,8 +74,13 @@ void obj_gui::on_step() {
 void obj_gui::on_draw(rt::Canvas& c) {
     // Shadows under every block tile but the buzzsaw, and under every decoration tile.
     const rt::KindIndex buzzsaw = game->kinds.find("obj_block_wo");
+    // Only the tiles in view cast a visible shadow.
+    const rt::View& v = game->views[0];
+    const double left = v.enabled ? v.x - 40 : -40, top = v.enabled ? v.y - 40 : -40;
+    const double right = left + 80 + (v.enabled ? v.w : c.width()), bottom = top + 80 + (v.enabled ? v.h : c.height());
     auto shadow = [&](rt::Instance& t) {
         if (t.kind == buzzsaw || t.sprite_index < 0) return;
+        if (t.x < left || t.x > right || t.y < top || t.y > bottom) return;
         c.draw_sprite_ext(t.sprite_index, 0, t.x + 4, t.y + 4, t.image_xscale, t.image_yscale, 0, rt::c_black, 0.5);
     };
     for (const char* group : {"par_block", "par_deco"}) {

@@ -187,6 +187,8 @@ void register_obj_other_player(rt::Game& g) {
     rt::KindInfo k;
     k.name = "obj_other_player";
     k.sprite = g.sprites.find(spr_player_mask_name);
+    // In front of the tiles, behind the local player.
+    k.depth = -10;
     k.make = [] { return std::make_unique<obj_other_player>(); };
     g.kinds.add(std::move(k));
 }

@@ -373,6 +373,8 @@ void register_obj_player(rt::Game& g) {
     rt::KindInfo k;
     k.name = "obj_player";
     k.sprite = g.sprites.find(spr_player_mask_name);
+    // In front of the tiles and the avatars.
+    k.depth = -20;
     k.make = [] { return std::make_unique<obj_player>(); };
     g.kinds.add(std::move(k));
 }

@@ -17,7 +17,7 @@ using e2e_support::Server;
 
 // Cheap hashing keeps the stories fast; one moderator account.
 inline const char* kConfig =
-    "[accounts]\nhash_iterations = 1000\n[rights]\nTL_moderator = 1\n[log]\nlevel = debug\n";
+    "[accounts]\nhash_memory_kib = 8\nhash_passes = 1\n[rights]\nTL_moderator = 1\n[log]\nlevel = debug\n";
 
 using e2e_support::kNoAnswer;
 

@@ -26,7 +26,7 @@ using e2e_login::Player;
 
 namespace {
 
-const char* kConfig = "[accounts]\nhash_iterations = 1000\n";
+const char* kConfig = "[accounts]\nhash_memory_kib = 8\nhash_passes = 1\n";
 const char* kName = "Keeper";
 const char* kPassword = "drawer-42";
 

@@ -3,9 +3,18 @@
 //     third player who loads the saved planet finds it too.
 //   - A moon blast used from the drawer makes the planet button create a moon, and the
 //     blast's flag is gone afterwards.
+//   - An outfit put on with the drawer's Use button is worn by the local player's figure
+//     on the planet; a screenshot shows the figure and the worn ticks in the drawer.
 #include "e2e_planet_player.h"
+#include "game/items/item_actions.h"
+#include "game/items/safe_ini_player.h"
 #include "game/planets/item_stack.h"
 #include "game/planets/planet_record.h"
+#include "game/players/obj_player.h"
+#include "game/players/wear_rules.h"
+#include "runtime/sdl_canvas.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +35,20 @@ rt::Instance* put_player(Player& p, double x, double y) {
     i->x = x;
     i->y = y;
     return i;
+}
+
+std::string shot_path(const std::string& name) {
+    const std::string dir = std::string(PLANETS_BIN_DIR_DEFAULT) + "/../screenshots";
+    std::filesystem::create_directories(dir);
+    return dir + "/" + name;
+}
+
+// Clicks the slot of the key in the drawer, then the Use button.
+void use_from_drawer(Player& p, const char* key) {
+    game::obj_inventory* d = game::inventory_drawer(p.game);
+    const int s = game::inventory_item_find(p.inventory(), rt::Value(key));
+    d->release_at(d->posX + 64 * ((s - 1) % 8) + 32, d->posY + 64 * ((s - 1) / 8) + 32);
+    d->release_at(d->posX + 592, d->posY + 32);
 }
 
 game::obj_item_stack* stack_of(Player& p, const char* kind) {
@@ -99,6 +122,65 @@ TEST(E2EItems, AMoonBlastFromTheDrawerThenThePlanetButtonCreatesAMoon) {
         ASSERT_NE(soil, nullptr);
         EXPECT_EQ(a.cell(Layer::block, 0, row), soil->name);
     }
+}
+
+TEST(E2EItems, AnOutfitPutOnInTheDrawerIsWornByTheFigureOnThePlanet) {
+    Server server;
+    ASSERT_GT(server.port(), 0);
+    Player a(server.port(), "dresser");
+    ASSERT_TRUE(a.log_in());
+    const char* outfit[] = {"spacehelmet", "spaceshirt", "spacepants", "spaceshoes", "blue_wings", "crystal_saber"};
+    for (const char* key : outfit) game::inventory_item_set(a.inventory(), rt::Value(key), rt::Value(1));
+    game::inventory_item_set(a.inventory(), rt::Value("obj_block_qw"), rt::Value(40));
+    game::obj_inventory* menu_drawer = game::inventory_drawer(a.game);
+    ASSERT_NE(menu_drawer, nullptr);
+    menu_drawer->dragPosY = 80;
+    a.frame();
+    for (const char* key : outfit) use_from_drawer(a, key);
+    ASSERT_EQ(game::safe_ini_player_read_string(*a.inventory().store, "wearing", "hat"), "spacehelmet");
+
+    ASSERT_TRUE(a.create_and_enter("wardrobe"));
+    ASSERT_TRUE(a.run_until([&] { return a.game.instance_first(a.game.kinds.find("obj_player")) != nullptr; }));
+    a.frames(5);   // the figure reloads what is worn
+    auto* me = dynamic_cast<game::obj_player*>(a.game.instance_first(a.game.kinds.find("obj_player")));
+    ASSERT_NE(me, nullptr);
+    const game::CharacterLook look = game::character_look([&](std::string_view slot) {
+        return game::safe_ini_player_read_string(*a.inventory().store, "wearing", slot);
+    });
+    EXPECT_EQ(me->wear, look.wear) << "the figure wears what the drawer put on";
+    EXPECT_NE(me->wear[game::hat_left], game::wear_blank);
+    EXPECT_NE(me->wear[game::back_left], game::wear_blank);
+
+    // The drawer half raised below the figure, with its ticks; the frame drawn off-screen.
+    game::obj_inventory* d = game::inventory_drawer(a.game);
+    ASSERT_NE(d, nullptr);
+    d->dragPosY = 560;
+    rt::OffscreenCanvas canvas(1408, 800, &a.game.sprites, &a.game.fonts);
+    a.game.set_canvas(&canvas);
+    a.frames(2);
+    a.game.set_canvas(nullptr);
+    ASSERT_TRUE(canvas.save_png(shot_path("inventory_drawer_worn_outfit_play.png")));
+    for (const char* key : outfit) {
+        const int s = game::inventory_item_find(a.inventory(), rt::Value(key));
+        const rt::Color badge = canvas.pixel(static_cast<int>(d->posX) + 64 * ((s - 1) % 8) + 50,
+                                             static_cast<int>(d->posY) + 64 * ((s - 1) / 8) + 10);
+        EXPECT_TRUE(badge.g > 150 && badge.r < 120) << key << " shows its worn tick";
+    }
+    const int dirt = game::inventory_item_find(a.inventory(), rt::Value("obj_block_qw"));
+    const rt::Color no_badge = canvas.pixel(static_cast<int>(d->posX) + 64 * ((dirt - 1) % 8) + 50,
+                                            static_cast<int>(d->posY) + 64 * ((dirt - 1) / 8) + 10);
+    EXPECT_FALSE(no_badge.g > 150 && no_badge.r < 120) << "dirt is not worn";
+    // The figure on the screen: where the view shows the player, many pixels are drawn.
+    const rt::View& v = a.game.views[0];
+    const int fx = static_cast<int>((me->x - v.x) * v.port_w / v.w), fy = static_cast<int>((me->y - v.y) * v.port_h / v.h);
+    int varied = 0;
+    const rt::Color sky = canvas.pixel(4, 4);
+    for (int y = std::max(0, fy - 40); y < std::min(800, fy + 80); ++y)
+        for (int x = std::max(0, fx - 40); x < std::min(1408, fx + 80); ++x) {
+            const rt::Color px = canvas.pixel(x, y);
+            if (std::abs(px.r - sky.r) + std::abs(px.g - sky.g) + std::abs(px.b - sky.b) > 60) ++varied;
+        }
+    EXPECT_GT(varied, 400) << "the figure is drawn at " << fx << "," << fy;
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -318,4 +320,88 @@ TEST(WleLayout, LoginWindowGolden) {
     EXPECT_NEAR((w.x1 + w.x2) / 2, 704, 1e-9);
     EXPECT_NEAR(w.x2 - w.x1, 640, 1e-9);
     EXPECT_NEAR((w.y1 + w.y2) / 2, 400 + 800, 1e-9);
+}
+
+namespace {
+
+// Every laid-out figure of every live element: rectangle, content and render sizes.
+std::vector<double> figures(const Engine& e) {
+    std::vector<double> out;
+    for (size_t id = 0; id < e.__winel.size(); ++id) {
+        if (!e.__winel[id].alive) continue;
+        for (int s : {slot::x1, slot::y1, slot::x2, slot::y2, slot::content_w, slot::content_h, slot::content_min_w,
+                      slot::content_min_h, slot::render_min_width, slot::render_max_width,
+                      slot::render_min_height, slot::render_max_height})
+            out.push_back(wle_num(e, static_cast<ElementId>(id), s));
+    }
+    return out;
+}
+
+}  // namespace
+
+// A relayout visits only what changed (the changed element, its ancestors, and the
+// children of whatever moved or was measured). After each change of a scripted
+// sequence it gives exactly the figures of a layout that measures and places all.
+TEST(WleLayout, RelayoutAlongTheChangedPathMatchesAFullLayout) {
+    Layout t;
+    const ElementId root = t.load(
+        "<canvas name[root]><container name[stack] style[pad]><multielement name[row]>"
+        "<label name[a] style[cell]>one</label><label name[b] style[cell]>two</label>"
+        "<label name[wrap] property[text-wrapping=1] style[cell]>a long wrapped text</label></multielement>"
+        "<canvas name[layers] property[overlapping=1]><label name[c]>over</label><label name[d] style[off]>x</label>"
+        "</canvas><label name[centre] property[center=1]>mid</label><label name[right] style[float]>r</label>"
+        "</container><scrollbox name[list] style[list]><canvas name[r0] style[item]><label name[l0]>zero</label>"
+        "</canvas><canvas name[r1] style[item]><label name[l1]>one</label></canvas></scrollbox></canvas>",
+        "pad: { padding: 6; } cell: { width: max; margin: 2; } off: { x-offset: 0.1; y-offset: 0.05; }"
+        "float: { horizontal-float: 1; vertical-float: 1; } list: { height: 200; } item: { width: max; height: 40; }");
+    const auto set_text = [&](const char* name, const char* text) {
+        const ElementId el = t.find(root, name);
+        wle_set(t.e, el, "text", text);
+        wle_put(t.e, el, slot::content_changed, 1);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"a longer text", [&] { set_text("a", "a much longer text than before"); }},
+        {"a text of the same width", [&] { set_text("b", "owt"); }},
+        {"a wrapped text", [&] { set_text("wrap", "short"); }},
+        {"a margin", [&] { wle_set(t.e, t.find(root, "c"), "margin-left", 30); }},
+        {"a size mode", [&] { wle_set(t.e, t.find(root, "b"), "width", 200); }},
+        {"a container's padding", [&] { wle_set(t.e, t.find(root, "stack"), "padding-top", 25); }},
+        {"an offset", [&] { wle_set(t.e, t.find(root, "d"), "x-offset", -0.2); }},
+        {"a float", [&] { wle_set(t.e, t.find(root, "right"), "horizontal-float", 0); }},
+        {"a row added to the list",
+         [&] {
+             const ElementId row = wle_create(t.e, type::canvas);
+             wle_set(t.e, row, "height", 55);
+             wle_add(t.e, t.find(root, "list"), row);
+             wle_invalidate_cache(t.e, root);
+         }},
+        {"a row destroyed", [&] { wle_destroy(t.e, t.find(root, "r0"), false); }},
+        {"rows replaced from mark-up",
+         [&] { wle_replace_children(t.e, root, t.find(root, "list"), "<label>new</label><label>rows</label>"); }},
+        {"an element's rectangle written from outside", [&] { wle_set(t.e, t.find(root, "a"), "x1", 999); }},
+        {"the room resized",
+         [&] {
+             t.e.host.room_width = 1000;
+             t.e.host.room_height = 700;
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        wle_position(t.e, root, 10, 20, 900, 640);
+        const std::vector<double> relaid = figures(t.e);
+        ++t.e.__layout_generation;  // every row counts as changed: a full layout
+        wle_position(t.e, root, 10, 20, 900, 640);
+        EXPECT_EQ(relaid, figures(t.e));
+    }
+    // A new rectangle for the window moves what it holds.
+    wle_position(t.e, root, 0, 0, 700, 500);
+    const std::vector<double> moved = figures(t.e);
+    ++t.e.__layout_generation;
+    wle_position(t.e, root, 0, 0, 700, 500);
+    EXPECT_EQ(moved, figures(t.e));
 }

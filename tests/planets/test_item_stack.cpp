@@ -6,6 +6,7 @@
 
 #include "game/items/item_catalogue.h"
 #include "game/items/item_icons.h"
+#include "game/items/item_actions.h"
 #include "game/planets/item_stack.h"
 #include "runtime/recording_canvas.h"
 #include "wire/frame.h"
@@ -40,7 +41,7 @@ int sent_p2p(PlanetGame& g) {
     return n;
 }
 
-// A stand-in for the local player where the game has none yet: an instance of a kind named obj_player.
+// Puts the local player at a room point (a stand-in where the game has no obj_player kind).
 rt::Instance* put_player(PlanetGame& g, double x, double y) {
     struct Stand : rt::Instance {};
     rt::KindIndex k = g.game.kinds.find("obj_player");
@@ -100,6 +101,40 @@ TEST(ItemsOnPlanets, TheBuildGridFollowsTheItemClickedInTheDrawer) {
         d->release_at(d->posX + 64 * ((c.slot - 1) % 8) + 8, d->posY + 8 + 64 * ((c.slot - 1) / 8));
         g.frame();
         EXPECT_EQ(g.world()->building, c.building);
+    }
+}
+
+TEST(ItemsOnPlanets, APressOnTheDrawerIsNoPlacementBehindIt) {
+    const struct {
+        const char* what;
+        double drawer_y;   // the handle
+        double gui_x, gui_y;
+        bool placed;
+    } cases[] = {
+        {"a cell of the raised drawer", 80, 500, 300, false},
+        {"a button of the raised drawer", 80, 950, 160, false},
+        {"the handle", 80, 704, 70, false},
+        {"beside the raised drawer", 80, 200, 300, true},
+        {"above the lowered drawer", 704, 500, 300, true},
+        {"the lowered drawer's visible band", 704, 500, 770, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanetGame g;
+        g.play("EARTH", 0, fresh_planet());
+        game::inventory_item_set(g.inventory(), rt::Value("obj_block_qw"), rt::Value(4));
+        g.select("obj_block_qw");
+        game::inventory_drawer(g.game)->dragPosY = c.drawer_y;
+        g.frame();
+        const int before = sent_p2p(g);
+        g.game.input.mouse_x = 100;   // the room point under the pointer: the cell at (96, 96)
+        g.game.input.mouse_y = 110;
+        g.game.input.gui_mouse_x = c.gui_x;
+        g.game.input.gui_mouse_y = c.gui_y;
+        g.world()->on_mouse_pressed(rt::MouseButton::left);
+        g.frame();   // the frame's sends go out at its end
+        EXPECT_EQ(sent_p2p(g) > before, c.placed);
+        EXPECT_EQ(held(g, "obj_block_qw"), c.placed ? 3 : 4);
     }
 }
 
@@ -170,6 +205,7 @@ TEST(ItemsOnPlanets, ADropWritesTheCountAndAnnouncesTheStackWhichTheEchoCreates)
     EXPECT_EQ(g.cell(Layer::wall, 3, 3), "obj_wall_qwd") << "a save stores the stack with the walls";
 
     // A second drop on the same cell joins the stack: the count grows, no second stack is announced.
+    put_player(g, 100, 110);
     drop(g, "obj_block_qw", 3);
     g.frame();
     EXPECT_EQ(held(g, "obj_block_qw"), 12);
@@ -205,6 +241,17 @@ TEST(ItemsOnPlanets, AStackBobsTwoPixelsEachWayOverThirtyTwoFrames) {
         if (i % 4 == 0) seen.push_back(stack->float_);
     }
     EXPECT_EQ(seen, (std::vector<double>{0, 1, 2, 1, 0, -1, -2, -1}));
+}
+
+TEST(ItemsInTheGame, AnExchangeWithNoRoomForItsGiftTellsThePlayer) {
+    PlanetGame g;
+    for (int i = 1; i <= 99; ++i)
+        game::inventory_item_set(g.inventory(), rt::Value("filler" + std::to_string(i)), rt::Value(1));
+    game::inventory_item_set(g.inventory(), rt::Value("obj_block_qj"), rt::Value(50));
+    g.notes.clear();
+    game::on_use(g.ctx->items, rt::Value("obj_block_qj"));
+    EXPECT_EQ(held(g, "obj_block_qj"), 50);
+    EXPECT_EQ(g.notes, std::vector<std::string>{game::inventory_full_text("obj_block_qc")});
 }
 
 } // namespace

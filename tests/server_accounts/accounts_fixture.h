@@ -38,7 +38,8 @@ struct Server {
                                ("planets-accounts-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))
                          : folder;
         if (own_folder) std::filesystem::remove_all(dir);
-        settings.hash_iterations = 2;   // behaviour, not cost
+        settings.hash_memory_kib = server::cheapest_hash_cost.memory_kib;   // behaviour, not cost
+        settings.hash_passes = server::cheapest_hash_cost.passes;
         open();
     }
     ~Server() {

@@ -483,7 +483,7 @@ TEST(Teams, ScoresGoToTheSessionTheSenderIncluded) {
 TEST(Settings, AccountsAndRightsSectionsAreRead) {
     server::Settings s;
     const auto problems = server::parse_settings(
-        "[accounts]\nsalt1 = YWJj\nsalt2 = xyz\nhash_iterations = 1000\nrestricted_sections = system, Locked\n"
+        "[accounts]\nsalt1 = YWJj\nsalt2 = xyz\nhash_memory_kib = 64\nhash_passes = 3\nhash_iterations = 1000\nrestricted_sections = system, Locked\n"
         "[rights]\nTL_Mod = 2\n",
         s);
     EXPECT_TRUE(problems.empty());
@@ -492,7 +492,8 @@ TEST(Settings, AccountsAndRightsSectionsAreRead) {
     EXPECT_TRUE(problem.empty());
     EXPECT_EQ(o.salts.first, "abc");
     EXPECT_EQ(o.salts.second, "xyz");
-    EXPECT_EQ(o.hash_iterations, 1000);
+    EXPECT_EQ(o.hash_cost.memory_kib, 64u);
+    EXPECT_EQ(o.hash_cost.passes, 3u);
     EXPECT_EQ(server::account_rights(s, "tl_mod"), 2);
     EXPECT_EQ(server::account_rights(s, "TL_other"), 0);
     EXPECT_EQ(server::store_policy_from(s).restricted_sections, (std::vector<std::string>{"system", "Locked"}));

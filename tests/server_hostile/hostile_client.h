@@ -5,6 +5,10 @@
 // received is kept in order in `seen`.
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "server/password_hash.h"
 #include "tests/server/server_test_util.h"
 #include "tests/support/raw_socket.h"
 #include "tests/support/wire_frames.h"
@@ -31,8 +36,9 @@ using namespace std::chrono_literals;
 class Client {
 public:
     // Connects and, with greet, sends the connection request and waits for the greeting.
-    explicit Client(int port, bool greet = true) {
-        fd_ = test_support::connect_loopback(static_cast<uint16_t>(port));
+    // source: the loopback address to connect from (the server tells addresses apart).
+    explicit Client(int port, bool greet = true, const char* source = "127.0.0.1") {
+        fd_ = connect_from(source, port);
         if (fd_ >= 0 && greet) {
             send(test_support::connection_request());
             wait_for(wire::msg_limits, 10s);
@@ -123,9 +129,65 @@ public:
         send(wire::msg_instance_destroy, w);
     }
 
+    // Reads what has arrived already, without waiting.
+    void poll() {
+        while (fd_ >= 0 && !closed_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0) return;
+            uint8_t buf[4096];
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) {
+                closed_ = true;
+                return;
+            }
+            pending_.insert(pending_.end(), buf, buf + n);
+            for (auto& f : server_test::take_frames(pending_)) seen.push_back(std::move(f));
+        }
+    }
+
+    // A registration (52) of name with a password; the answer is a 52 with the status.
+    void send_registration(const std::string& name, const std::string& password) {
+        wire::Writer w;
+        w.string(name);
+        w.string(password);
+        w.string(password);
+        w.string(name + "@example.org");
+        send(wire::msg_register, w);
+    }
+    // A password login (2, form 1) with the digests the game computes.
+    void send_login(const std::string& name, const server::LoginDigests& d) {
+        wire::Writer w;
+        w.u8(1);
+        w.string(name);
+        w.string(d.first);
+        w.u8(8);
+        w.string(d.second);
+        send(wire::msg_login, w);
+    }
+
     std::vector<Frame> seen;
 
 private:
+    static int connect_from(const char* source, int port) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0) return -1;
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        ::inet_pton(AF_INET, source, &from.sin_addr);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
     template <typename Pred>
     void read(Pred until, std::chrono::milliseconds limit) {
         if (fd_ < 0 || closed_) return;

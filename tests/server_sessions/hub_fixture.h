@@ -193,7 +193,7 @@ protected:
     }
     void open_storage() {
         server::StorageOptions o;
-        o.hash_iterations = 2;
+        o.hash_cost = server::cheapest_hash_cost;
         o.full_sync = false;
         auto opened = server::Storage::open(folder_, std::move(o));
         ASSERT_TRUE(opened.ok()) << opened.error().message;

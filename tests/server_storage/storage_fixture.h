@@ -34,7 +34,7 @@ protected:
 
     StorageOptions options() {
         StorageOptions o;
-        o.hash_iterations = 2;  // the cost is a setting; tests check behaviour, not cost
+        o.hash_cost = cheapest_hash_cost;  // the cost is a setting; tests check behaviour, not cost
         o.full_sync = false;
         o.clock = [this] { return now_; };
         o.salts = {"first-salt", "second-salt"};

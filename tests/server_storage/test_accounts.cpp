@@ -197,7 +197,7 @@ TEST_F(StorageTest, SlowStepsCanRunOffTheLoop) {
     RegistrationRequest r{"TL_alice", "secret1", "secret1", "alice@example.org", "127.0.0.1"};
     ASSERT_EQ(db_->check_registration(r).value(), RegistrationStatus::success);
     std::optional<SlowHash> hash;
-    std::thread([&] { hash = make_slow_hash(db_->registration_secret(r), 2); }).join();
+    std::thread([&] { hash = make_slow_hash(db_->registration_secret(r), cheapest_hash_cost); }).join();
     ASSERT_TRUE(hash);
     make_account("TL_ALICE", "other@example.org");
     EXPECT_EQ(db_->create_account(r, *hash).value().status, RegistrationStatus::name_taken);
@@ -253,20 +253,38 @@ TEST(PasswordHash, DigestsAreSha512HexOfTheUtf8Bytes) {
     EXPECT_EQ(d.second, sha512_hex("pwTL_xS2"));
 }
 
-TEST(PasswordHash, SlowHashVerifiesOnlyTheSameSecret) {
-    auto h = make_slow_hash("secret", 3);
-    ASSERT_TRUE(h);
-    EXPECT_EQ(h->salt.size(), slow_hash_salt_bytes);
-    EXPECT_TRUE(verify_slow_hash("secret", *h));
-    EXPECT_FALSE(verify_slow_hash("secreT", *h));
-    EXPECT_FALSE(verify_slow_hash("", *h));
-    auto other = make_slow_hash("secret", 3);
-    EXPECT_NE(other->salt, h->salt);  // a fresh salt per hash
-    EXPECT_NE(other->hash, h->hash);
-    SlowHash broken = *h;
-    broken.hash.pop_back();
-    EXPECT_FALSE(verify_slow_hash("secret", broken));
-    EXPECT_FALSE(make_slow_hash("secret", 0));
+TEST(PasswordHash, SlowHashesOfBothKindsVerifyOnlyTheSameSecret) {
+    struct Kind {
+        const char* name;
+        std::optional<SlowHash> (*make)(std::string_view);
+    };
+    const Kind kinds[] = {
+        {"argon2id", [](std::string_view s) { return make_slow_hash(s, cheapest_hash_cost); }},
+        {"pbkdf2", [](std::string_view s) { return make_pbkdf2_hash(s, 3); }},
+    };
+    for (const Kind& k : kinds) {
+        auto h = k.make("secret");
+        ASSERT_TRUE(h) << k.name;
+        EXPECT_TRUE(verify_slow_hash("secret", *h)) << k.name;
+        EXPECT_FALSE(verify_slow_hash("secreT", *h)) << k.name;
+        EXPECT_FALSE(verify_slow_hash("", *h)) << k.name;
+        auto other = k.make("secret");
+        // A fresh salt per hash.
+        EXPECT_TRUE(other->encoded != h->encoded || other->salt != h->salt) << k.name;
+        SlowHash broken = *h;
+        if (broken.is_pbkdf2()) broken.hash.pop_back();
+        else broken.encoded.pop_back();
+        EXPECT_FALSE(verify_slow_hash("secret", broken)) << k.name;
+    }
+    const auto argon = make_slow_hash("secret", cheapest_hash_cost);
+    EXPECT_TRUE(argon->encoded.starts_with("$argon2id$v=19$m=8,t=1,p=1$")) << argon->encoded;
+    EXPECT_EQ(make_pbkdf2_hash("secret", 3)->salt.size(), slow_hash_salt_bytes);
+    EXPECT_FALSE(make_pbkdf2_hash("secret", 0));
+    EXPECT_FALSE(make_slow_hash("secret", HashCost{4, 1}));   // below libsodium's least memory
+    // Old records and other costs are made again at the next login.
+    EXPECT_TRUE(needs_rehash(*make_pbkdf2_hash("secret", 3), cheapest_hash_cost));
+    EXPECT_FALSE(needs_rehash(*argon, cheapest_hash_cost));
+    EXPECT_TRUE(needs_rehash(*argon, HashCost{16, 1}));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 // write's sequence number after the call returned. Never returns.
 [[noreturn]] void child_writer(const std::filesystem::path& folder, int report_fd, std::uint32_t start) {
     StorageOptions o;
-    o.hash_iterations = 2;
+    o.hash_cost = cheapest_hash_cost;
     o.full_sync = true;
     auto opened = Storage::open(folder, std::move(o));
     if (!opened) _exit(3);

@@ -24,7 +24,7 @@ using e2e_support::kNoAnswer;
 using e2e_support::Server;
 
 const std::string kConfig =
-    "[accounts]\nhash_iterations = 1000\n[log]\nlevel = debug\n"
+    "[accounts]\nhash_memory_kib = 8\nhash_passes = 1\n[log]\nlevel = debug\n"
     "[achievements]\n1 = first_planet: Enter a planet\n2 = hostile: @txt_login [x], <b>/\\ \n"
     "[statistics]\n3 = blocks: Blocks placed\n"
     "[highscores]\n4 = Gems <best>\n";

@@ -147,7 +147,24 @@ struct ElementRow {
     std::vector<std::pair<int, std::string>> other_texts;
     bool alive = false;
     ElementId parent = none;
+    // Layout bookkeeping (wle_layout.cpp): set by any write that changes a slot the
+    // layout reads, by linking and by creation; the generation of the room size the
+    // row was last laid out in; the marks of the layout that runs.
+    bool layout_dirty = true;
+    unsigned layout_generation = 0;
+    uint8_t layout_marks = 0;
 };
+
+// What a slot is to the layout: 1 it reads or writes it (a change lays the element out
+// again), 2 `content-changed` (setting it does), 0 nothing.
+inline constexpr std::array<uint8_t, slot_count> layout_slot_kind = [] {
+    std::array<uint8_t, slot_count> k{};
+    for (int s : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19, 32, 34, 36, 37, 38, 40, 41, 55, 56,
+                  57, 58, 61, 62, 63, 64, 65, 66, 67, 72, 103, 104, 105, 106})
+        k[static_cast<size_t>(s)] = 1;
+    k[100] = 2;
+    return k;
+}();
 
 // Tables of containers addressed by id; released ids are handed out again.
 template <class T>
@@ -244,8 +261,11 @@ struct Engine {
     // compares it to know whether the cache it walks may be gone.
     unsigned __wincache_epoch = 0;
 
-    // The layout's work list, kept so a layout per frame allocates nothing.
+    // The layout's work list, kept so a layout per frame allocates nothing; the room
+    // size rows were last laid out in, and its generation (a new size lays out all).
     std::vector<ElementId> __layout_work;
+    double __layout_room_w = -1, __layout_room_h = -1;
+    unsigned __layout_generation = 1;
 
     // Ease table: 3000 samples of the "ease" timing curve.
     std::array<double, 3000> __bezier{};

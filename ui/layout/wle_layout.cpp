@@ -15,6 +15,31 @@ namespace {
 
 double num(const Engine& e, ElementId id, int s) { return wle_num(e, id, s); }
 
+// Marks of one layout run (ElementRow::layout_marks): measured (its children are
+// placed again), changed for its parent (its parent is measured and places its
+// children again), moved (its rectangle changed, so its children are placed again).
+constexpr uint8_t mark_measured = 1, mark_changed = 2, mark_moved = 4;
+
+// Writes a slot the layout computes, without the dirty mark of a write from outside.
+void put(Engine& e, ElementId el, int s, double v) {
+    if (el < 0 || static_cast<size_t>(el) >= e.__winel.size()) return;
+    ElementRow& r = e.__winel[static_cast<size_t>(el)];
+    if (r.is_text[static_cast<size_t>(s)]) return wle_put(e, el, s, rt::Value(v));
+    r.num[static_cast<size_t>(s)] = v;
+}
+
+// Places an element; a rectangle that changed marks it moved.
+void place(Engine& e, ElementId el, double x1, double y1, double x2, double y2) {
+    if (el < 0 || static_cast<size_t>(el) >= e.__winel.size()) return;
+    ElementRow& r = e.__winel[static_cast<size_t>(el)];
+    if (!(r.num[slot::x1] == x1 && r.num[slot::y1] == y1 && r.num[slot::x2] == x2 && r.num[slot::y2] == y2))
+        r.layout_marks |= mark_moved;
+    put(e, el, slot::x1, x1);
+    put(e, el, slot::y1, y1);
+    put(e, el, slot::x2, x2);
+    put(e, el, slot::y2, y2);
+}
+
 void set_range(Engine& e, ElementId el, int min_slot, int max_slot, double mode, double pad, double content,
                double min_bound, double preferred) {
     const int m = wle_int(mode);
@@ -30,12 +55,12 @@ void set_range(Engine& e, ElementId el, int min_slot, int max_slot, double mode,
     } else {
         lo = hi = mode + pad;  // a pixel size is used unchanged
     }
-    wle_put(e, el, min_slot, lo);
-    wle_put(e, el, max_slot, hi);
+    put(e, el, min_slot, lo);
+    put(e, el, max_slot, hi);
 }
 
 void measure_text(Engine& e, ElementId el) {
-    wle_put(e, el, slot::content_changed, 0);
+    put(e, el, slot::content_changed, 0);
     const rt::TextMetrics* m = e.host.metrics;
     if (!m) return;
     const rt::FontId font = wle_element_font(e, el);
@@ -48,8 +73,8 @@ void measure_text(Engine& e, ElementId el) {
         w = m->string_width(font, text);
         h = m->string_height(font, text);
     }
-    wle_put(e, el, slot::content_w, w);
-    wle_put(e, el, slot::content_h, h);
+    put(e, el, slot::content_w, w);
+    put(e, el, slot::content_h, h);
 }
 
 void measure(Engine& e, ElementId el) {
@@ -59,8 +84,8 @@ void measure(Engine& e, ElementId el) {
         if (t != type::arrow && wle_true(num(e, el, slot::content_changed))) measure_text(e, el);
         const double cw = num(e, el, slot::content_w), ch = num(e, el, slot::content_h);
         wle_set_renderwh(e, el, num(e, el, slot::width), num(e, el, slot::height), cw, ch);
-        wle_put(e, el, slot::content_min_w, cw);
-        wle_put(e, el, slot::content_min_h, ch);
+        put(e, el, slot::content_min_w, cw);
+        put(e, el, slot::content_min_h, ch);
         return;
     }
     case type::multielement: case type::container: case type::canvas: case type::scrollbox: break;
@@ -100,10 +125,10 @@ void measure(Engine& e, ElementId el) {
     // whatever its children: it scrolls them instead of growing.
     wle_set_renderwh(e, el, num(e, el, slot::width), num(e, el, slot::height),
                      t == type::scrollbox ? max_w : min_w, t == type::scrollbox ? 64 : min_h);
-    wle_put(e, el, slot::content_w, max_w);
-    wle_put(e, el, slot::content_h, max_h);
-    wle_put(e, el, slot::content_min_w, min_w);
-    wle_put(e, el, slot::content_min_h, min_h);
+    put(e, el, slot::content_w, max_w);
+    put(e, el, slot::content_h, max_h);
+    put(e, el, slot::content_min_w, min_w);
+    put(e, el, slot::content_min_h, min_h);
 }
 
 // The element that stands for a child in a layout pass.
@@ -164,7 +189,7 @@ void arrange(Engine& e, ElementId el, int t, int pass) {
                 total += h + z.mt + z.mb;
             }
         }
-        wle_put(e, el, slot::content_h, total);
+        put(e, el, slot::content_h, total);
     } else if (wle_true(num(e, el, slot::overlapping))) {
         for (ElementId child : children) {
             if (!wle_exists(e, child)) continue;
@@ -173,10 +198,9 @@ void arrange(Engine& e, ElementId el, int t, int pass) {
             const Sizes z = sizes_of(e, c);
             const double xo = num(e, c, slot::x_offset) * room_w;
             const double yo = num(e, c, slot::y_offset) * room_h;
-            wle_put(e, c, slot::x1, left + xo + z.ml);
-            wle_put(e, c, slot::y1, top + yo + z.mt);
-            wle_put(e, c, slot::x2, left + xo - z.mr + std::min(z.rmax_w, std::max(z.rmin_w, iw)));
-            wle_put(e, c, slot::y2, top + yo - z.mb + std::min(z.rmax_h, std::max(z.rmin_h, ih)));
+            place(e, c, left + xo + z.ml, top + yo + z.mt,
+                  left + xo - z.mr + std::min(z.rmax_w, std::max(z.rmin_w, iw)),
+                  top + yo - z.mb + std::min(z.rmax_h, std::max(z.rmin_h, ih)));
         }
     } else {
         const double ch = num(e, el, slot::content_h);
@@ -227,29 +251,28 @@ int wle_element_position(Engine& e, ElementId el, double sx1, double sy1, double
     const double yo = num(e, el, slot::y_offset) * e.host.room_height;
     if (centre) {
         const double cx = (sx1 + sx2) / 2 + xo, cy = (sy1 + sy2) / 2 + yo;
-        wle_put(e, el, slot::x1, cx - w / 2);
-        wle_put(e, el, slot::x2, cx + w / 2);
-        wle_put(e, el, slot::y1, cy - h / 2);
-        wle_put(e, el, slot::y2, cy + h / 2);
+        place(e, el, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2);
         return 0;
     }
     int flags = 0;
+    double x1, y1, x2, y2;
     if (right) {
-        wle_put(e, el, slot::x2, sx2 + xo);
-        wle_put(e, el, slot::x1, sx2 + xo - w);
+        x2 = sx2 + xo;
+        x1 = sx2 + xo - w;
     } else {
-        wle_put(e, el, slot::x1, sx1 + xo);
-        wle_put(e, el, slot::x2, sx1 + xo + w);
+        x1 = sx1 + xo;
+        x2 = sx1 + xo + w;
         flags |= advance_x;
     }
     if (bottom) {
-        wle_put(e, el, slot::y2, sy2 + yo);
-        wle_put(e, el, slot::y1, sy2 + yo - h);
+        y2 = sy2 + yo;
+        y1 = sy2 + yo - h;
     } else {
-        wle_put(e, el, slot::y1, sy1 + yo);
-        wle_put(e, el, slot::y2, sy1 + yo + h);
+        y1 = sy1 + yo;
+        y2 = sy1 + yo + h;
         flags |= advance_y;
     }
+    place(e, el, x1, y1, x2, y2);
     return flags;
 }
 
@@ -258,6 +281,13 @@ void wle_position(Engine& e, ElementId root, double x1, double y1, double x2, do
     // Measuring and placing write slots only: no cache is built or released meanwhile.
     const std::vector<ElementId>& items = wle_cache(e, root).items;
     const size_t n = items.size();
+    // Offsets are fractions of the room: a new room size lays every element out anew.
+    if (e.host.room_width != e.__layout_room_w || e.host.room_height != e.__layout_room_h) {
+        e.__layout_room_w = e.host.room_width;
+        e.__layout_room_h = e.host.room_height;
+        ++e.__layout_generation;
+    }
+    const unsigned generation = e.__layout_generation;
 
     // Measuring: a tweening element stands as its two copies; each element is measured
     // after its whole subtree, so the work list is walked backwards.
@@ -275,27 +305,61 @@ void wle_position(Engine& e, ElementId root, double x1, double y1, double x2, do
             work.push_back(el);
         }
     }
-    for (auto it = work.rbegin(); it != work.rend(); ++it) measure(e, *it);
+    // While anything tweens every element is measured and placed. Else only along the
+    // changed paths: an element is measured when a slot the layout reads was written
+    // since its last layout, or when a child changed for it (its render range, or the
+    // child itself); an unchanged element keeps its sizes from the last layout.
+    for (auto it = work.rbegin(); it != work.rend(); ++it) {
+        const ElementId el = *it;
+        if (el < 0 || static_cast<size_t>(el) >= e.__winel.size()) continue;
+        ElementRow& r = e.__winel[static_cast<size_t>(el)];
+        const bool dirty = tweens || r.layout_dirty || r.layout_generation != generation;
+        bool due = dirty;
+        if (!due)
+            if (const ChildList* kids = wle_children(e, el))
+                for (const ElementId c : *kids)
+                    if (wle_exists(e, c) && (e.__winel[static_cast<size_t>(c)].layout_marks & mark_changed)) {
+                        due = true;
+                        break;
+                    }
+        uint8_t marks = 0;
+        if (due) {
+            const double before[4] = {r.num[slot::render_min_width], r.num[slot::render_max_width],
+                                      r.num[slot::render_min_height], r.num[slot::render_max_height]};
+            measure(e, el);
+            const bool resized = !(before[0] == r.num[slot::render_min_width] &&
+                                   before[1] == r.num[slot::render_max_width] &&
+                                   before[2] == r.num[slot::render_min_height] &&
+                                   before[3] == r.num[slot::render_max_height]);
+            marks = mark_measured | (dirty || resized ? mark_changed : 0);
+        }
+        r.layout_marks = marks;
+        r.layout_dirty = false;
+        r.layout_generation = generation;
+    }
+    // A subtree laid out on its own tells its parent when it changed for it.
+    ElementRow& top = e.__winel[static_cast<size_t>(root)];
+    if ((top.layout_marks & mark_changed) && wle_exists(e, top.parent))
+        e.__winel[static_cast<size_t>(top.parent)].layout_dirty = true;
 
-    // Arranging, top-down. Passes 2 and 1 place the tween copies; with nothing
-    // tweening they would place the live elements again, so only pass 0 runs.
-    wle_put(e, root, slot::x1, x1);
-    wle_put(e, root, slot::y1, y1);
-    wle_put(e, root, slot::x2, x2);
-    wle_put(e, root, slot::y2, y2);
+    // Arranging, top-down, of the elements measured or moved (all while anything
+    // tweens). Passes 2 and 1 place the tween copies; with nothing tweening they would
+    // place the live elements again, so only pass 0 runs.
+    place(e, root, x1, y1, x2, y2);
     const int first_pass = tweens ? 2 : 0;
     for (size_t i = 1; i < n; ++i) {
         const ElementId el = items[i];
         if (!wle_exists(e, el)) continue;
         const int t = wle_int(num(e, el, slot::element_type));
         if (t < type::multielement || t > type::scrollbox) continue;
+        if (!tweens && !(e.__winel[static_cast<size_t>(el)].layout_marks & (mark_measured | mark_moved))) continue;
         for (int pass = first_pass; pass >= 0; --pass) arrange(e, el, t, pass);
     }
 }
 
 int wle_build_cache(Engine& e, ElementId element) {
     const int id = e.__wincache_counter++;
-    wle_put(e, element, slot::child_cache, id);
+    put(e, element, slot::child_cache, id);
     SubtreeCache& c = e.__wincache[id];
     c.items.assign(1, 1);
     c.skip.assign(1, 0);
@@ -342,7 +406,7 @@ void wle_invalidate_cache(Engine& e, ElementId element) {
     // The abandoned cache is released: nothing walks it again, and a window whose rows
     // are replaced at every show must not keep every old cache alive.
     wle_release_cache(e, wle_int(num(e, element, slot::child_cache)));
-    wle_put(e, element, slot::child_cache, -1);
+    put(e, element, slot::child_cache, -1);
 }
 
 void wle_release_cache(Engine& e, int cache) {

@@ -213,6 +213,10 @@ rt::Value wle_slot(const Engine& e, ElementId element, int s) {
 void wle_put(Engine& e, ElementId element, int s, const rt::Value& value) {
     ElementRow* r = row(e, element);
     if (!r || s < 0 || s >= slot_count) return;
+    const size_t i = static_cast<size_t>(s);
+    const uint8_t kind = layout_slot_kind[i];
+    if (kind == 1 && (r->is_text[i] || !value.is_number() || !(r->num[i] == value.number()))) r->layout_dirty = true;
+    if (kind == 2 && wle_true(value.to_number())) r->layout_dirty = true;
     store_value(*r, s, value);
 }
 
@@ -255,6 +259,7 @@ ElementId wle_create(Engine& e, int type) {
     r.num[slot::width] = mode;
     r.num[slot::height] = mode;
     r.alive = true;
+    r.layout_dirty = true;
     r.parent = none;
     return id;
 }
@@ -275,6 +280,7 @@ void wle_copy(Engine& e, ElementId target, ElementId source) {
     for (const auto& p : s->other_texts)
         if (in_copy_set(p.first)) t->other_texts.push_back(p);
     t->is_text = (t->is_text & ~mask) | (s->is_text & mask);
+    t->layout_dirty = true;
 }
 
 void wle_add(Engine& e, ElementId parent, ElementId child) {
@@ -293,6 +299,7 @@ void wle_add(Engine& e, ElementId parent, ElementId child) {
     if (!list) return;
     list->push_back(child);
     c->parent = parent;
+    p->layout_dirty = c->layout_dirty = true;
 }
 
 void wle_destroy_internal(Engine& e, ElementId element) {
@@ -327,6 +334,7 @@ void wle_destroy(Engine& e, ElementId element, bool keep_self) {
         stack.pop_back();
         if (id == element && keep_self) {
             if (ChildList* l = e.lists.get(id_value(*row(e, id), slot::children))) l->clear();
+            row(e, id)->layout_dirty = true;
         } else {
             release_element(e, id);
         }
@@ -335,6 +343,7 @@ void wle_destroy(Engine& e, ElementId element, bool keep_self) {
     if (!keep_self && parent != none) {
         if (ChildList* l = e.lists.get(id_value(*row(e, parent), slot::children)))
             l->erase(std::remove(l->begin(), l->end(), element), l->end());
+        row(e, parent)->layout_dirty = true;
     }
 }
 

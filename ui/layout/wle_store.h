@@ -59,8 +59,11 @@ void wle_put(Engine& e, ElementId element, int s, const rt::Value& value);
 inline void wle_put(Engine& e, ElementId element, int s, double value) {
     if (element < 0 || static_cast<size_t>(element) >= e.__winel.size() || s < 0 || s >= slot_count) return;
     ElementRow& r = e.__winel[static_cast<size_t>(element)];
-    if (r.is_text[static_cast<size_t>(s)]) return wle_put(e, element, s, rt::Value(value));
-    r.num[static_cast<size_t>(s)] = value;
+    const size_t i = static_cast<size_t>(s);
+    if (r.is_text[i]) return wle_put(e, element, s, rt::Value(value));
+    const uint8_t kind = layout_slot_kind[i];
+    if (kind != 0 && (kind == 1 ? !(r.num[i] == value) : value > 0.5)) r.layout_dirty = true;
+    r.num[i] = value;
 }
 // The child list of an element (null when it has none).
 const ChildList* wle_children(const Engine& e, ElementId element);
