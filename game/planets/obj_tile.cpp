@@ -3,6 +3,7 @@
 #include "game/planets/obj_tile.h"
 
 #include "game/planets/crack_art.h"
+#include "game/planets/obj_gem.h"
 #include "game/planets/planet_art.h"
 #include "game/planets/planet_context.h"
 #include "game/planets/tile_break.h"
@@ -20,17 +21,6 @@ namespace {
 // Walls stand behind the blocks of their cell.
 constexpr double wall_depth = 10, block_depth = 0;
 constexpr int64_t pending_destroy_frames = 3;
-constexpr int gem_spread = 16;
-
-// A random 0 to `most` gem pick-ups, each at the corner plus 0 to 16 pixels each way;
-// nothing while the pick-up kind is not registered.
-void tile_gems_scatter(rt::Game& g, double x, double y, int most) {
-    const rt::KindIndex gem = g.kinds.find("obj_gem");
-    if (gem == rt::kind_none || most <= 0) return;
-    rt::Random& r = g.platform().random;
-    for (int64_t n = r.irandom(most); n > 0; --n)
-        g.instance_create(x + static_cast<double>(r.irandom(gem_spread)), y + static_cast<double>(r.irandom(gem_spread)), gem);
-}
 
 rt::KindIndex add_group(rt::Game& g, const char* name, rt::KindIndex parent) {
     rt::KindInfo k;
@@ -94,7 +84,7 @@ bool obj_tile::remove_if_pending() {
     p.destroy_pending.erase(code);
     if (p.globals.destroy == code) p.globals.destroy.clear();
     gems = tile ? tile->gem_max : 0;
-    tile_gems_scatter(*game, x, y, gems);
+    gems_scatter(*game, x, y, gems);
     game->instance_destroy(id);
     return true;
 }

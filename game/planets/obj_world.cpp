@@ -128,8 +128,49 @@ void obj_world::on_step() {
     update_access();
     follow_player();
     update_building();
+    update_snow();
     fixed_view();
 }
+
+void obj_world::update_snow() {
+    const bool globe = game->instance_first(game->kinds.find("obj_block_sg")) != nullptr;
+    rt::ParticleSystem* sys = snow_system >= 0 ? game->particles.get(snow_system) : nullptr;
+    if (globe && snow_emitter < 0) {
+        if (!sys) {
+            snow_system = game->particles.create(depth);
+            sys = game->particles.get(snow_system);
+        }
+        rt::ParticleType flake;
+        flake.size_min = 1;
+        flake.size_max = 2;
+        flake.alpha_start = 1;
+        flake.alpha_end = 0.8;
+        flake.speed_min = 0.1;
+        flake.speed_max = 0.13;
+        flake.direction_min = flake.direction_max = 0;   // to the right
+        flake.gravity = 0.05;
+        flake.gravity_direction = 270;
+        flake.life_min = flake.life_max = 350;
+        rt::ParticleEmitter line;
+        line.type = sys->type_create(flake);
+        line.x1 = -50;
+        line.x2 = game->room_width();
+        line.y1 = line.y2 = 0;
+        line.stream = 5;
+        snow_emitter = sys->emitter_create(line);
+    } else if (!globe && snow_emitter >= 0) {
+        // The flakes already falling live out their life.
+        if (sys) sys->emitter_destroy(snow_emitter);
+        snow_emitter = -1;
+    }
+}
+
+void obj_world::on_room_end() {
+    if (snow_system >= 0) game->particles.destroy(snow_system);
+    snow_system = snow_emitter = -1;
+}
+
+void obj_world::on_destroy() { on_room_end(); }
 
 void obj_world::update_access() {
     PlanetContext& ctx = planet();

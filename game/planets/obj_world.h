@@ -39,6 +39,8 @@ public:
     void on_alarm(int index) override;
     void on_mouse_pressed(rt::MouseButton b) override;
     void on_key_pressed(int key) override;
+    void on_room_end() override;
+    void on_destroy() override;
 
     std::optional<int> planet_index;   // the planet's slot; none when its entry is missing or malformed
     std::string planet_owner;          // owner's player id as decimal text, "" when unowned
@@ -58,6 +60,10 @@ public:
     bool load_asked = false;     // planet_load was called
     bool loaded = false;         // the record was read (on_planet_loaded ran)
 
+    // The world's own snow: a particle system and its stream along the top of the room,
+    // running while a snow globe stands.
+    int snow_system = -1, snow_emitter = -1;
+
 private:
     PlanetContext& planet() const;
     void update_access();
@@ -66,6 +72,7 @@ private:
     void place(double px, double py);
     void entry_message();
     void check_team_scores();
+    void update_snow();
     // The camera: a fixed view of the planet until the local player exists.
     void fixed_view();
 };

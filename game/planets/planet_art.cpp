@@ -144,6 +144,17 @@ void register_planet_sprites(rt::SpriteTable& t) {
     add(t, "spr_none", 1, 1, 1, [](rt::Pixmap&, int) {});
     add(t, "spr_grid", build_grid_cells * cell, build_grid_cells * cell, 1, [](rt::Pixmap& p, int) { paint_grid(p); });
     add(t, "spr_placed", cell, cell, 6, paint_placed);
+    add(t, "spr_gem", 16, 16, 1, [](rt::Pixmap& p, int) {
+        const double xs[] = {8, 15, 8, 1}, ys[] = {1, 6, 15, 6};
+        paint::polygon(p, xs, ys, 4, Ink{make_color_rgb(80, 220, 255), 1});
+        const double hx[] = {8, 12, 8, 4}, hy[] = {2, 6, 9, 6};
+        paint::polygon(p, hx, hy, 4, Ink{rt::c_white, 0.45});
+    });
+    add(t, "spr_ghost", 32, 32, 1, [](rt::Pixmap& p, int) {
+        paint::round_rect(p, 4, 2, 24, 28, 12, Ink{rt::c_white, 0.85});
+        paint::circle(p, 12, 12, 2.5, Ink{make_color_rgb(30, 30, 60), 1});
+        paint::circle(p, 20, 12, 2.5, Ink{make_color_rgb(30, 30, 60), 1});
+    });
     add(t, "sprite270", sky_width, sky_height, 1, [](rt::Pixmap& p, int) {
         paint_sky(p, {make_color_rgb(84, 150, 226), make_color_rgb(186, 222, 248), 0, make_color_rgb(255, 244, 200), 0.8});
     });

@@ -5,6 +5,7 @@
 #include "game/planets/crack_art.h"
 #include "game/planets/item_stack.h"
 #include "game/planets/obj_background.h"
+#include "game/planets/obj_gem.h"
 #include "game/planets/obj_placed.h"
 #include "game/planets/obj_tile.h"
 #include "game/planets/obj_world.h"
@@ -71,6 +72,7 @@ void register_planets(rt::Game& g, PlanetContext& ctx) {
     ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");
     ctx.kinds.obj_placed = register_obj_placed(g);
     ctx.kinds.obj_background = register_obj_background(g);
+    register_pickups(g);
     add_scripts(g, ctx);
 }
 

@@ -51,6 +51,8 @@ struct PlanetHooks {
     std::function<bool(const std::string& name)> is_privileged;
     // A level-up's new level as text, for the game's level shadow copy.
     std::function<void(const std::string& level)> level_copy;
+    // The stored gem count changed (a gem picked up): the in-memory copies follow.
+    std::function<void(double gems)> gems_changed;
 };
 
 // Kind indexes of the planets' object kinds, set when they are registered.

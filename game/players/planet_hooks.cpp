@@ -38,6 +38,12 @@ void bind_planet_hooks(GameContext& ctx) {
     if (!h.is_privileged)
         h.is_privileged = [c](const std::string& name) { return c->hooks.is_privileged && c->hooks.is_privileged(name); };
     if (!h.level_copy) h.level_copy = [c](const std::string& level) { c->globals.level = rt::base64_encode(level); };
+    if (!h.gems_changed)
+        h.gems_changed = [c, g](double gems) {
+            const std::string text = rt::Value(gems).to_string();
+            c->globals.gems = rt::base64_encode(text);
+            if (rt::Instance* gui = first(*g, "obj_gui")) gui->set("gems", rt::Value(rt::base64_encode(text)));
+        };
 }
 
 void play_room_shape(rt::RoomInfo& room) {

@@ -118,6 +118,10 @@ public:
         auto* n = dynamic_cast<game::obj_notification*>(game.instance_first(game.kinds.find("obj_notification")));
         return n ? n->text : "";
     }
+    void clear_notification() {
+        if (auto* n = dynamic_cast<game::obj_notification*>(game.instance_first(game.kinds.find("obj_notification"))))
+            n->text = "";
+    }
     // Creates the planet from the menu and enters it; true once its record is read.
     bool create_and_enter(const std::string& name) {
         press_planet(name);

@@ -351,3 +351,72 @@ TEST(World, TheReceiverOfPlacementsChecksTheSenderAndTheCell) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(World, TheEntryLineSaysWhoOwnsThePlanetAndALegacyOwnerMovesIntoTheRecord) {
+    struct Case {
+        const char* what;
+        const char* owner;        // the record's owner
+        const char* legacy;       // the game key planet_owner > name, or ""
+        double invis;
+        std::string line;         // "" for no entry line
+    };
+    const Case cases[] = {
+        {"nobody's", "", "", 0,
+         "Entered planet `2EARTH`1, planet is not owned by anyone, `2access received`1. `6 There are 2`2 People Here"},
+        {"one's own", "7", "", 0,
+         "Entered planet `2EARTH`1, planet is owned by `2tester`1, `2access received`1.   `6There are2`2 People Here"},
+        {"another's", "8", "", 0,
+         "Entered planet `2EARTH`1, planet is owned by `2Bob`1, `4no access`1. `6 There are 2 `2People Here"},
+        {"an owner with no name entry", "9", "", 0,
+         "Entered planet `2EARTH`1, planet is owned by `2`1, `4no access`1. `6 There are 2 `2People Here"},
+        {"invisible: no line", "", "", 1, ""},
+        {"a legacy owner, invisible", "", "8", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanetGame g;
+        g.game_entry("player_username", "7", rt::Value("tester"));
+        g.game_entry("player_username", "8", rt::Value("Bob"));
+        if (*c.legacy) g.game_entry("planet_owner", "EARTH", rt::Value(c.legacy));
+        g.ctx->globals.invis = c.invis;
+        g.orb().__session_id = 40;
+        g.orb().__session[40] = {40, 1, 2, "EARTH"};
+        g.orb().__sessionList = {40};
+        PlanetRecord rec = game::planet_template(game::PlanetTemplate::planet);
+        rec.owner = c.owner;
+        g.chat.clear();
+        g.play("EARTH", 0, planet_bytes(rec));
+        g.frame(2);
+        const bool has_line = !g.chat.empty() && g.chat.back().starts_with("Entered planet");
+        EXPECT_EQ(has_line ? g.chat.back() : "", c.line);
+        if (*c.legacy) {
+            EXPECT_EQ(g.world()->planet_owner, c.legacy);
+            EXPECT_EQ(g.orb().__ini_game.count("planet_owner>EARTH"), 0u) << "the legacy key is gone";
+            EXPECT_NE(std::find(g.chat.begin(), g.chat.end(), "`6Found old owner in previous database, backuping..."),
+                      g.chat.end());
+            g.frame(game::save_after_legacy_owner);
+            EXPECT_TRUE(g.waiting(0)) << "the owner goes into the record";
+        }
+    }
+}
+
+TEST(World, StaleTeamScoresGoWhenThePlanetHasNoPvpBlock) {
+    for (bool pvp : {false, true}) {
+        SCOPED_TRACE(pvp);
+        PlanetGame g;
+        g.game_entry("pvp", "EARTHred", rt::Value(3.0));
+        g.game_entry("pvp", "EARTHblue", rt::Value(1.0));
+        PlanetRecord rec = game::planet_template(game::PlanetTemplate::planet);
+        if (pvp) rec.block_rows[10] = std::string(20, '?') + "pvp";
+        g.play("EARTH", 0, planet_bytes(rec));
+        g.ctx->globals.pvp = 1;
+        g.frame(15);
+        EXPECT_EQ(g.orb().__ini_game.count("pvp>EARTHred"), pvp ? 1u : 0u);
+        EXPECT_EQ(g.orb().__ini_game.count("pvp>EARTHblue"), pvp ? 1u : 0u);
+        EXPECT_EQ(g.ctx->globals.pvp, pvp ? 1 : 0);
+    }
+}
+
+} // namespace

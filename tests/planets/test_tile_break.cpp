@@ -4,6 +4,7 @@
 // the spawn block and its bedrock.
 #include "tile_fixture.h"
 
+#include "game/planets/obj_gem.h"
 #include "game/planets/tile_special.h"
 
 namespace {
@@ -201,7 +202,7 @@ TEST(TileBreak, TwoRemovalsInOneFrameRemoveBothAndLeaveGems) {
     EXPECT_LE(gems, 6 * 15) << "gold leaves 0 to 15, a bed none";
     g.game.with(gem, [&](rt::Instance& i) {
         EXPECT_GE(i.y, cy);
-        EXPECT_LE(i.y, cy + 16) << "nothing near the bed";
+        EXPECT_LE(i.y, cy + 16 + game::gem_bob_depth) << "nothing near the bed";
     });
 }
 
