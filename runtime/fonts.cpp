@@ -109,14 +109,14 @@ double FontTable::line_height(FontId f) const {
 }
 
 double FontTable::string_width(FontId font, std::string_view text, double wrap_width) const {
-    layout_lines(text, wrap_width, [this, font](std::string_view l) { return line_width(font, l); }, lines_);
+    layout_lines(text, wrap_width, [this, font](std::string_view l) { return line_width(font, l); }, lines_, shown_);
     double w = 0;
     for (const auto& l : lines_) w = std::max(w, l.width);
     return w;
 }
 
 double FontTable::string_height(FontId font, std::string_view text, double sep, double wrap_width) const {
-    layout_lines(text, wrap_width, [this, font](std::string_view l) { return line_width(font, l); }, lines_);
+    layout_lines(text, wrap_width, [this, font](std::string_view l) { return line_width(font, l); }, lines_, shown_);
     return static_cast<double>(lines_.size()) * (sep < 0 ? line_height(font) : sep);
 }
 

@@ -58,6 +58,7 @@ private:
     std::vector<Slot> fonts_;
     mutable std::string scratch_;   // NUL-terminated copy for SDL_ttf, reused
     mutable std::vector<TextLine> lines_;
+    mutable std::string shown_;   // unescaped text the lines point into
 };
 
 } // namespace rt

@@ -53,6 +53,10 @@ struct KindInfo {
     SpriteId mask = -1;
     bool persistent = false;
     bool visible = true;
+    // Whether a peer's instance sync may create an instance of the kind. Off by default:
+    // a sync names its kind by number, so any other kind (the start-up object among them)
+    // could otherwise be created, and created again, by whoever sends one.
+    bool syncable = false;
     double depth = 0;
     std::vector<KindIndex> collides_with;
     std::function<std::unique_ptr<Instance>()> make;

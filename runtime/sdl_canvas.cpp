@@ -223,7 +223,7 @@ void RendererCanvas::draw_text_ext_transformed(double x, double y, std::string_v
     if (!r_ || !fonts_ || alpha_ <= 0 || text.empty()) return;
     const FontId font = font_;
     const FontTable* fonts = fonts_;
-    layout_lines(text, wrap_width, [fonts, font](std::string_view l) { return fonts->line_width(font, l); }, lines_);
+    layout_lines(text, wrap_width, [fonts, font](std::string_view l) { return fonts->line_width(font, l); }, lines_, shown_);
     const double lh = sep < 0 ? fonts_->line_height(font) : sep;
     const double total = lh * static_cast<double>(lines_.size());
     const double y0 = valign_ == VAlign::top ? 0 : valign_ == VAlign::middle ? -total / 2 : -total;

@@ -139,6 +139,7 @@ private:
     struct ClipRect { int x, y, w, h; };
     std::vector<ClipRect> clips_;
     std::vector<TextLine> lines_;
+    std::string shown_;   // unescaped text the lines point into
     std::vector<double> pts_;
     std::vector<int> idx_;
     std::vector<SDL_Rect>* rects_;

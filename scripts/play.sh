@@ -15,8 +15,13 @@ No display found, so the game window cannot open here.
 MSG
     exit 1
 fi
-"$build/bin/planets-server" --port "$port" --data "$data" &
-server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true' EXIT
-sleep 0.3
+# A second 'make play' joins the server the first one started, so two windows share one game.
+if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    echo "A server is already listening on 127.0.0.1:$port; the game joins it."
+else
+    "$build/bin/planets-server" --port "$port" --data "$data" &
+    server=$!
+    trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true' EXIT
+    sleep 0.3
+fi
 "$build/bin/planets" --server "127.0.0.1:$port" --save-dir "$data"

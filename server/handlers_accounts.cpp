@@ -44,6 +44,9 @@ constexpr size_t kMaxFieldBytes = 1024;
 constexpr double kHasAccountBurst = 30;
 constexpr double kHasAccountPerSecond = 1;
 
+} // namespace
+
+// What the family keeps beside the hub (Hub::accounts).
 struct HasAccountBucket {
     double tokens = kHasAccountBurst;
     int64_t last_ms = 0;
@@ -54,10 +57,11 @@ struct AccountFamily {
     std::unordered_map<uint64_t, HasAccountBucket> has_account;   // by connection id
 };
 
+namespace {
+
 AccountFamily& family(Hub& hub) {
-    auto& slot = hub.family_state["accounts"];
-    if (!slot) slot = std::make_shared<AccountFamily>();
-    return *static_cast<AccountFamily*>(slot.get());
+    if (!hub.accounts) hub.accounts = make_family_state<AccountFamily>();
+    return *hub.accounts;
 }
 
 // Runs work() off the loop with c held, then done(c, result) on the loop if c is still

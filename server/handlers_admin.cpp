@@ -26,14 +26,18 @@ namespace {
 
 constexpr size_t kMaxReasonBytes = 256;
 
+} // namespace
+
+// What the family keeps beside the hub (Hub::teams).
 struct TeamScores {
     std::array<float, 256> score{};
 };
 
+namespace {
+
 TeamScores& teams(Hub& hub) {
-    auto& slot = hub.family_state["teams"];
-    if (!slot) slot = std::make_shared<TeamScores>();
-    return *static_cast<TeamScores*>(slot.get());
+    if (!hub.teams) hub.teams = make_family_state<TeamScores>();
+    return *hub.teams;
 }
 
 std::string cut(std::string reason) {

@@ -8,11 +8,18 @@
 //       (a gap zero-filled, never shortened) and the writer's lock released;
 //       s32 block, s32 -1 -> only the release
 //
-// A write is committed to the database inside its handler, so it is durable before
-// the next request of that connection is served. Numbers, offsets and counts out of
-// range are refused (logged, nothing written) and the connection goes on; a count that
-// runs past the frame is a bad frame. While a lock is held by one connection a
-// write-back from any other connection is refused.
+// A write is committed on the block writer's thread (block_writer.h) while its
+// connection is held, so it is durable before the next request of that connection is
+// served, and the event loop serves everyone else meanwhile; the writer's lock goes once
+// the write is committed. Without an event loop the write commits inline. Numbers,
+// offsets and counts out of range are refused (logged, nothing written) and the
+// connection goes on; a count that runs past the frame is a bad frame. While a lock is
+// held by one connection a write-back from any other connection is refused.
+//
+// What the blocks may grow is bounded: all blocks together hold at most
+// block_store_limit bytes, and one account and one address may add at most
+// block_growth_per_minute bytes a minute (a bucket refilled continuously). A write past
+// either is refused as one out of range is.
 //
 // Locks live here, not in the database: a restarted server starts with every block
 // free. Each held lock has a timer on the hub's event loop when there is one; every
@@ -21,9 +28,13 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <asio.hpp>
 
+#include "server/block_writer.h"
 #include "server/blocks.h"
 #include "server/connection.h"
 #include "server/handlers.h"
@@ -36,6 +47,9 @@ namespace server {
 
 namespace {
 
+} // namespace
+
+// What the family keeps beside the hub (Hub::blocks).
 struct BlockLock {
     uint64_t holder = 0;           // connection id; 0 while free
     int64_t granted_ms = 0;        // on the hub's steady clock
@@ -44,15 +58,27 @@ struct BlockLock {
     std::unique_ptr<asio::steady_timer> timer;
 };
 
+struct GrowthBucket {
+    double bytes = 0;      // what may still be added now
+    int64_t last_ms = -1;  // last refill, on the hub's steady clock
+};
+
 struct BlocksState {
     std::map<int, BlockLock> locks;   // only blocks with a holder or waiters
     uint64_t grants = 0;
+    // The length of every block once every accepted write is committed; loaded at the
+    // first write.
+    std::vector<int64_t> sizes;
+    int64_t total = 0;
+    std::unordered_map<std::string, GrowthBucket> growth;   // "a" + address, "p" + player id
+    std::unique_ptr<BlockWriter> writer;                    // made at the first write on an event loop
 };
 
+namespace {
+
 BlocksState& state(Hub& hub) {
-    auto& slot = hub.family_state["blocks"];
-    if (!slot) slot = std::make_shared<BlocksState>();
-    return *static_cast<BlocksState*>(slot.get());
+    if (!hub.blocks) hub.blocks = make_family_state<BlocksState>();
+    return *hub.blocks;
 }
 
 bool valid_block(int32_t block) { return block >= 0 && block < block_count; }
@@ -160,6 +186,86 @@ void forget_connection(Hub& hub, Connection& c) {
     std::erase_if(s.locks, [](const auto& kv) { return kv.second.holder == 0 && kv.second.waiting.empty(); });
 }
 
+// Whether the write of count bytes at first may grow block; if so it is counted against
+// the bounds at once (writes are committed in the order accepted).
+bool may_grow(Hub& hub, const Connection& c, int block, int64_t first, int64_t count) {
+    BlocksState& s = state(hub);
+    if (s.sizes.empty()) {
+        auto sizes = hub.storage()->block_sizes();
+        if (!sizes) {
+            log_warning("block sizes: " + sizes.error().message);
+            return false;
+        }
+        s.sizes = std::move(sizes).value();
+        s.total = 0;
+        for (int64_t n : s.sizes) s.total += n;
+    }
+    int64_t& size = s.sizes[static_cast<size_t>(block)];
+    const int64_t growth = count > 0 ? std::max<int64_t>(0, first + count - size) : 0;
+    if (growth == 0) return true;
+    const Settings& cfg = hub.settings();
+    if (s.total + growth > cfg.block_store_limit) {
+        log_info("block " + std::to_string(block) + " written by " + who(c) + ": refused, the blocks would hold more than " +
+                 std::to_string(cfg.block_store_limit) + " bytes");
+        return false;
+    }
+    const int64_t now = hub.steady_ms();
+    const double per_ms = static_cast<double>(cfg.block_growth_per_minute) / 60'000.0;
+    std::vector<GrowthBucket*> buckets;
+    for (const std::string& key : {"a" + c.address(), c.guest ? std::string() : "p" + std::to_string(c.player_id)}) {
+        if (key.empty()) continue;
+        if (s.growth.size() > 65536) std::erase_if(s.growth, [&](const auto& kv) { return kv.second.last_ms + 60'000 < now; });
+        GrowthBucket& b = s.growth[key];
+        b.bytes = b.last_ms < 0 ? static_cast<double>(cfg.block_growth_per_minute)
+                                : std::min(static_cast<double>(cfg.block_growth_per_minute),
+                                           b.bytes + static_cast<double>(now - b.last_ms) * per_ms);
+        b.last_ms = now;
+        if (b.bytes < static_cast<double>(growth)) {
+            log_info("block " + std::to_string(block) + " written by " + who(c) + ": refused, it would add " +
+                     std::to_string(growth) + " bytes, past " + std::to_string(cfg.block_growth_per_minute) +
+                     " a minute");
+            return false;
+        }
+        buckets.push_back(&b);
+    }
+    for (GrowthBucket* b : buckets) b->bytes -= static_cast<double>(growth);
+    size += growth;
+    s.total += growth;
+    return true;
+}
+
+// Commits the write; then, when release_lock, gives up c's lock. On an event loop the
+// commit runs on the writer thread with c held until it is durable.
+void commit(Hub& hub, Connection& c, int block, int64_t first, std::span<const uint8_t> bytes, bool release_lock) {
+    BlocksState& s = state(hub);
+    Storage* st = hub.storage();
+    if (hub.io != nullptr && !s.writer) {
+        auto own = Storage::open(st->database_path().parent_path(), st->options());
+        if (own) s.writer = std::make_unique<BlockWriter>(std::move(own).value());
+        else log_warning("block writer: " + own.error().message + "; block writes commit on the event loop");
+    }
+    if (!s.writer) {
+        if (auto done = st->block_write(block, first, bytes); !done)
+            log_warning("block " + std::to_string(block) + ": " + done.error().message);
+        if (release_lock) release(hub, block, c.id());
+        return;
+    }
+    c.hold();
+    asio::io_context* io = hub.io;
+    Hub* h = &hub;
+    const uint64_t id = c.id();
+    // The guard keeps the loop running until the commit has been handled.
+    auto guard = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(io->get_executor());
+    s.writer->write(block, first, std::vector<uint8_t>(bytes.begin(), bytes.end()),
+                    [io, h, id, block, release_lock, guard](bool) {
+                        asio::post(*io, [h, id, block, release_lock, guard] {
+                            if (release_lock) release(*h, block, id);
+                            if (Connection* conn = h->find(id)) conn->resume();
+                            guard->reset();
+                        });
+                    });
+}
+
 void on_open(Hub& hub, Connection& c, wire::Reader& r) {
     const int32_t block = r.s32();
     if (!r.ok() || !c.logged_in) return;
@@ -230,9 +336,8 @@ void on_write(Hub& hub, Connection& c, wire::Reader& r) {
     if (first < 0 || first > max_block_bytes || count > max_block_bytes - first) {
         log_info("block " + std::to_string(block) + " span " + std::to_string(first) + "+" + std::to_string(count) +
                  " from " + who(c) + ": refused");
-    } else if (Storage* st = hub.storage()) {
-        if (auto done = st->block_write(block, first, bytes); !done)
-            log_warning("block " + std::to_string(block) + ": " + done.error().message);
+    } else if (hub.storage() != nullptr && may_grow(hub, c, block, first, count)) {
+        return commit(hub, c, block, first, bytes, holder == c.id());
     }
     if (holder == c.id()) release(hub, block, c.id());
 }

@@ -58,6 +58,9 @@ constexpr double kRelayPrecision = wire::kPeerPrecision;
 constexpr size_t kMaxStoredVariables = 512;
 constexpr size_t kMaxChatBytes = 4096;
 
+} // namespace
+
+// What the family keeps beside the hub (Hub::relay).
 struct PlayerRecord {
     std::map<std::string, wire::CompactValue, std::less<>> variables;
     std::vector<std::string> order;   // names in the order they were first set
@@ -84,12 +87,13 @@ struct RelayState {
     std::unordered_map<uint16_t, SessionSyncs> syncs;     // by session id
 };
 
+namespace {
+
 int window_of(uint16_t number) { return std::min(number / kSyncWindowSize, kSyncWindows); }
 
 RelayState& state(Hub& hub) {
-    auto& slot = hub.family_state["relay"];
-    if (!slot) slot = std::make_shared<RelayState>();
-    return *static_cast<RelayState*>(slot.get());
+    if (!hub.relay) hub.relay = make_family_state<RelayState>();
+    return *hub.relay;
 }
 
 PlayerRecord& record(Hub& hub, const Connection& c) { return state(hub).players[c.id()]; }

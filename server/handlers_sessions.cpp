@@ -39,6 +39,9 @@ constexpr size_t kMaxListed = 255;
 
 enum Presence : uint8_t { joined = 0, logged_out = 1, present = 2, left = 3 };
 
+} // namespace
+
+// What the family keeps beside the hub (Hub::sessions).
 struct SessionsState {
     std::map<uint16_t, SessionInfo> sessions;
     std::unordered_map<uint64_t, uint16_t> session_of;   // connection id -> session id
@@ -47,10 +50,11 @@ struct SessionsState {
     bool push_pending = false;   // a list push is posted to the event loop
 };
 
+namespace {
+
 SessionsState& state(Hub& hub) {
-    auto& slot = hub.family_state["sessions"];
-    if (!slot) slot = std::make_shared<SessionsState>();
-    return *static_cast<SessionsState*>(slot.get());
+    if (!hub.sessions) hub.sessions = make_family_state<SessionsState>();
+    return *hub.sessions;
 }
 
 std::string fold_case(std::string_view s) {

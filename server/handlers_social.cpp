@@ -29,14 +29,18 @@ namespace {
 
 constexpr int kHighscoresPushed = 100;   // entries per list sent to clients
 
+} // namespace
+
+// What the family keeps beside the hub (Hub::social).
 struct SocialFamily {
     std::unordered_map<uint64_t, std::set<PlayerId>> friends_of;   // by connection id, logged in only
 };
 
+namespace {
+
 SocialFamily& family(Hub& hub) {
-    auto& slot = hub.family_state["social"];
-    if (!slot) slot = std::make_shared<SocialFamily>();
-    return *static_cast<SocialFamily*>(slot.get());
+    if (!hub.social) hub.social = make_family_state<SocialFamily>();
+    return *hub.social;
 }
 
 void send_friend(Connection& c, uint8_t id, PlayerId friend_id, std::string_view name) {

@@ -45,9 +45,8 @@ constexpr StoreKind game_store{wire::var_kind_ini_game, wire::msg_ini_game_value
 constexpr StoreKind player_store{wire::var_kind_ini_player, wire::msg_ini_player_value, wire::msg_ini_player_delete};
 
 const StoreWritePolicy& policy(Hub& hub) {
-    auto& slot = hub.family_state["stores"];
-    if (!slot) slot = std::make_shared<StoreWritePolicy>(store_policy_from(hub.settings()));
-    return *static_cast<StoreWritePolicy*>(slot.get());
+    if (!hub.store_policy) hub.store_policy = make_family_state<StoreWritePolicy>(store_policy_from(hub.settings()));
+    return *hub.store_policy;
 }
 
 void send_value(Connection& c, const StoreKind& k, std::string_view key, const std::optional<StoreValue>& v) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "server/settings.h"
@@ -27,6 +28,22 @@ namespace server {
 class Connection;
 class Hub;
 class Storage;
+struct AccountFamily;
+struct BlocksState;
+struct RelayState;
+struct SessionsState;
+struct SocialFamily;
+struct StoreWritePolicy;
+struct TeamScores;
+
+// A handler family's state, owned by the hub; made with make_family_state where T is complete.
+template <class T>
+using FamilyState = std::unique_ptr<T, void (*)(T*)>;
+
+template <class T, class... Args>
+FamilyState<T> make_family_state(Args&&... args) {
+    return FamilyState<T>(new T(std::forward<Args>(args)...), [](T* p) { delete p; });
+}
 
 // A request handler: reads the payload of one frame with r. A handler reads every field
 // it needs; the dispatcher drops the connection when r is no longer ok afterwards, so a
@@ -113,9 +130,17 @@ public:
     std::vector<std::function<void(Connection&)>> on_login;
     std::vector<std::function<void(Connection&)>> on_logout;
 
-    // State that a handler family keeps beside the hub (worker threads, per-connection
-    // tables), by family name; it lives as long as the hub.
-    std::unordered_map<std::string, std::shared_ptr<void>> family_state;
+    // What each handler family keeps beside the hub (worker threads, per-connection
+    // tables): one member per family, made by the family at its first use and gone with
+    // the hub. The types are complete only in their family's file, which also gives the
+    // deleter (make_family_state).
+    FamilyState<AccountFamily> accounts{nullptr, nullptr};
+    FamilyState<SessionsState> sessions{nullptr, nullptr};
+    FamilyState<RelayState> relay{nullptr, nullptr};
+    FamilyState<BlocksState> blocks{nullptr, nullptr};
+    FamilyState<SocialFamily> social{nullptr, nullptr};
+    FamilyState<TeamScores> teams{nullptr, nullptr};
+    FamilyState<StoreWritePolicy> store_policy{nullptr, nullptr};
 
 private:
     Settings settings_;

@@ -88,6 +88,9 @@ std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
             else if (key == "max_output_bytes") ok = parse_int<size_t>(value, s.max_output_bytes, 4096, size_t{1} << 32);
             else if (key == "game_store_limit") ok = parse_int(value, s.game_store_limit, 0, INT32_MAX);
             else if (key == "player_store_limit") ok = parse_int(value, s.player_store_limit, 0, INT32_MAX);
+            else if (key == "block_store_limit") ok = parse_int<int64_t>(value, s.block_store_limit, 0, 1ll << 40);
+            else if (key == "block_growth_per_minute")
+                ok = parse_int<int64_t>(value, s.block_growth_per_minute, 0, 1ll << 40);
             else known = false;
         } else if (section == "version") {
             int v = 0;

@@ -5,7 +5,8 @@
 //   [network]    address, port, data (folder of the database)
 //   [handshake]  game_id, protocol_version, constant1..constant4
 //   [timing]     ping_interval_ms, block_lock_timeout_ms, frame_timeout_ms
-//   [limits]     frame_cap, max_output_bytes, game_store_limit, player_store_limit
+//   [limits]     frame_cap, max_output_bytes, game_store_limit, player_store_limit,
+//                block_store_limit, block_growth_per_minute
 //   [version]    update_available (0 or 1)
 //   [log]        level (debug, info, warning)
 //   [accounts]   salt1 (Base64), salt2, hash_memory_kib, hash_passes, max_accounts_per_address,
@@ -47,6 +48,8 @@ struct Settings {
     size_t max_output_bytes = 16u << 20;         // unsent bytes after which a client is dropped
     int32_t game_store_limit = 4'000'000;        // sent in message 35
     int32_t player_store_limit = 250'000;
+    int64_t block_store_limit = 1ll << 30;       // bytes all data blocks together may hold
+    int64_t block_growth_per_minute = 4ll << 20; // bytes one account or address may add to the blocks a minute
 
     bool update_available = false;               // version reports are answered with 65
     std::string log_level = "info";

@@ -167,6 +167,8 @@ public:
     DbResult<std::vector<std::uint8_t>> block_read(int block);  // empty for a block never written
     // Writes bytes at `first`, zero-filling from the old end to `first`; never shortens the block.
     DbStatus block_write(int block, std::int64_t first, std::span<const std::uint8_t> bytes);
+    // The length of every block, by number (0 for a block never written).
+    DbResult<std::vector<std::int64_t>> block_sizes();
 
     // ---- social -------------------------------------------------------------------------------
     DbResult<FriendAddStatus> add_friend(PlayerId id, std::string_view friend_name);

@@ -18,6 +18,18 @@ DbResult<std::vector<std::uint8_t>> Storage::block_read(int block) {
     return st.blob(0);
 }
 
+DbResult<std::vector<std::int64_t>> Storage::block_sizes() {
+    std::vector<std::int64_t> sizes(block_count, 0);
+    sql::Statement st(*this, "SELECT block, length(data) FROM blocks");
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        const auto block = st.int64(0);
+        if (block >= 0 && block < block_count) sizes[static_cast<std::size_t>(block)] = st.int64(1);
+    }
+    if (rc != SQLITE_DONE) return sql_error("block sizes");
+    return sizes;
+}
+
 DbStatus Storage::block_write(int block, std::int64_t first, std::span<const std::uint8_t> bytes) {
     if (block < 0 || block >= block_count) return DbError{"block number out of range"};
     const auto count = static_cast<std::int64_t>(bytes.size());

@@ -5,6 +5,7 @@
 #include "runtime/canvas.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
+#include "runtime/text_layout.h"
 #include "service/orb_actions.h"
 #include "service/orb_errors.h"
 #include "service/xrelay_framing.h"
@@ -16,9 +17,6 @@
 namespace service {
 
 namespace {
-
-// The sharp sign (U+266F) stands for "#", which the runtime's text drawing breaks at.
-constexpr std::string_view kShownHash = "\xE2\x99\xAF";
 
 double now_ms(Orb& o) { return static_cast<double>(o.platform().clock->micros()) / 1000.0; }
 
@@ -38,19 +36,24 @@ std::string XRelay_chat_escape(std::string_view text) {
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
         text = text.substr(0, cut);
     }
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '#') out.append(kShownHash);
-        else out.push_back(c);
-    }
-    return out;
+    // The runtime's text drawing breaks lines at "#" and shows its escape as the character.
+    return rt::escape_hashes(text);
 }
 
 void XRelay_chat_log_add(Orb& o, double time_ms, const std::string& text, double colour, int64_t sender,
                          const std::string& sender_name) {
+    if (o.__chattext.size() >= chat_log_max_lines) {
+        const auto drop = [](auto& list) { list.erase(list.begin()); };
+        drop(o.__chattime);
+        drop(o.__chattext);
+        drop(o.__chatcol);
+        drop(o.__chatsender);
+        drop(o.__chatsendername);
+    }
     o.__chattime.push_back(time_ms);
-    o.__chattext.push_back(text);
+    size_t keep = std::min(text.size(), chat_log_max_bytes);
+    while (keep < text.size() && keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+    o.__chattext.push_back(text.substr(0, keep));
     o.__chatcol.push_back(rt::color_from_number(colour));
     o.__chatsender.push_back(sender);
     o.__chatsendername.push_back(sender_name);

@@ -1,5 +1,6 @@
 // service/orb_chat.h
-// The chat box: the chat log (five parallel lists, never trimmed, kept across logouts),
+// The chat box: the chat log (five parallel lists, kept across logouts, the oldest line
+// dropped past chat_log_max_lines so a flood of lines cannot grow it without bound),
 // sending chat lines (message 10) and the team-only mode (message 11), and the box that
 // orb_chat_draw handles and draws once per frame.
 #pragma once
@@ -15,6 +16,10 @@ inline constexpr int64_t chat_sender_server = 65535;
 inline constexpr int64_t chat_sender_anonymous = 65534;
 // Drawn chat texts are bounded (bytes) so a hostile line cannot cost a frame.
 inline constexpr size_t chat_draw_limit = 1024;
+// The log keeps this many newest lines; line 0 is the oldest one kept.
+inline constexpr size_t chat_log_max_lines = 500;
+// A logged text is kept at most this many bytes (a frame carries up to 64 KiB).
+inline constexpr size_t chat_log_max_bytes = 4096;
 
 void orb_chat(Orb& o, const rt::Value& text, const rt::Value& colour);
 void orb_chat_local(Orb& o, const rt::Value& text, const rt::Value& colour);
@@ -38,13 +43,13 @@ double orb_chat_get_sender(Orb& o, int line);
 std::string orb_chat_get_sendername(Orb& o, int line);
 double orb_chat_get_time(Orb& o, int line);
 
-// Appends one line to the log.
+// Appends one line to the log (its text bounded), dropping the oldest past the limit.
 void XRelay_chat_log_add(Orb& o, double time_ms, const std::string& text, double colour, int64_t sender,
                          const std::string& sender_name);
 // The name shown before a received line of this sender.
 std::string XRelay_chat_sender_name(const Orb& o, int64_t sender);
 // The text as the box draws it: every "#" (a line break to the runtime's text drawing)
-// shows as a sharp sign, and the text is bounded.
+// escaped so that it shows as itself, and the text bounded.
 std::string XRelay_chat_escape(std::string_view text);
 
 // Per-frame keys, animation and drawing of the box.

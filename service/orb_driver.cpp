@@ -9,6 +9,7 @@
 #include "service/orb_errors.h"
 #include "service/orb_interpolation.h"
 #include "service/orb_logout.h"
+#include "service/orb_others.h"
 #include "service/orb_players.h"
 #include "service/orb_self.h"
 #include "service/orb_sync.h"
@@ -109,7 +110,8 @@ void peer_message(Orb& o, const OrbAction& a) {
     std::vector<rt::Value> list;
     for (size_t i = 0; i < count && 2 + i < a.args.size(); ++i) list.push_back(a.args[2 + i]);
     ScriptCall call;
-    call.args = {arg(a, 0), a.from};
+    // The sender's id and rights are the service's, whatever the message itself says.
+    call.args = {arg(a, 0), a.from, orb_other_admin_rights(o, as_id(a.from))};
     call.list = &list;
     XRelay_call_script(o, o.__script_p2p, std::move(call));
 }
@@ -118,9 +120,14 @@ void peer_message(Orb& o, const OrbAction& a) {
 // while being made ends its record here only: the owner's instance stays.
 void synced_copy(Orb& o, const OrbAction& a) {
     const int kind = static_cast<int>(arg(a, 1).to_number());
-    if (!o.game.kinds.exists(kind)) return;
+    const rt::KindInfo* info = o.game.kinds.get(kind);
+    if (!info || !info->syncable) return;
     const bool linked = a.type != action_sync_once;
     const int64_t sync_id = as_id(arg(a, 0));
+    // The record of a live sync id that is already linked keeps its copy.
+    if (const OrbInstanceRecord* rec = linked ? XRelay_instance_find(o, SyncKey::sync(sync_id)) : nullptr;
+        rec && rec->instance_id != 0 && o.game.instance_exists(rec->instance_id))
+        return;
     o.__can_sync = 0;
     rt::Instance* inst = o.game.instance_create(arg(a, 2).to_number(), arg(a, 3).to_number(), kind);
     const rt::InstanceId id = inst ? inst->id : 0;

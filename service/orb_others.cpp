@@ -55,7 +55,10 @@ rt::Value orb_other_get(Orb& o, int64_t id, std::string_view variable) {
     return v ? *v : rt::Value(0.0);
 }
 
-double orb_other_admin_rights(const Orb& o, int64_t id) { return record_number(o, id, "admininfo"); }
+double orb_other_admin_rights(const Orb& o, int64_t id) {
+    auto told = o.__player_rights.find(id);
+    return told != o.__player_rights.end() ? told->second : record_number(o, id, "admininfo");
+}
 double orb_other_has_changed(const Orb& o, int64_t id) { return record_number(o, id, "has_changed"); }
 
 std::string orb_self_name(const Orb& o) { return o.__name; }

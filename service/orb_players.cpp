@@ -66,6 +66,7 @@ void XRelay_send_instances(Orb& o) {
 void XRelay_clear_players(Orb& o) {
     o.__player.clear();
     o.__player_idmap.clear();
+    o.__player_rights.clear();
 }
 
 } // namespace service

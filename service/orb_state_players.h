@@ -40,6 +40,9 @@ struct OrbPlayersState {
     double __default_prec = 0.01;
     std::unordered_map<int64_t, OrbRecord> __player;
     std::vector<int64_t> __player_idmap;
+    // Rights of senders as the service told them (51), also of players outside the
+    // session, whose peer messages it relays with their rights; bounded, see player_rights.
+    std::unordered_map<int64_t, double> __player_rights;
     int __p2p_argument_count = 0;
     // 16 slots at start; grows when a higher slot is set (orb_p2p.cpp).
     std::vector<rt::Value> __p2p_argument = std::vector<rt::Value>(16);

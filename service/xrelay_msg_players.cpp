@@ -111,8 +111,12 @@ void player_rights(Orb& o, wire::Reader& r, uint8_t, int) {
     const int64_t id = XOrb_cache_player_read(o, r);
     const uint8_t rights = r.u8();
     if (!r.ok()) return;
+    // Every relayed peer message comes with its sender's rights, so the table holds one
+    // entry per sender heard from; it starts again past a bound no session reaches.
+    constexpr size_t max_told = 4096;
+    if (o.__player_rights.size() >= max_told && !o.__player_rights.contains(id)) o.__player_rights.clear();
+    o.__player_rights[id] = static_cast<double>(rights);
     if (OrbRecord* rec = find_player(o, id)) (*rec)["admininfo"] = static_cast<double>(rights);
-    else XRelay_debug_dialog(o, "Server is sending corrupt admin info");
 }
 
 void master_player(Orb& o, wire::Reader& r, uint8_t, int) {

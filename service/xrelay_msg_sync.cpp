@@ -2,6 +2,7 @@
 // Handlers of the instance-sync messages: sync bodies (wire/sync_body.h), destruction,
 // the sync window, variables, positions and ownership of synced instances. Records are
 // made and removed by orb_sync.cpp's operations.
+#include "runtime/game.h"
 #include "service/orb_actions.h"
 #include "service/orb_errors.h"
 #include "service/orb_players.h"
@@ -29,6 +30,17 @@ void XRelay_readinstance(Orb& o, uint8_t id, wire::Reader& r, int room) {
     if (!once) sync_id = sync_id_base + r.u16();
     const wire::SyncBody body = wire::read_sync_body(r, o.__var_cache[var_kind_sync].recv);
     if (!r.ok()) return;
+    // A peer picks the kind and the sync id: only kinds the game marks as syncable are
+    // made, and a sync id that is live keeps its record and the copy linked to it.
+    const rt::KindInfo* kind = o.game.kinds.get(body.object_index);
+    if (!kind || !kind->syncable) {
+        XRelay_debug(o, "Ignored a sync of an object that is not synced: " + std::to_string(body.object_index));
+        return;
+    }
+    if (!once && o.__instance.contains(sync_id)) {
+        XRelay_debug(o, "Ignored a second sync for a live syncID.");
+        return;
+    }
     const wire::Position4& p = body.pos;
     if (!once) {
         OrbInstanceRecord& rec = XRelay_new_instance(o, sync_id, 0, p.x, p.y, p.speed, p.direction, full, sender, room);

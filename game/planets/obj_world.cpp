@@ -86,7 +86,7 @@ bool world_sender_has_access(rt::Game& g, const obj_world& w, int64_t sender) {
     PlanetContext& ctx = planets(g);
     if (sender == service::orb_self_playerid(ctx.orb)) return world_has_access(w, sender);
     if (w.planet_owner.empty() || w.planet_owner == std::to_string(sender)) return true;
-    return service::orb_other_admin_rights(ctx.orb, sender) > 0;
+    return w.granted.contains(sender) || service::orb_other_admin_rights(ctx.orb, sender) > 0;
 }
 
 void obj_world::on_create() {

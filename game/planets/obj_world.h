@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     std::optional<int> planet_index;   // the planet's slot; none when its entry is missing or malformed
     std::string planet_owner;          // owner's player id as decimal text, "" when unowned
     int admin = 0;                     // temporary access granted by the owner
+    // Other players of the planet granted temporary access (peer message kind 20), by id,
+    // so that their changes are accepted here too.
+    std::set<int64_t> granted;
     std::string checkpoint;
     double checkpoint_x = 0, checkpoint_y = 0;
     int race = 0;
@@ -84,8 +88,7 @@ void world_arm_save(rt::Game& g, int frames);
 // Whether the local player may build and break here by the world's owner and grant.
 bool world_has_access(const obj_world& w, int64_t own_id);
 // Whether `sender` may change tiles on this planet: the owner (or everyone while nobody
-// owns it), or a moderator. A grant of temporary access is known only to its receiver,
-// so it cannot be checked for another player's message.
+// owns it), a moderator, or a player granted temporary access while this client watched.
 bool world_sender_has_access(rt::Game& g, const obj_world& w, int64_t sender);
 
 // Peer message kind 1: a tile placed by `sender` at (x, y) with a tile number. Creates the

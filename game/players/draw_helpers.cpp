@@ -44,6 +44,13 @@ struct SegmentStyle {
 
 constexpr std::string_view tag_open = "[$=";
 
+// The first "#" at or after `from` that breaks the line: one not escaped by a backslash.
+size_t find_line_break(std::string_view text, size_t from) {
+    for (size_t hash = text.find('#', from); hash != std::string_view::npos; hash = text.find('#', hash + 1))
+        if (hash == 0 || text[hash - 1] != '\\') return hash;
+    return std::string_view::npos;
+}
+
 } // namespace
 
 std::string draw_text_colored(DrawContext& dc, double x, double y, std::string_view text_in, double alpha) {
@@ -82,9 +89,10 @@ std::string draw_text_colored(DrawContext& dc, double x, double y, std::string_v
             style = line_style;
         }
 
-        // b. The segment's text: up to the next tag, or to a "#" that comes first.
+        // b. The segment's text: up to the next tag, or to a "#" that comes first. An
+        // escaped "#" is no break: it goes to the runtime, which shows it as itself.
         const size_t next_tag = text.find(tag_open, search_from);
-        const size_t hash = text.find('#', pos);
+        const size_t hash = find_line_break(text, pos);
         const bool ends_line = hash != std::string_view::npos && (next_tag == std::string_view::npos || hash < next_tag);
         const size_t end = ends_line ? hash : (next_tag == std::string_view::npos ? text.size() : next_tag);
         const std::string_view segment = text.substr(pos, end - pos);

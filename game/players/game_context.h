@@ -8,6 +8,7 @@
 #include "game/items/items_context.h"
 #include "game/planets/planet_context.h"
 #include "game/players/game_setup.h"
+#include "game/players/peer_social.h"
 #include "runtime/game.h"
 #include "runtime/value.h"
 #include "service/orb_state.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -49,11 +51,15 @@ struct GameSettings {
     // given with a scheme ("http://127.0.0.1:8080") is used as it is, else over https.
     std::string community_link = "https://community.planets.example/invite";
     std::string log_endpoint_host = "logs.planets.example";
+    // Privileged account names (settings `privileged_moderators`, `privileged_owners`: names
+    // separated by commas); none by default. Compared ignoring letter case.
+    std::vector<std::string> privileged_moderators;
+    std::vector<std::string> privileged_owners;
 };
 
 // Calls into game families that are built apart; each defaults to doing nothing.
 struct GameHooks {
-    // on_p2p (message id, sender, values)
+    // Sees each peer message (message id, sender, values) after the game handled it.
     std::function<void(double, double, const std::vector<rt::Value>&)> on_p2p;
     // The on-screen text keyboard's start (game start and every room start).
     std::function<void()> keyboard_init;
@@ -92,6 +98,8 @@ struct GameContext : ItemsExtension, PlanetsExtension {
     // The items layer's state of this game: inventory, drawer hooks, `drag`.
     ItemsContext items;
     ItemsContext& items_context() override { return items; }
+    // Peer messages, chat and commands: their requests, pending removals and hooks.
+    PeerSocial social;
 
     // Rooms in the room order.
     int rm_start = -1, rm_login = -1, rm_menu = -1, rm_play = -1, rm_fuse = -1, rm_info = -1,

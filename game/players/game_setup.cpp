@@ -10,9 +10,10 @@
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
 #include "game/players/menu_room.h"
+#include "game/players/obj_chat.h"
 #include "game/players/obj_server.h"
+#include "game/players/on_p2p.h"
 #include "game/players/orb_player_store.h"
-#include "game/players/p2p_dispatch.h"
 #include "game/players/planet_hooks.h"
 #include "game/players/player_kinds.h"
 #include "runtime/platform.h"
@@ -32,6 +33,12 @@ int add_room(rt::Game& g, const char* name, std::function<void(rt::Game&)> creat
     r.background = rt::make_color_rgb(24, 28, 48);
     r.creation_code = std::move(creation);
     return g.rooms.add(std::move(r));
+}
+
+// The play room's instances and, on top, the chat panel.
+std::vector<rt::RoomInfo::Placement> with_chat_panel(const rt::Game& g, std::vector<rt::RoomInfo::Placement> in) {
+    in.push_back({g.kinds.find("obj_chat"), 0, 0});
+    return in;
 }
 
 void add_rooms(rt::Game& g, GameContext& c) {
@@ -59,7 +66,7 @@ void add_rooms(rt::Game& g, GameContext& c) {
         v.next = 0;
         auto it = ctx->orb.__ini_player.find("status>level");
         v.level = rt::base64_encode(it == ctx->orb.__ini_player.end() ? std::string() : it->second.to_string());
-    }, play_room_instances(g), play_room_shape);
+    }, with_chat_panel(g, play_room_instances(g)), play_room_shape);
     c.planets.rm_menu = c.rm_menu;
     c.planets.rm_play = c.rm_play;
     c.rm_fuse = add_room(g, "rm_fuse");
@@ -78,9 +85,12 @@ void add_scripts(GameContext& c) {
     });
     c.on_p2p_script = c.orb.scripts.add("on_p2p", [ctx](const service::ScriptCall& call) {
         static const std::vector<rt::Value> none;
-        if (ctx->hooks.on_p2p)
-            ctx->hooks.on_p2p(call.args.size() > 0 ? call.args[0].to_number() : 0,
-                              call.args.size() > 1 ? call.args[1].to_number() : 0, call.list ? *call.list : none);
+        const double kind = call.args.size() > 0 ? call.args[0].to_number() : 0;
+        const double sender = call.args.size() > 1 ? call.args[1].to_number() : 0;
+        const double rights = call.args.size() > 2 ? call.args[2].to_number() : 0;
+        const std::vector<rt::Value>& values = call.list ? *call.list : none;
+        on_p2p(*ctx, static_cast<int>(kind), static_cast<int64_t>(sender), rights, values);
+        if (ctx->hooks.on_p2p) ctx->hooks.on_p2p(kind, sender, values);
         return rt::Value(0.0);
     });
 }
@@ -106,6 +116,20 @@ void add_items(rt::Game& g, GameContext& c) {
     register_obj_inventory(g);
 }
 
+// "a, b ,c" -> {"a", "b", "c"}; empty names are skipped.
+std::vector<std::string> split_names(const std::string& list) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        size_t a = list.find_first_not_of(" \t", start), b = list.find_last_not_of(" \t", end == 0 ? 0 : end - 1);
+        if (a != std::string::npos && a < end && b != std::string::npos && b >= a) out.push_back(list.substr(a, b - a + 1));
+        start = end + 1;
+    }
+    return out;
+}
+
 // The host name of a web-site address: "https://planets.example/help" -> "planets.example".
 std::string website_host(std::string_view address) {
     if (const size_t scheme = address.find("://"); scheme != std::string_view::npos) address.remove_prefix(scheme + 3);
@@ -118,6 +142,8 @@ void read_game_settings(GameSettings& s, const rt::IniFile& ini) {
     s.banner_unit_id = ini.read_string("game", "banner_unit_id", s.banner_unit_id);
     s.interstitial_unit_id = ini.read_string("game", "interstitial_unit_id", s.interstitial_unit_id);
     s.ad_app_id = ini.read_string("game", "ad_app_id", s.ad_app_id);
+    s.privileged_moderators = split_names(ini.read_string("game", "privileged_moderators", ""));
+    s.privileged_owners = split_names(ini.read_string("game", "privileged_owners", ""));
 }
 
 } // namespace
@@ -159,8 +185,9 @@ void register_game(rt::Game& g, const GameOptions& options) {
     register_planets(g, ctx.planets);
     bind_planet_hooks(ctx);
     register_menu_room(g, ctx);
-    p2p_dispatch_install(ctx);
     register_players(g);
+    register_obj_chat(g);
+    if (!ctx.hooks.add_chat_line) ctx.hooks.add_chat_line = [&g](const std::string& text) { chat_add(g, text); };
     add_rooms(g, ctx);
     // Every room where the hand's item matters or the room buttons show holds a drawer.
     place_inventory_drawer(g, {ctx.rm_menu, ctx.rm_play, ctx.rm_fuse, ctx.rm_info, ctx.rm_friends, ctx.rm_shop,

@@ -2,6 +2,7 @@
 // sender's name, never come back to the sender, and the box shows "#" as itself.
 #include "e2e_sync_fixture.h"
 #include "runtime/recording_canvas.h"
+#include "runtime/text_layout.h"
 #include "service/orb_actions.h"
 #include "service/orb_chat.h"
 
@@ -57,7 +58,10 @@ TEST(E2EChat, LinesReachTheOtherLogsWithTheSenderNameAndAreNotEchoed) {
     b.game().set_canvas(nullptr);
     bool drawn = false;
     for (const rt::DrawCall* op : canvas.of(rt::DrawCall::Op::text)) {
-        EXPECT_EQ(op->text.find('#'), std::string::npos) << op->text;
+        std::vector<rt::TextLine> lines;
+        std::string shown;
+        rt::layout_lines(op->text, -1, [](std::string_view) { return 0.0; }, lines, shown);
+        EXPECT_EQ(lines.size(), 1u) << "no line break in " << op->text;
         if (op->text.find("gg ") != std::string::npos) {
             drawn = true;
             EXPECT_EQ(op->text, a.o().__name + ": " + service::XRelay_chat_escape("gg #1 ## all"));

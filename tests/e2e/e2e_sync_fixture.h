@@ -103,6 +103,7 @@ private:
         rt::KindInfo k;
         k.name = kind_name;
         k.persistent = persistent;
+        k.syncable = true;
         service::Orb* orb = client.orb.get();
         k.make = [orb] {
             auto i = std::make_unique<T>();

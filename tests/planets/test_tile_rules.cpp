@@ -4,7 +4,6 @@
 // the sign and portal texts through the editing tool's prompt.
 #include "tile_fixture.h"
 
-#include "game/players/p2p_dispatch.h"
 #include "runtime/platform.h"
 #include "service/orb_stores.h"
 

@@ -139,7 +139,9 @@ TEST(Hud, ChatButtonArmsTheChatPanelAndButtonsActOnlyInThePlayRoom) {
     add_gui(g);
     rt::KindIndex chat = g.game.kinds.find("obj_chat");
     if (chat == rt::kind_none) chat = g.game.kinds.add<stub>("obj_chat");
-    rt::Instance* panel = g.game.instance_create(0, 0, chat);
+    // rm_play places its own panel; a stand-in only where the game has none.
+    rt::Instance* panel = g.game.instance_first(chat);
+    if (!panel) panel = g.game.instance_create(0, 0, chat);
     panel->persistent = true;
     touch(g, 1280, 64);
     g.frame();

@@ -308,12 +308,32 @@ TEST(TextLayout, HashBreaksAndWordWrap) {
         {"unbreakable", 30, 110, 20},        // one long word keeps its line
         {"a#", -1, 10, 40},                  // a trailing break makes an empty line
         {"héllo", -1, 50, 20},               // characters, not bytes
+        {"a\\#b", -1, 30, 20},               // an escaped "#" is one character and no break
+        {"a\\##b", -1, 20, 40},              // "a#", then a break, then "b"
+        {"x\\#\\#", -1, 30, 20},
+        {"\\a#b", -1, 20, 40},               // a backslash before anything else stays
     };
     for (const auto& r : rows) {
         EXPECT_EQ(m.string_width(-1, r.text, r.wrap), r.width) << r.text;
         EXPECT_EQ(m.string_height(-1, r.text, -1, r.wrap), r.height) << r.text;
     }
     EXPECT_EQ(m.string_height(-1, "a#b#c", 5), 15) << "an explicit line separation";
+    EXPECT_EQ(rt::escape_hashes("#1 ## x"), "\\#1 \\#\\# x");
+    EXPECT_EQ(m.string_height(-1, rt::escape_hashes("a#b#c")), 20) << "an escaped text is one line";
+}
+
+TEST(TextLayout, EscapedHashesAreShownInTheLinesText) {
+    std::vector<rt::TextLine> lines;
+    std::string shown;
+    const auto width = [](std::string_view l) { return static_cast<double>(l.size()); };
+    rt::layout_lines("gg \\#1#two \\#", -1, width, lines, shown);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "gg #1");
+    EXPECT_EQ(lines[1].text, "two #");
+    EXPECT_EQ(lines[1].width, 5);
+    rt::layout_lines("plain#text", -1, width, lines, shown);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].text, "text");
 }
 
 TEST(Fonts, DejaVuMeasuresText) {

@@ -86,6 +86,26 @@ TEST_F(PeerMessages, EachTargetReachesItsReceivers) {
     }
 }
 
+TEST_F(PeerMessages, EachMessageIsPrecededByTheSendersRights) {
+    a->conn.rights = 3;
+    for (TestClient* t : all()) t->drain();
+    for (auto [from, rights] : {std::pair{a, 3}, std::pair{b, 0}}) {
+        send_p2p(*from, -1, sample_rest(4));
+        for (TestClient* t : {a, b, c, d}) {
+            const auto frames = t->drain();
+            ASSERT_EQ(frames.size(), 2u) << "at " << t->conn.id();
+            ASSERT_EQ(frames[0].id, wire::msg_player_rights);
+            ASSERT_EQ(frames[1].id, wire::msg_p2p);
+            wire::Reader stamp(frames[0].payload);
+            EXPECT_EQ(t->read_player(stamp), from->player_id);
+            EXPECT_EQ(stamp.u8(), rights);
+            EXPECT_TRUE(stamp.ok() && stamp.at_end());
+            wire::Reader message(frames[1].payload);
+            EXPECT_EQ(t->read_player(message), from->player_id);
+        }
+    }
+}
+
 TEST_F(PeerMessages, SenderReferenceUsesEachReceiversOwnCache) {
     // Bob already knows dave's and carol's references, so alice's index differs per receiver.
     send_p2p(*d, b->player_id, sample_rest(1));

@@ -6,6 +6,8 @@
 #include "service/orb_chat.h"
 #include "sync_test_support.h"
 
+#include "runtime/text_layout.h"
+
 #include <gtest/gtest.h>
 
 using namespace orbtest;
@@ -146,10 +148,13 @@ TEST(ChatBox, EnterOpensTypesAndSendsAndASubmitDoesNotReopenInTheSameFrame) {
     EXPECT_EQ(orb_chat_istyping(o), 0);
     bool drew_line = false;
     for (const rt::DrawCall* call : canvas.of(rt::DrawCall::Op::text)) {
-        EXPECT_EQ(call->text.find('#'), std::string::npos) << "drawn: " << call->text;
-        if (call->text == "TL_me: a\xE2\x99\xAF" "b") drew_line = true;
+        std::vector<rt::TextLine> lines;
+        std::string shown;
+        rt::layout_lines(call->text, -1, [](std::string_view) { return 0.0; }, lines, shown);
+        EXPECT_EQ(lines.size(), 1u) << "no line break in " << call->text;
+        if (call->text == "TL_me: a\\#b") drew_line = true;
     }
-    EXPECT_TRUE(drew_line) << "the logged line, its mark shown as a sharp sign";
+    EXPECT_TRUE(drew_line) << "the logged line, its mark escaped to show as itself";
     f.game.set_canvas(nullptr);
 }
 
@@ -183,10 +188,24 @@ TEST(ChatBox, TheDrawChatScriptGetsEightArgumentsAndTheShownText) {
 
 TEST(ChatBox, EscapingKeepsEveryOtherCharacterAndBoundsTheText) {
     EXPECT_EQ(XRelay_chat_escape("no marks"), "no marks");
-    EXPECT_EQ(XRelay_chat_escape("#"), "\xE2\x99\xAF");
-    EXPECT_EQ(XRelay_chat_escape("a##b"), "a\xE2\x99\xAF\xE2\x99\xAF" "b");
+    EXPECT_EQ(XRelay_chat_escape("#"), "\\#");
+    EXPECT_EQ(XRelay_chat_escape("a##b"), "a\\#\\#b");
     const std::string long_text(5000, 'x');
     EXPECT_EQ(XRelay_chat_escape(long_text).size(), chat_draw_limit);
+}
+
+TEST(ChatBox, AFloodOfLinesKeepsTheLogBounded) {
+    ChatFixture f;
+    Orb& o = *f.orb;
+    for (size_t i = 0; i < chat_log_max_lines + 100; ++i)
+        orb_chat_local(o, rt::Value("line " + std::to_string(i)), 0.0);
+    ASSERT_EQ(orb_chat_num(o), static_cast<int>(chat_log_max_lines));
+    EXPECT_EQ(orb_chat_get_text(o, 0), "line 100") << "the oldest lines went";
+    EXPECT_EQ(orb_chat_get_text(o, orb_chat_num(o) - 1), "line " + std::to_string(chat_log_max_lines + 99));
+    EXPECT_EQ(o.__chattime.size(), chat_log_max_lines);
+    EXPECT_EQ(o.__chatsendername.size(), chat_log_max_lines);
+    orb_chat_local(o, rt::Value(std::string(60000, 'x') + "\xC3\xA9"), 0.0);
+    EXPECT_EQ(orb_chat_get_text(o, orb_chat_num(o) - 1).size(), chat_log_max_bytes) << "a long text is cut";
 }
 
 } // namespace

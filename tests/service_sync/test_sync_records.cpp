@@ -31,10 +31,12 @@ public:
 };
 
 struct SyncFixture : OrbFixture {
-    rt::KindIndex thing, shy;
+    rt::KindIndex thing, shy, plain;
     SyncFixture() {
         thing = game.kinds.add<obj_thing>("obj_thing");
         shy = game.kinds.add<obj_shy>("obj_shy");
+        for (rt::KindIndex k : {thing, shy}) game.kinds.get_mut(k)->syncable = true;
+        plain = game.kinds.add<obj_thing>("obj_plain");   // the game does not mark it
         configure();
         receive(frame(wire::msg_connect));
         orb->__player_id = 5;
@@ -277,6 +279,49 @@ TEST(SyncRecords, OwnershipAndDestructionFromTheService) {
     f.receive(frame(wire::msg_instance_destroy, gone));
     f.step();
     EXPECT_EQ(f.errors().size(), 0u) << "a second 9 finds no record and destroys nothing";
+}
+
+// A hostile peer names the kind and the sync id of what it syncs.
+TEST(SyncRecords, PeersCreateOnlySyncableKindsAndCannotTakeOverALiveSyncId) {
+    SyncFixture f;
+    Orb& o = *f.orb;
+    struct Row { const char* what; uint8_t id; rt::KindIndex kind; };
+    const Row refused[] = {
+        {"the start-up object, one-time", wire::msg_sync_once, 6},
+        {"the start-up object, full", wire::msg_sync_full, 6},
+        {"a kind not marked syncable", wire::msg_sync_extended, f.plain},
+        {"a kind that does not exist", wire::msg_sync_full, 999},
+    };
+    int number = 20;
+    for (const Row& r : refused) {
+        f.receive_sync(r.id, 9, r.id == wire::msg_sync_once ? -1 : number++, r.kind, 10, 10);
+        f.step();
+        EXPECT_EQ(f.game.instance_number(6), 1) << r.what << ": only the driver itself";
+        EXPECT_EQ(f.game.instance_number(f.plain), 0) << r.what;
+        EXPECT_TRUE(o.__instance.empty()) << r.what << ": no record either";
+    }
+    EXPECT_EQ(o.__loggedin, 1) << "the client is still on the service";
+
+    // A second sync for a live id, by the owner or by anyone else, keeps the first copy.
+    f.receive_sync(wire::msg_sync_full, 9, 7, f.thing, 120, 80, {{"hp", wire::CompactValue::of(3), 0.01}});
+    f.step();
+    ASSERT_EQ(f.game.instance_number(f.thing), 1);
+    const rt::InstanceId first = f.game.instance_first(f.thing)->id;
+    for (int64_t from : {9, 11}) {
+        f.receive_sync(wire::msg_sync_full, from, 7, f.thing, 500, 500, {{"hp", wire::CompactValue::of(0), 0.01}});
+        f.step();
+        EXPECT_EQ(f.game.instance_number(f.thing), 1) << "from " << from;
+        EXPECT_EQ(o.__instance.at(sync_id_base + 7).instance_id, first) << "the record keeps its link";
+        EXPECT_EQ(o.__instance.at(sync_id_base + 7).owner, 9);
+        EXPECT_EQ(orb_instance_get_real(o, SyncKey::instance(first), "hp"), 3);
+    }
+
+    // Two syncs for one id in the same frame make one copy.
+    f.receive_sync(wire::msg_sync_extended, 9, 30, f.thing, 1, 1);
+    f.receive_sync(wire::msg_sync_extended, 11, 30, f.thing, 2, 2);
+    f.step();
+    EXPECT_EQ(f.game.instance_number(f.thing), 2);
+    EXPECT_EQ(o.__instance.size(), 2u);
 }
 
 } // namespace
