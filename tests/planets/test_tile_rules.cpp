@@ -4,6 +4,7 @@
 // the sign and portal texts through the editing tool's prompt.
 #include "tile_fixture.h"
 
+#include "game/players/on_p2p.h"
 #include "runtime/platform.h"
 #include "service/orb_stores.h"
 
@@ -218,8 +219,9 @@ TEST(TileRules, PlacingALockMakesThePlacerOwnerAndLocksOutBuilding) {
 
 TEST(TileRules, AnOwnerChangeIsAcceptedOnlyFromASenderWithAccessForItself) {
     TileGame g;
-    auto& on_p2p = g.ctx->hooks.on_p2p;
-    ASSERT_TRUE(on_p2p);
+    const auto on_p2p = [&](int kind, int64_t sender, std::vector<rt::Value> args) {
+        game::on_p2p(*g.ctx, kind, sender, 0, args);
+    };
     g.world()->planet_owner = "7";
     on_p2p(4, 99, {rt::Value("99")});   // a player without access claims the planet
     EXPECT_EQ(g.world()->planet_owner, "7");
