@@ -46,9 +46,13 @@ void obj_gui::on_create() {
 }
 
 void obj_gui::on_destroy() {
-    for (int id : vkeys_)
+    for (int& id : vkeys_) {
         if (id != 0) game->input.virtual_key_delete(id);
+        id = 0;
+    }
 }
+
+void obj_gui::on_room_end() { on_destroy(); }
 
 void obj_gui::on_step() {
     if (!in_play_room()) return;

@@ -16,6 +16,8 @@ class obj_gui final : public rt::Instance {
 public:
     void on_create() override;
     void on_destroy() override;
+    // A room change removes the HUD without its destroy event: its keys go here.
+    void on_room_end() override;
     void on_step() override;
     void on_draw(rt::Canvas& c) override;
     void on_draw_gui(rt::Canvas& c) override;

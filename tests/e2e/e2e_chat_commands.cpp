@@ -8,6 +8,8 @@
 #include "game/players/obj_server.h"
 #include "game/players/on_command.h"
 #include "service/orb_p2p.h"
+#include "service/orb_stores.h"
+#include "service/orb_time.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,34 @@ TEST(E2ECommands, AccessIsGivenByTheOwnerAndCountsOnEveryClient) {
     w.a.type("/access beatrix");
     ASSERT_TRUE(w.run([&] { return w.b.world()->admin == 0; }));
     EXPECT_TRUE(w.b.has_line("Your access to the lock was removed!"));
+}
+
+TEST(E2ECommands, BanAndReportWriteTheGameStore) {
+    Planet w;
+    ASSERT_TRUE(w.ready());
+    // A second report replaces the first; every other client's copy of the store shows it.
+    w.a.type("/reportbug the door is stuck");
+    w.a.type("/reportbug x");
+    EXPECT_EQ(w.a.lines().front(), "`5 You have reported the following bug, `4/reportbug x");
+    ASSERT_TRUE(w.run([&] {
+        return service::orb_ini_game_read(w.b.o(), rt::Value("Reports"), rt::Value("adaline")).to_string() == "/reportbug x";
+    }));
+
+    // Without rights, /ban is no command; the moderator's bans for days and tells everyone.
+    w.c.type("/ban beatrix 3");
+    EXPECT_EQ(w.c.lines().front(), std::string(game::unknown_command_text()));
+    const double now = service::orb_time(w.m.o());
+    w.m.type("/ban cidney 2");
+    const std::string told = "Player `2cidney`1 was `4banned `1for `2" + std::string("2") + " `1days for breaking the game rules!";
+    ASSERT_TRUE(w.run([&] { return w.a.has_line(told) && w.b.has_line(told); }));
+    ASSERT_TRUE(w.run([&] {
+        return service::orb_ini_game_exists(w.a.o(), rt::Value("qk5m3tzv9pbxn4c"), rt::Value("cidney")) == 1;
+    }));
+    const double until = service::orb_ini_game_read(w.a.o(), rt::Value("qk5m3tzv9pbxn4c"), rt::Value("cidney")).to_number();
+    EXPECT_NEAR(until, now + 2 * 86400, 60);
+    // The service's own ban (for the days, in seconds) takes cidney off the planet.
+    ASSERT_TRUE(w.run([&] { return !w.a.o().__player.contains(w.c.id()); })) << "cidney was kicked";
+    EXPECT_FALSE(service::orb_ini_game_exists(w.a.o(), rt::Value("qk5m3tzv9pbxn4c"), rt::Value("beatrix")));
 }
 
 } // namespace

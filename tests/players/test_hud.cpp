@@ -160,6 +160,20 @@ TEST(Hud, ChatButtonArmsTheChatPanelAndButtonsActOnlyInThePlayRoom) {
     EXPECT_EQ(g.game.instance_number(g.game.kinds.find("obj_options")), 0);
 }
 
+TEST(Hud, LeavingThePlayRoomTakesTheOnScreenKeysAlong) {
+    PlayGame g(floor_room(), false, true);
+    add_gui(g);
+    g.frame();
+    const size_t with_hud = g.game.input.virtual_keys().size();
+    EXPECT_GE(with_hud, 4u);
+    g.game.room_goto(g.test_room);
+    g.frame(2);
+    EXPECT_EQ(g.game.input.virtual_keys().size(), with_hud - 4);
+    g.game.room_goto(g.ctx->rm_play);
+    g.frame(2);
+    EXPECT_EQ(g.game.input.virtual_keys().size(), with_hud) << "a new HUD, the same four keys, not eight";
+}
+
 TEST(Hud, PanMovesTheViewAgainstTheDragWithinTheRoom) {
     PlayGame g(floor_room());
     rt::View& v = g.game.views[0];
