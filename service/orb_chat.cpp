@@ -334,6 +334,8 @@ void orb_chat_draw(Orb& o) {
     if (open <= 0) o.__chat_directclose = 0;
 
     const double base_alpha = 1 / (1 + open);
+    // Only a highlight on the newest line dims the older ones to the background's opacity.
+    const double older_alpha = o.__chat_highl > 0 ? o.__chat_bgalpha / (1 + open) : base_alpha;
     for (size_t k = o.__chattext.size(); k-- > 0 && y > b.y1;) {
         const std::string text = XRelay_chat_escape(o.__chattext[k]);
         const std::string& name = o.__chatsendername[k];
@@ -347,7 +349,7 @@ void orb_chat_draw(Orb& o) {
             y += m.string_height(font, text + "xXgYg", -1, box_w) * (1 - yscale);
         }
         const bool newest = k + 1 == o.__chattext.size();
-        c->set_alpha(newest ? base_alpha : o.__chat_bgalpha / (1 + open));
+        c->set_alpha(newest ? base_alpha : older_alpha);
         draw_line(o, *c, b.x1 + 5, std::max(y, b.y1), name, o.__chatsender[k], text, box_w, yscale, o.__chatcol[k]);
         if (newest && o.__chat_highl > 0) {
             c->set_color(rt::c_white);

@@ -74,7 +74,9 @@ struct OrbDataState {
     std::map<uint32_t, OrbSessionEntry> __session;
     std::vector<uint32_t> __sessionList;
     int __session_id = 0;
-    std::map<uint32_t, OrbRecord> __friend;
+    std::map<uint32_t, OrbRecord> __friend;   // "name", "user_id", "online"
+    // The service's answer to the last friend request; -1 until one arrives.
+    double _friend_request_result = -1;
     std::vector<uint32_t> __friend_idmap;
     std::map<std::string, OrbRecord, std::less<>> __achievement;
     std::vector<std::string> __achievement_idmap;

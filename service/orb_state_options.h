@@ -59,8 +59,9 @@ struct OrbOptionsState {
 };
 
 struct OrbChatState {
-    int __chat = 0, __chat_typing = 0, __chat_teamonly = 0, __chat_directclose = 0, __chat_small = 0,
-        __chat_highl = 0;
+    int __chat = 0, __chat_typing = 0, __chat_teamonly = 0, __chat_directclose = 0, __chat_small = 0;
+    // The highlight falls from 1 to 0 by a fraction each frame, so it is no whole number.
+    double __chat_highl = 0;
     double __chat_openani = 0;
     int __chat_font = -1;
     int __chat_bind = 2;

@@ -8,6 +8,7 @@
 #include "service/orb_sync.h"
 
 #include "runtime/game.h"
+#include "runtime/platform.h"
 #include "service/orb_actions.h"
 #include "service/orb_errors.h"
 #include "service/orb_interpolation.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <unordered_map>
 
 namespace service {
 
@@ -185,7 +188,7 @@ void orb_instance_sync(Orb& o, const rt::Value& instance, const rt::Value& mode,
     for (const std::string& name : names) {
         // A name the instance does not know as a property goes as its own variable of
         // that name when it has one, and not at all otherwise.
-        std::optional<rt::Value> v = XRelay_variable_local_get(*inst, name);
+        std::optional<rt::Value> v = XRelay_variable_local_get(o, *inst, name);
         if (!v && inst->has(name)) v = inst->get(name);
         if (v) orb_instance_sync_var_add(o, rt::Value(name), *v, 0.01);
     }
@@ -406,7 +409,110 @@ void XRelay_variable_local_set(rt::Instance& inst, std::string_view name, const 
     else if (name == "timeline_index" || name == "timeline_position" || name == "timeline_speed") inst.set(name, value);
 }
 
-std::optional<rt::Value> XRelay_variable_local_get(const rt::Instance& inst, std::string_view name) {
+namespace {
+using ReadOnly = rt::Value (*)(const Orb&, const rt::Instance&);
+
+int mouse_button_held(const rt::Input& in) {
+    if (in.mouse_check_button(rt::MouseButton::left)) return 1;
+    if (in.mouse_check_button(rt::MouseButton::right)) return 2;
+    if (in.mouse_check_button(rt::MouseButton::middle)) return 3;
+    return 0;
+}
+double bbox_side(const rt::Instance& i, int side) {
+    double b[4] = {i.x, i.y, i.x, i.y};
+    i.bbox(b[0], b[1], b[2], b[3]);
+    return b[side];
+}
+std::string program_directory() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string() + "/";
+}
+
+// Values a sync may read but never set: the instance's sprite and mask, and the game's
+// state as this runtime keeps it. The runtime has no score, lives, health, error state,
+// cursor sprite or background layers, so those read as a runtime's start values.
+const std::unordered_map<std::string_view, ReadOnly>& read_only_values() {
+    static const std::unordered_map<std::string_view, ReadOnly> table = {
+        {"sprite_width", [](const Orb& o, const rt::Instance& i) -> rt::Value {
+             const rt::SpriteInfo* s = o.game.sprites.get(i.sprite_index);
+             return s ? s->width * i.image_xscale : 0.0;
+         }},
+        {"sprite_height", [](const Orb& o, const rt::Instance& i) -> rt::Value {
+             const rt::SpriteInfo* s = o.game.sprites.get(i.sprite_index);
+             return s ? s->height * i.image_yscale : 0.0;
+         }},
+        {"sprite_xoffset", [](const Orb& o, const rt::Instance& i) -> rt::Value {
+             const rt::SpriteInfo* s = o.game.sprites.get(i.sprite_index);
+             return s ? s->xorigin * i.image_xscale : 0.0;
+         }},
+        {"sprite_yoffset", [](const Orb& o, const rt::Instance& i) -> rt::Value {
+             const rt::SpriteInfo* s = o.game.sprites.get(i.sprite_index);
+             return s ? s->yorigin * i.image_yscale : 0.0;
+         }},
+        {"image_number", [](const Orb& o, const rt::Instance& i) -> rt::Value {
+             return static_cast<double>(std::max(0, o.game.sprites.frame_count(i.sprite_index)));
+         }},
+        {"bbox_left", [](const Orb&, const rt::Instance& i) -> rt::Value { return bbox_side(i, 0); }},
+        {"bbox_top", [](const Orb&, const rt::Instance& i) -> rt::Value { return bbox_side(i, 1); }},
+        {"bbox_right", [](const Orb&, const rt::Instance& i) -> rt::Value { return bbox_side(i, 2); }},
+        {"bbox_bottom", [](const Orb&, const rt::Instance& i) -> rt::Value { return bbox_side(i, 3); }},
+        {"room", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.room()); }},
+        {"room_width", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.room_width()); }},
+        {"room_height", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.room_height()); }},
+        {"room_caption", [](const Orb& o, const rt::Instance&) -> rt::Value {
+             const rt::RoomInfo* r = o.game.rooms.get(o.game.room());
+             return r ? r->name : std::string();
+         }},
+        {"room_persistent", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"room_first", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.rooms.first()); }},
+        {"room_last", [](const Orb& o, const rt::Instance&) -> rt::Value {
+             int last = o.game.rooms.first();
+             for (int r = last; r != -1; r = o.game.rooms.next(r)) last = r;
+             return static_cast<double>(last);
+         }},
+        {"score", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"lives", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
+        {"health", [](const Orb&, const rt::Instance&) -> rt::Value { return 100.0; }},
+        {"show_score", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"show_lives", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"show_health", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"caption_score", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string("Score: "); }},
+        {"caption_lives", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string("Lives: "); }},
+        {"caption_health", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string("Health: "); }},
+        {"event_object", [](const Orb&, const rt::Instance& i) -> rt::Value { return static_cast<double>(i.kind); }},
+        {"error_occurred", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"error_last", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string(); }},
+        {"keyboard_key", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.input.keyboard_key); }},
+        {"keyboard_lastkey", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.input.keyboard_lastkey); }},
+        {"keyboard_lastchar", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.input.keyboard_lastchar; }},
+        {"keyboard_string", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.input.keyboard_string; }},
+        {"mouse_x", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.input.mouse_x; }},
+        {"mouse_y", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.input.mouse_y; }},
+        {"mouse_button", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(mouse_button_held(o.game.input)); }},
+        {"cursor_sprite", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
+        {"background_color", [](const Orb& o, const rt::Instance&) -> rt::Value { return rt::color_to_number(o.game.background_colour); }},
+        {"background_showcolor", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.background_showcolour ? 1.0 : 0.0; }},
+        {"view_enabled", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].enabled ? 1.0 : 0.0; }},
+        {"view_current", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.view_current()); }},
+        {"view_xview", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].x; }},
+        {"view_yview", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].y; }},
+        {"view_wview", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].w; }},
+        {"view_hview", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].h; }},
+        {"view_wport", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].port_w; }},
+        {"view_hport", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].port_h; }},
+        {"working_directory", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.platform().save_dir; }},
+        {"temp_directory", [](const Orb&, const rt::Instance&) -> rt::Value { return rt::default_temp_dir(); }},
+        {"program_directory", [](const Orb&, const rt::Instance&) -> rt::Value { return program_directory(); }},
+        {"game_id", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.config.game_id; }},
+        {"secure_mode", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"async_load", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
+    };
+    return table;
+}
+} // namespace
+
+std::optional<rt::Value> XRelay_variable_local_get(const Orb& o, const rt::Instance& inst, std::string_view name) {
     if (name == "x") return inst.x;
     if (name == "y") return inst.y;
     if (name == "visible") return inst.visible ? 1.0 : 0.0;
@@ -421,9 +527,8 @@ std::optional<rt::Value> XRelay_variable_local_get(const rt::Instance& inst, std
     if (name == "image_blend") return rt::color_to_number(inst.image_blend);
     if (name == "timeline_index" || name == "timeline_position" || name == "timeline_speed")
         return inst.has(name) ? inst.get(name) : rt::Value(name == "timeline_index" ? -1.0 : 0.0);
-    if (name == "room" && inst.game) return static_cast<double>(inst.game->room());
-    if (name == "room_width" && inst.game) return static_cast<double>(inst.game->room_width());
-    if (name == "room_height" && inst.game) return static_cast<double>(inst.game->room_height());
+    const auto& table = read_only_values();
+    if (auto it = table.find(name); it != table.end()) return it->second(o, inst);
     return std::nullopt;
 }
 

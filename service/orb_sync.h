@@ -66,9 +66,11 @@ int XRelay_instance_isfull(const Orb& o, int i);
 int XRelay_instance_varN(Orb& o, int64_t sync_id);
 std::string XRelay_instance_get_varname(Orb& o, int64_t sync_id, int i);
 
-// The like-named property of an instance, for the fifteen names a sync applies.
+// The like-named property of an instance, for the fifteen names a sync applies; the
+// reader also answers read-only values of the sprite, the mask and the game (no value
+// for any other name).
 void XRelay_variable_local_set(rt::Instance& inst, std::string_view name, const rt::Value& value);
-std::optional<rt::Value> XRelay_variable_local_get(const rt::Instance& inst, std::string_view name);
+std::optional<rt::Value> XRelay_variable_local_get(const Orb& o, const rt::Instance& inst, std::string_view name);
 
 // The room a step publishes: the room slot's answer when it is set, else the game's.
 int XRelay_current_room(Orb& o);

@@ -101,6 +101,7 @@ void friend_def(Orb& o, wire::Reader& r, uint8_t, int) {
     if (!r.ok() || o.__friend.contains(id)) return;
     OrbRecord rec;
     rec["name"] = std::move(name);
+    rec["user_id"] = static_cast<double>(id);
     rec["online"] = 0.0;
     o.__friend[id] = std::move(rec);
     o.__friend_idmap.push_back(id);
@@ -133,7 +134,9 @@ void statistic_value(Orb& o, wire::Reader& r, uint8_t, int) {
 
 void friend_request(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint8_t result = r.u8();
-    if (r.ok()) XAction1(o, action_friend_request_result, static_cast<double>(result), static_cast<double>(result));
+    if (!r.ok()) return;
+    o._friend_request_result = result;
+    XAction1(o, action_friend_request_result, static_cast<double>(result), static_cast<double>(result));
 }
 
 void bdb_open(Orb& o, wire::Reader& r, uint8_t, int) {

@@ -2,7 +2,8 @@
 // catalogue), in MB/s and messages/s, against memcpy of the same bytes on the same
 // machine. The stream is handed to the receive buffer in one piece per round and
 // parsed by the protocol step's parse; the queued actions are dropped between rounds,
-// so the dispatch is not measured.
+// so the dispatch is not measured. Beside it, the cost of framing alone: peek_frame over
+// the same bytes with no handler, the floor any parse stands on (goal: within 6x).
 #include "service/orb_errors.h"
 #include "service/xrelay_dispatch.h"
 #include "tests/service/orb_fixture.h"
@@ -54,6 +55,22 @@ int main() {
         return 1;
     }
 
+    // Framing alone: the same rounds walked frame by frame, nothing handled.
+    size_t framed = 0;
+    const int frame_rounds = rounds * 10;
+    t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frame_rounds; ++i) {
+        for (size_t pos = 0; pos < round.size();) {
+            wire::FrameView fv;
+            if (wire::peek_frame(std::span(round).subspan(pos), 1u << 21, fv) != wire::FrameStatus::complete) break;
+            pos += fv.total;
+            ++framed;
+        }
+    }
+    const double frame_s = seconds_since(t0) / 10;
+    volatile size_t framed_sink = framed;
+    (void)framed_sink;
+
     std::vector<uint8_t> dst(round.size());
     volatile uint8_t sink = 0;
     const int copy_rounds = rounds * 50;
@@ -69,6 +86,9 @@ int main() {
     std::printf("bench_client_parse: %zu-byte rounds of %zu messages (%zu kinds of frame), %d rounds\n", round.size(),
                 frames_in_one * copies, frames_in_one, rounds);
     std::printf("  parse : %8.1f MB/s  %10.0f messages/s\n", mb / parse_s, messages / parse_s);
+    std::printf("  framing alone: %6.1f ns a message\n", frame_s * 1e9 / messages);
+    std::printf("  full parse   : %6.1f ns a message (%.1fx framing alone)\n", parse_s * 1e9 / messages,
+                parse_s / frame_s);
     std::printf("  memcpy: %8.1f MB/s\n", mb / copy_s);
     std::printf("  parse / memcpy speed ratio: 1 : %.0f\n", (mb / copy_s) / (mb / parse_s));
     return 0;

@@ -50,4 +50,18 @@ void safe_ini_player_delete(PlayerStore& store, std::string_view section, std::s
     store.orb_ini_player_delete(safe_ini_section(section), key);
 }
 
+std::string string_crypt(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t end = text.size();
+    while (end > 0) {
+        // Back to the first byte of the character that ends at `end` (skip continuation bytes).
+        size_t begin = end - 1;
+        while (begin > 0 && end - begin < 4 && (static_cast<unsigned char>(text[begin]) & 0xC0) == 0x80) --begin;
+        out.append(text.substr(begin, end - begin));
+        end = begin;
+    }
+    return out;
+}
+
 } // namespace game

@@ -30,5 +30,8 @@ std::string safe_ini_player_read_string(const PlayerStore& store, std::string_vi
 bool safe_ini_player_exists(const PlayerStore& store, std::string_view section, std::string_view key);
 // Deletes the plain entry and its shadow copy.
 void safe_ini_player_delete(PlayerStore& store, std::string_view section, std::string_view key);
+// The text reversed, character by character (a UTF-8 character keeps its bytes in order,
+// so the result is still valid text).
+std::string string_crypt(std::string_view text);
 
 } // namespace game

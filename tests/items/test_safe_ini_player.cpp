@@ -110,3 +110,18 @@ TEST(SafeIniPlayer, ASectionAlreadyPrefixedReadsItsPlainEntryWithThePrefix) {
 }
 
 } // namespace
+
+TEST(SafeIniPlayer, StringCryptReversesCharactersNotBytes) {
+    const struct { const char* text; const char* reversed; } rows[] = {
+        {"", ""},
+        {"a", "a"},
+        {"gems:12", "21:smeg"},
+        {"h\xC3\xA9llo", "oll\xC3\xA9h"},            // a two-byte character keeps its bytes
+        {"\xE2\x82\xAC" "1", "1\xE2\x82\xAC"},     // three bytes
+        {"x\xF0\x9F\x99\x82y", "y\xF0\x9F\x99\x82x"},  // four bytes
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(game::string_crypt(r.text), r.reversed) << r.text;
+        EXPECT_EQ(game::string_crypt(game::string_crypt(r.text)), r.text) << "twice gives the text back";
+    }
+}

@@ -450,3 +450,23 @@ TEST(ClientSocial, ADefinitionRepeatedKeepsItsFirstRecord) {
 }
 
 } // namespace
+
+TEST(ClientSocial, FriendRecordsCarryTheirUserIdAndTheRequestResultIsKept) {
+    Connected f;
+    auto& o = f.o();
+    EXPECT_EQ(o._friend_request_result, -1) << "none yet";
+    wire::Writer friend_body;
+    friend_body.u32(4000000001u);
+    friend_body.string("TL_Bea");
+    wire::Writer result_body;
+    result_body.u8(3);
+    std::vector<uint8_t> bytes = orbtest::frame(wire::msg_friend, friend_body);
+    orbtest::append(bytes, orbtest::frame(wire::msg_friend_request, result_body));
+    f.receive(bytes);
+    f.step();
+    ASSERT_EQ(o.__friend.size(), 1u);
+    const service::OrbRecord& rec = o.__friend.at(4000000001u);
+    EXPECT_EQ(rec.at("user_id").to_number(), 4000000001.0) << "the whole u32, not cut";
+    EXPECT_EQ(rec.at("name").to_string(), "TL_Bea");
+    EXPECT_EQ(o._friend_request_result, 3);
+}

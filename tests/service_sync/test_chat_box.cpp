@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace orbtest;
 using namespace service;
 
@@ -209,3 +211,31 @@ TEST(ChatBox, AFloodOfLinesKeepsTheLogBounded) {
 }
 
 } // namespace
+
+TEST(ChatBox, OlderLinesFadeToTheBackgroundOnlyUnderAHighlight) {
+    struct Row {
+        double highlight;
+        double older_alpha;   // of the line below the newest, with the box closed (opening 0)
+    };
+    const Row rows[] = {{0, 1}, {0.5, 0.6}, {1, 0.6}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE("highlight " + rt::format_number(r.highlight));
+        ChatFixture f;
+        Orb& o = *f.orb;
+        rt::RecordingCanvas canvas;
+        f.game.set_canvas(&canvas);
+        XRelay_chat_log_add(o, 0, "older", 0, chat_sender_server, "");
+        XRelay_chat_log_add(o, 0, "newest", 0, chat_sender_server, "");
+        orb_chat_toggle(o, 1.0);
+        orb_chat_bind_pos(o, 0.0, 0.0, 400.0, 200.0);
+        o.__chat_highl = r.highlight;
+        orb_chat_draw(o);
+        EXPECT_DOUBLE_EQ(o.__chat_highl, std::max(0.0, r.highlight - 3.0 / 30)) << "the highlight fades by frames";
+        std::map<std::string, double> alpha;
+        for (const rt::DrawCall* call : canvas.of(rt::DrawCall::Op::text)) alpha[call->text] = call->alpha;
+        ASSERT_TRUE(alpha.contains("older") && alpha.contains("newest"));
+        EXPECT_DOUBLE_EQ(alpha["newest"], 1);
+        EXPECT_DOUBLE_EQ(alpha["older"], r.older_alpha);
+        f.game.set_canvas(nullptr);
+    }
+}

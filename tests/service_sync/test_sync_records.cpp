@@ -325,3 +325,50 @@ TEST(SyncRecords, PeersCreateOnlySyncableKindsAndCannotTakeOverALiveSyncId) {
 }
 
 } // namespace
+
+TEST(SyncRecords, LocalReadsAnswerTheFifteenAndTheReadOnlyValues) {
+    SyncFixture f;
+    rt::SpriteInfo spr;
+    spr.name = "spr_thing";
+    spr.width = 20;
+    spr.height = 10;
+    spr.xorigin = 4;
+    spr.yorigin = 2;
+    spr.frames = 3;
+    const rt::SpriteId sprite = f.game.sprites.add(spr);
+    obj_thing* t = f.make(100, 50);
+    t->sprite_index = sprite;
+    t->image_xscale = 2;
+    f.game.views[0].x = 64;
+    f.orb->config.game_id = 77;
+    f.game.input.keyboard_string = "typed";
+    struct Row {
+        const char* name;
+        rt::Value want;
+    };
+    const Row rows[] = {
+        {"x", 100.0},
+        {"image_xscale", 2.0},
+        {"sprite_width", 40.0},     // scaled like the instance
+        {"sprite_height", 10.0},
+        {"sprite_xoffset", 8.0},
+        {"image_number", 3.0},
+        {"room", static_cast<double>(f.game.room())},
+        {"room_first", static_cast<double>(f.game.rooms.first())},
+        {"room_last", static_cast<double>(f.game.rooms.find("rm_other"))},
+        {"room_caption", std::string("rm_test")},
+        {"view_xview", 64.0},
+        {"keyboard_string", std::string("typed")},
+        {"game_id", 77.0},
+        {"lives", -1.0},
+    };
+    for (const Row& r : rows) {
+        const std::optional<rt::Value> v = XRelay_variable_local_get(*f.orb, *t, r.name);
+        ASSERT_TRUE(v.has_value()) << r.name;
+        EXPECT_EQ(v->to_string(), r.want.to_string()) << r.name;
+    }
+    EXPECT_FALSE(XRelay_variable_local_get(*f.orb, *t, "no_such_value").has_value());
+    // Read-only: a sync that carries one never sets it on a copy.
+    XRelay_variable_local_set(*t, "sprite_width", 5.0);
+    EXPECT_EQ(XRelay_variable_local_get(*f.orb, *t, "sprite_width")->to_number(), 40);
+}
