@@ -85,6 +85,21 @@ SpriteId SpriteTable::add(SpriteInfo info, SpriteId index) {
     return index;
 }
 
+SpriteId SpriteTable::add_painted(std::string_view name, int width, int height, int frames,
+                                  std::function<void(Pixmap&, int frame)> painter, int xorigin, int yorigin,
+                                  SpriteId index) {
+    if (const SpriteId have = find(name); have >= 0) return have;
+    SpriteInfo s;
+    s.name = std::string(name);
+    s.width = width;
+    s.height = height;
+    s.frames = frames;
+    s.xorigin = xorigin;
+    s.yorigin = yorigin;
+    s.painter = std::move(painter);
+    return add(std::move(s), index);
+}
+
 const SpriteInfo* SpriteTable::get(SpriteId s) const {
     if (s < 0 || static_cast<size_t>(s) >= sprites_.size() || !sprites_[static_cast<size_t>(s)]) return nullptr;
     return &sprites_[static_cast<size_t>(s)]->info;

@@ -78,6 +78,11 @@ public:
     SpriteId add(SpriteInfo info, SpriteId index = -1);
     // Replaces a sprite at run time; canvases notice by its version and repaint.
     void replace(SpriteId index, SpriteInfo info) { add(std::move(info), index); }
+    // Adds a code-painted sprite once: a name already in the table keeps its sprite, since
+    // every art module registers its sprites on each game start. Returns the sprite's index.
+    SpriteId add_painted(std::string_view name, int width, int height, int frames,
+                         std::function<void(Pixmap&, int frame)> painter, int xorigin = 0, int yorigin = 0,
+                         SpriteId index = -1);
     bool exists(SpriteId s) const { return get(s) != nullptr; }
     const SpriteInfo* get(SpriteId s) const;
     SpriteId find(std::string_view name) const;   // -1 when unknown

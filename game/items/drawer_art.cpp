@@ -62,16 +62,7 @@ void paint_handle(rt::Pixmap& p, int frame) {
 
 rt::SpriteId add_once(rt::SpriteTable& t, const char* name, int w, int h, int ox, int oy, int frames,
                       void (*painter)(rt::Pixmap&, int)) {
-    if (const rt::SpriteId have = t.find(name); have >= 0) return have;
-    rt::SpriteInfo s;
-    s.name = name;
-    s.width = w;
-    s.height = h;
-    s.xorigin = ox;
-    s.yorigin = oy;
-    s.frames = frames;
-    s.painter = painter;
-    return t.add(std::move(s));
+    return t.add_painted(name, w, h, frames, painter, ox, oy);
 }
 
 } // namespace

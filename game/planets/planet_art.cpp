@@ -23,14 +23,7 @@ constexpr int cell = 32;
 
 void add(rt::SpriteTable& t, const std::string& name, int w, int h, int frames,
          std::function<void(rt::Pixmap&, int)> painter) {
-    if (t.find(name) >= 0) return;
-    rt::SpriteInfo s;
-    s.name = name;
-    s.width = w;
-    s.height = h;
-    s.frames = frames;
-    s.painter = std::move(painter);
-    t.add(std::move(s));
+    t.add_painted(name, w, h, frames, std::move(painter));
 }
 
 // The icon's block square spans units 6 to 58 of its 64-unit design grid; the tile takes

@@ -32,16 +32,7 @@ constexpr rt::Color white = rt::c_white;
 
 void add(rt::SpriteTable& t, rt::SpriteId index, const char* name, int w, int h, int frames,
          std::function<void(rt::Pixmap&, int)> painter, int xorigin = 0, int yorigin = 0) {
-    if (t.find(name) >= 0) return;
-    rt::SpriteInfo s;
-    s.name = name;
-    s.width = w;
-    s.height = h;
-    s.frames = frames;
-    s.xorigin = xorigin;
-    s.yorigin = yorigin;
-    s.painter = std::move(painter);
-    t.add(std::move(s), index);
+    t.add_painted(name, w, h, frames, std::move(painter), xorigin, yorigin, index);
 }
 
 // A small fast generator, so the star field is the same on every machine.

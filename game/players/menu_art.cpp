@@ -16,14 +16,7 @@ using paint::Ink;
 using rt::make_color_rgb;
 
 void add(rt::SpriteTable& t, const char* name, int w, int h, int frames, std::function<void(rt::Pixmap&, int)> painter) {
-    if (t.find(name) >= 0) return;
-    rt::SpriteInfo s;
-    s.name = name;
-    s.width = w;
-    s.height = h;
-    s.frames = frames;
-    s.painter = std::move(painter);
-    t.add(std::move(s));
+    t.add_painted(name, w, h, frames, std::move(painter));
 }
 
 void card(rt::Pixmap& p, double x, double y, double w, double h) {

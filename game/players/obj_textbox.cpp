@@ -65,7 +65,8 @@ std::string obj_textbox_planet::filter(const std::string& s) const { return text
 std::string save_ini_path(rt::Game& g) {
     std::string dir = g.platform().save_dir;
     if (dir.empty()) dir = ".";
-    return dir + "/save.ini";
+    dir += "/save.ini";   // appended in place: GCC 12 warns falsely (-Wrestrict) on `dir + "..."` here
+    return dir;
 }
 
 std::string textbox_text(const rt::Game& g, std::string_view kind_name) {

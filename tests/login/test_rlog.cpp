@@ -74,11 +74,14 @@ private:
                 if (n <= 0) break;
                 req.append(buf, static_cast<size_t>(n));
             }
+            // Kept before the answer goes out: the client may look as soon as it has its answer.
+            {
+                std::lock_guard<std::mutex> l(mu_);
+                requests_.push_back(req);
+            }
             const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
             (void)!::send(c, reply, sizeof reply - 1, MSG_NOSIGNAL);
             ::close(c);
-            std::lock_guard<std::mutex> l(mu_);
-            requests_.push_back(req);
         }
     }
     int fd_ = -1;
