@@ -2,11 +2,16 @@
 // The tile base, the group kinds and the registration of every tile kind (see obj_tile.h).
 #include "game/planets/obj_tile.h"
 
+#include "game/planets/crack_art.h"
+#include "game/planets/obj_gem.h"
 #include "game/planets/planet_art.h"
 #include "game/planets/planet_context.h"
+#include "game/planets/tile_break.h"
 #include "game/planets/tile_code.h"
 #include "runtime/game.h"
+#include "runtime/platform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -46,22 +51,71 @@ TileGroup tile_group(const TileKind& kind) {
 PlanetContext& obj_tile::planet() const { return planets(*game); }
 
 void obj_tile::on_create() {
-    x = std::round(x / 32.0) * 32.0;
-    y = std::round(y / 32.0) * 32.0;
+    // The bedrock keeps the position it was made at.
+    if (!tile || tile->breakable || !tile->code.empty()) {
+        x = std::round(x / 32.0) * 32.0;
+        y = std::round(y / 32.0) * 32.0;
+    }
     break_progress = 0;
     broken = 0;
     code = tile ? tile_code_at_cell(*tile, static_cast<int>(x), static_cast<int>(y)) : std::string();
 }
 
-void obj_tile::on_draw(rt::Canvas& c) {
-    if (!code.empty()) {
-        PlanetContext& p = planet();
-        if (code == p.globals.destroy || p.destroy_pending.contains(code)) {
-            game->instance_destroy(id);
-            return;
-        }
+void obj_tile::on_draw(rt::Canvas& c) { draw_tile(c); }
+
+void obj_tile::on_end_step() { remove_if_pending(); }
+
+void obj_tile::draw_tile(rt::Canvas& c, int frame) {
+    c.draw_sprite_ext(sprite_index, frame, x, y, 1, 1, 0, image_blend, image_alpha);
+    if (break_progress > 0) {
+        const int stage = std::clamp(static_cast<int>(break_progress), 0, crack_stages - 1);
+        c.draw_sprite(game->sprites.find("spr_break"), stage, x, y);
     }
-    c.draw_sprite_ext(sprite_index, 0, x, y, 1, 1, 0, image_blend, image_alpha);
+}
+
+bool obj_tile::remove_if_pending() {
+    if (code.empty()) return false;
+    PlanetContext& p = planet();
+    if (p.destroy_pending.empty() && p.globals.destroy.empty()) return false;
+    if (code != p.globals.destroy && !p.destroy_pending.contains(code)) return false;
+    // Of two tiles that share a code (kinds of both layers with one prefix), a removal
+    // takes the front one only: that is the one a player can break (see tile_code_front).
+    if (!tile_code_front(*this)) return false;
+    p.destroy_pending.erase(code);
+    if (p.globals.destroy == code) p.globals.destroy.clear();
+    gems = tile ? tile->gem_max : 0;
+    gems_scatter(*game, x, y, gems);
+    game->instance_destroy(id);
+    return true;
+}
+
+bool tile_in_front(const obj_tile& a, const obj_tile& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.id > b.id;
+}
+
+bool tile_code_front(const obj_tile& t) {
+    bool front = true;
+    t.game->with(planets(*t.game).kinds.par_building, [&](rt::Instance& i) {
+        const auto* other = dynamic_cast<const obj_tile*>(&i);
+        if (other && other != &t && other->alive() && other->code == t.code && tile_in_front(*other, t)) front = false;
+    });
+    return front;
+}
+
+void obj_tile::on_alarm(int index) {
+    if (index != 0) return;
+    break_progress = 0;
+    broken = 0;
+}
+
+int obj_tile::break_rewards(const RuleDraw& draw) {
+    if (!tile || tile->ripe_only || tile->rewards.total() == 0) return 0;
+    const RewardOdds& odds = tile->rewards;
+    // A fixed count draws nothing.
+    if (odds.total() == odds.zero) return 0;
+    if (odds.total() == odds.one) return 1;
+    if (odds.total() == odds.two) return 2;
+    return reward_count(odds, draw(0, odds.total() - 1));
 }
 
 bool obj_tile::get_own(std::string_view key, rt::Value& out) const {

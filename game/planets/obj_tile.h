@@ -13,6 +13,7 @@
 #pragma once
 
 #include "game/planets/tile_kinds.h"
+#include "game/planets/tile_rules.h"
 #include "runtime/instance.h"
 
 #include <functional>
@@ -32,8 +33,19 @@ public:
     // Snaps to the grid, sets the tile code, the image and the collision shape. Derived
     // kinds call it first.
     void on_create() override;
-    // Draws the image; removes the tile when its code is the pending destroy code.
+    // Draws the image and, while it has progress, the crack of its stage.
     void on_draw(rt::Canvas& c) override;
+    // Removes the tile (scattering its gems) when its code is pending removal. In the end
+    // step rather than the drawing, so a client that draws nothing removes it too.
+    void on_end_step() final;
+    // Alarm 0, the reset timer: 360 frames after the last hit progress and broken return to 0.
+    void on_alarm(int index) override;
+
+    // The rewards of one completed break: one draw by the kind's odds; a seed's kind
+    // gives none here (its own class decides when it is ripe).
+    virtual int break_rewards(const RuleDraw& draw);
+    // Whether the held button reaches this tile at all for the local player.
+    virtual bool takes_hold() const { return true; }
 
     const TileKind* tile = nullptr;   // never null once created
     std::string code;                 // the tile code, "" for kinds without one
@@ -44,6 +56,10 @@ public:
 
 protected:
     PlanetContext& planet() const;
+    // The image and the crack overlay, as every tile draws them.
+    void draw_tile(rt::Canvas& c, int frame = 0);
+    // Removes the tile when its code is pending removal; true when it went.
+    bool remove_if_pending();
     bool get_own(std::string_view key, rt::Value& out) const override;
     bool set_own(std::string_view key, const rt::Value& v) override;
 };
@@ -59,7 +75,16 @@ bool set_tile_class(rt::Game& g, std::string_view kind_name, std::function<std::
 rt::KindIndex tile_kind_index(const PlanetContext& ctx, const TileKind& kind);
 const TileKind* tile_kind_of(const PlanetContext& ctx, rt::KindIndex kind);
 
-// Every tile carrying the code removes itself at its next draw (within 3 frames).
+// Whether `a` is drawn in front of `b`: the lower depth (blocks before walls), and of
+// one depth the later tile.
+bool tile_in_front(const obj_tile& a, const obj_tile& b);
+// Whether no other tile with the same code stands in front of `t`. A tile code names
+// one tile of each prefix per cell, so a kind of the other layer that carries the same
+// prefix (a chest and a background, an ATM behind a block, a portal behind the spawn)
+// shares it; only the front one is broken, and a removal takes only the front one.
+bool tile_code_front(const obj_tile& t);
+
+// A removal: the front tile carrying the code removes itself at its next draw (within 3 frames).
 void tile_destroy_by_code(rt::Game& g, std::string_view code);
 // Drops the pending removals that have lapsed; the world runs it every step.
 void tile_destroy_expire(rt::Game& g);

@@ -10,6 +10,7 @@
 #include "game/planets/obj_tile.h"
 #include "game/planets/planet_context.h"
 #include "game/planets/planet_lifecycle.h"
+#include "game/planets/tile_rules.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
 #include "service/orb_others.h"
@@ -329,6 +330,7 @@ void obj_world::place(double px, double py) {
         game->with(k.bedrock_under_spawn, mark);
     }
     if (ctx.hooks.on_build) ctx.hooks.on_build(key);
+    else on_build(*game, key, platform_draw(*game));
     if (k.obj_placed != rt::kind_none) game->instance_create(cx, cy, k.obj_placed);
     alarm[0] = save_after_placement;
 }
@@ -345,6 +347,12 @@ bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& a
     if (!kind) return false;
     PlanetContext& ctx = planets(g);
     if (g.collision_point(*x + cell_size / 2.0, *y + cell_size / 2.0, ctx.kinds.par_block, false, nullptr)) return false;
+    if (kind->name == "obj_block_qq") {
+        // One spawn point on every client: the old spawn and its bedrock remove themselves.
+        const auto mark = [](rt::Instance& i) { i.set("dest", rt::Value(1.0)); };
+        g.with(ctx.kinds.spawn, mark);
+        g.with(ctx.kinds.bedrock_under_spawn, mark);
+    }
     if (!tile_create(g, *kind, *x, *y)) return false;
     if (g.platform().sound) g.platform().sound->play("snd_block_place");
     return true;

@@ -2,6 +2,7 @@
 // The planets' context registry and their registration with a game (see planet_context.h).
 #include "game/planets/planet_context.h"
 
+#include "game/planets/crack_art.h"
 #include "game/planets/item_stack.h"
 #include "game/planets/obj_background.h"
 #include "game/planets/obj_gem.h"
@@ -10,6 +11,7 @@
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_art.h"
 #include "game/planets/planet_lifecycle.h"
+#include "game/planets/tile_special.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +65,9 @@ PlanetContext& planets(rt::Game& g) { return *find_planets(g); }
 void register_planets(rt::Game& g, PlanetContext& ctx) {
     if (ctx.kinds.obj_world != rt::kind_none) return;
     register_planet_sprites(g.sprites);
+    register_crack_sprite(g.sprites);
     register_tile_kinds(g, ctx);
+    register_special_tiles(g);
     register_item_stacks(g);
     ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");
     ctx.kinds.obj_placed = register_obj_placed(g);

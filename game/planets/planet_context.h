@@ -46,6 +46,11 @@ struct PlanetHooks {
     std::function<void(const std::string& key)> on_build;
     // The local player's name as the game shows it (`username` of obj_player).
     std::function<std::string()> own_username;
+    // Whether a name is on a privileged list (the spawn block and its bedrock answer only
+    // those); empty: nobody is.
+    std::function<bool(const std::string& name)> is_privileged;
+    // A level-up's new level as text, for the game's level shadow copy.
+    std::function<void(const std::string& level)> level_copy;
     // The stored gem count changed (a gem picked up): the in-memory copies follow.
     std::function<void(double gems)> gems_changed;
 };

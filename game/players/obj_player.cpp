@@ -3,6 +3,7 @@
 #include "game/players/obj_player.h"
 
 #include "game/items/inventory_store.h"
+#include "game/planets/tile_break.h"
 #include "game/players/avatar_variables.h"
 #include "game/players/draw_character.h"
 #include "game/players/draw_helpers.h"
@@ -180,6 +181,18 @@ bool obj_player::set_own(std::string_view name, const rt::Value& v) {
 void obj_player::on_step() {
     GameContext& c = ctx();
     GameGlobals& g = c.globals;
+    // The held button breaks or edits the tile under it, as far as this player reaches.
+    const rt::Input& in = game->input;
+    if (in.mouse_check_button(rt::MouseButton::left)) {
+        TileHold h;
+        h.x = in.mouse_x;
+        h.y = in.mouse_y;
+        h.player_x = x;
+        h.player_y = y;
+        h.power = g.weapon_power;
+        h.pressed = in.mouse_check_button_pressed(rt::MouseButton::left);
+        tiles_hold(*game, h);
+    }
     // Only values that changed are sent: setting a variable to what it holds sends nothing.
     for (std::string_view name : avatar_variables) service::orb_self_set(c.orb, name, avatar_value(name));
     x += (target_x - x) * 0.3;

@@ -4,6 +4,7 @@
 
 #include "game/planets/planet_record.h"
 #include "game/players/game_context.h"
+#include "game/players/peer_names.h"
 #include "game/players/text_markup.h"
 #include "runtime/platform.h"
 #include "service/orb_others.h"
@@ -35,6 +36,14 @@ void bind_planet_hooks(GameContext& ctx) {
             const rt::Instance* p = first(*g, "obj_player");
             return p && p->has("username") ? p->get("username").to_string() : service::orb_self_name(c->orb);
         };
+    // A name on either privileged list of the settings, compared exactly.
+    if (!c->hooks.is_privileged)
+        c->hooks.is_privileged = [c](const std::string& name) {
+            return on_name_list(c->settings.privileged_moderators, name) || on_name_list(c->settings.privileged_owners, name);
+        };
+    if (!h.is_privileged)
+        h.is_privileged = [c](const std::string& name) { return c->hooks.is_privileged && c->hooks.is_privileged(name); };
+    if (!h.level_copy) h.level_copy = [c](const std::string& level) { c->globals.level = rt::base64_encode(level); };
     if (!h.gems_changed)
         h.gems_changed = [c, g](double gems) {
             const std::string text = rt::Value(gems).to_string();

@@ -80,9 +80,8 @@ TEST(E2EItems, ADropLeavesAStackThatTheOtherPlayersSee) {
     EXPECT_EQ(a.game.instance_number(a.game.kinds.find("obj_wall_qwd")), 1);
 
     // A's save stores it; a later visitor loads it with its count.
-    // Every client that creates the stack saves the planet with it; both finish saving.
-    ASSERT_TRUE(run_all({&a, &b}, [&] { return a.world()->alarm[0] < 0 && b.world()->alarm[0] < 0; }));
-    run_all({&a, &b}, [] { return false; }, 20);
+    // Every client that creates the stack saves the planet with it; all finish saving.
+    ASSERT_TRUE(e2e_planets::settle({&a, &b}));
     Player c(server.port(), "visitor");
     ASSERT_TRUE(c.log_in());
     ASSERT_TRUE(c.enter("market"));

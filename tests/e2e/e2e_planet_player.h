@@ -159,6 +159,14 @@ public:
         if (game::obj_world* w = world()) w->on_mouse_pressed(rt::MouseButton::left);
     }
 
+    // No save waiting: the save timer is off and no block is being opened or held open,
+    // so this client holds no block lock that another client's load would wait for.
+    bool saves_done() {
+        for (const auto& [id, b] : orb().__bdb_cache)
+            if (b.requested > 0 || b.opened) return false;
+        return !world() || world()->alarm[0] < 0;
+    }
+
     // Data-block writes (77) sent since the last call.
     std::vector<RecordingSockets::Frame> block_writes() {
         std::vector<RecordingSockets::Frame> out;
@@ -179,6 +187,19 @@ private:
 
 inline bool run_all(std::initializer_list<Player*> players, const std::function<bool()>& done, int max_frames = 3000) {
     return e2e_support::run_games_until(players, [](Player& p) -> rt::Game& { return p.game; }, done, max_frames);
+}
+
+// Runs the players until none of them has a save waiting or in flight, then a few frames
+// more so the closing writes and lock releases are sent.
+inline bool settle(std::initializer_list<Player*> players, int max_frames = 3000) {
+    const bool done = run_all(players, [players] {
+        for (Player* p : players)
+            if (!p->saves_done()) return false;
+        return true;
+    }, max_frames);
+    for (int i = 0; i < 10; ++i)
+        for (Player* p : players) p->frame();
+    return done;
 }
 
 } // namespace e2e_planets

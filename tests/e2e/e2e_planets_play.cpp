@@ -51,8 +51,7 @@ TEST(E2EPlanets, APlanetIsCreatedEnteredBuiltOnTogetherAndLoadedByAThird) {
     a.frames(1);
     ASSERT_TRUE(run_all({&a, &b}, [&] { return a.world()->alarm[0] < 0 && b.world()->alarm[0] < 0; }));
     b.world()->alarm[0] = 1;
-    a.frames(20);
-    b.frames(20);
+    ASSERT_TRUE(e2e_planets::settle({&a, &b})) << "both saves written and their locks released";
     Player c(server.port(), "carol");
     ASSERT_TRUE(c.log_in());
     ASSERT_TRUE(c.enter("EARTH"));

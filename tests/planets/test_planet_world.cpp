@@ -91,6 +91,10 @@ TEST(World, ASaveComesTenFramesAfterTheLastChangeAndNeverWithoutASpawn) {
     PlanetGame g;
     g.play("EARTH", 3, fresh_planet());
     g.frame(5);
+    // The spawn block's creation saves the planet 3 frames after it was built.
+    ASSERT_TRUE(g.waiting(3));
+    ASSERT_TRUE(g.deliver(3, fresh_planet()));
+    g.frame(2);
     ASSERT_FALSE(g.waiting(3));
     for (int burst = 0; burst < 3; ++burst) {
         game::world_arm_save(g.game, game::save_after_break);
