@@ -204,9 +204,21 @@ void planet_leave(rt::Game& g) {
     g.room_goto(ctx.rm_menu);
 }
 
+namespace {
+constexpr int save_retry_frames = 3;
+} // namespace
+
 void planet_save(rt::Game& g, std::optional<int> slot) {
     PlanetContext& ctx = planets(g);
     if (!slot || !g.instance_first(ctx.kinds.spawn)) return;
+    // A read or save of this block still in flight (several changes can ask for a save in
+    // one stretch): opening it again is a misuse that ends the game, so the save waits and
+    // comes a few frames later, after that one has closed the block.
+    const auto it = ctx.orb.__bdb_cache.find(*slot);
+    if (it != ctx.orb.__bdb_cache.end() && (it->second.opened || it->second.requested > 0)) {
+        world_arm_save(g, save_retry_frames);
+        return;
+    }
     service::orb_bdb_open(ctx.orb, *slot, true, rt::Value(static_cast<double>(ctx.scripts.on_planet_save)));
 }
 
