@@ -12,6 +12,7 @@
 #include "game/planets/obj_world.h"
 #include "game/planets/tile_break.h"
 #include "game/planets/tile_code.h"
+#include "game/players/on_p2p.h"
 #include "game/players/game_context.h"
 #include "game/players/game_setup.h"
 #include "game/players/obj_gui.h"
@@ -61,7 +62,10 @@ struct Run {
     std::vector<std::string> echo;   // the own removals the service sends back next frame
 
     void step() {
-        auto& p2p = ctx.hooks.on_p2p;
+        // Messages go through the game's own handler, as the service client delivers them.
+        const auto p2p = [this](int kind, double sender, const std::vector<rt::Value>& values) {
+            game::on_p2p(ctx, kind, static_cast<int64_t>(sender), 0, values);
+        };
         for (const auto& code : echo) p2p(2, static_cast<double>(own_id), {rt::Value(code)});
         echo.clear();
         // The local player: the button held on a block beside it, the next one after each break.
