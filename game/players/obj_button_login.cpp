@@ -66,8 +66,8 @@ void obj_button_login::on_step() {
     image_index = mask_contains(game->input.mouse_x, game->input.mouse_y) ? 1 : 0;
 }
 
-void obj_button_login::on_draw(rt::Canvas& c) {
-    c.draw_sprite(sprite_index, image_index, x, y);
+void draw_green_button(rt::Canvas& c, const rt::Instance& button, const std::string& caption) {
+    c.draw_sprite(button.sprite_index, button.image_index, button.x, button.y);
     const rt::HAlign h = c.halign();
     const rt::VAlign v = c.valign();
     const rt::Color col = c.color();
@@ -75,15 +75,17 @@ void obj_button_login::on_draw(rt::Canvas& c) {
     c.set_halign(rt::HAlign::center);
     c.set_valign(rt::VAlign::middle);
     // The face of the button stands 4 px above its lip; the caption sits on the face.
-    const double cx = x + button_login_width / 2.0, cy = y + (button_login_height - 8) / 2.0;
+    const double cx = button.x + button_login_width / 2.0, cy = button.y + (button_login_height - 8) / 2.0;
     c.set_color(rt::make_color_rgb(16, 96, 50));
-    c.draw_text(cx + 1, cy + 2, hint);
+    c.draw_text(cx + 1, cy + 2, caption);
     c.set_color(rt::c_white);
-    c.draw_text(cx, cy, hint);
+    c.draw_text(cx, cy, caption);
     c.set_color(col);
     c.set_halign(h);
     c.set_valign(v);
 }
+
+void obj_button_login::on_draw(rt::Canvas& c) { draw_green_button(c, *this, hint); }
 
 void obj_button_login::on_draw_gui(rt::Canvas& c) {
     if (loading != 1) return;

@@ -44,6 +44,10 @@ protected:
 // Sets `loading` of the Continue button when it exists.
 void set_button_login_loading(rt::Game& g, int loading);
 
+// The green button's face (the sprite in its hover frame) with its caption centred on it
+// and a dark shade under the caption; the menu's planet button has the same look.
+void draw_green_button(rt::Canvas& c, const rt::Instance& button, const std::string& caption);
+
 void register_obj_button_login(rt::Game& g);
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "game/planets/planet_lifecycle.h"
 #include "game/players/game_context.h"
 #include "game/players/game_fonts.h"
+#include "game/players/obj_button_login.h"
 #include "game/players/login_art.h"
 #include "game/players/obj_notification.h"
 #include "game/players/obj_textbox.h"
@@ -73,23 +74,7 @@ void obj_button_planet::on_mouse_pressed(rt::MouseButton b) {
     if (b == rt::MouseButton::left) press();
 }
 
-void obj_button_planet::on_draw(rt::Canvas& c) {
-    c.draw_sprite(sprite_index, image_index, x, y);
-    const rt::HAlign h = c.halign();
-    const rt::VAlign v = c.valign();
-    const rt::Color col = c.color();
-    c.set_font(fnt_big);
-    c.set_halign(rt::HAlign::center);
-    c.set_valign(rt::VAlign::middle);
-    const double cx = x + button_login_width / 2.0, cy = y + (button_login_height - 8) / 2.0;
-    c.set_color(rt::make_color_rgb(16, 96, 50));
-    c.draw_text(cx + 1, cy + 2, hint);
-    c.set_color(rt::c_white);
-    c.draw_text(cx, cy, hint);
-    c.set_color(col);
-    c.set_halign(h);
-    c.set_valign(v);
-}
+void obj_button_planet::on_draw(rt::Canvas& c) { draw_green_button(c, *this, hint); }
 
 bool obj_button_planet::get_own(std::string_view key, rt::Value& out) const {
     if (key != "hint") return false;
