@@ -41,6 +41,13 @@ void draw_icon(rt::Canvas& c, const std::string& key, double x, double y, double
     c.draw_sprite_stretched_ext(icon, 0, x, y, side, side, rt::c_white, 1);
 }
 
+// The count as drawn: a number, whatever another client wrote into the entry.
+std::string count_text(const rt::Value& amount) {
+    if (amount.is_string() && amount.text().empty()) return "";
+    const double n = amount.to_number();
+    return std::isfinite(n) ? rt::format_number(n) : "";
+}
+
 } // namespace
 
 std::string tile_slot_key(const obj_tile& t) {
@@ -124,7 +131,7 @@ void obj_chest::on_draw(rt::Canvas& c) {
         c.set_halign(rt::HAlign::left);
         c.set_valign(rt::VAlign::top);
         c.set_color(rt::make_color_rgb(0x00, 0x80, 0x00));
-        c.draw_text(x + 11, y + 6, amount.to_string());
+        c.draw_text(x + 11, y + 6, count_text(amount));
         c.set_color(old);
     }
     draw_tile_crack(c);

@@ -1,6 +1,7 @@
 // A screenshot of the interactive tiles on a planet, the local player standing on the
 // sign: its bubble, the portals, the dice, a display block and a chest showing their
-// items, a waiting and a ready ATM. The picture is checked for what it shows.
+// items, a waiting and a ready ATM; and the player on a portal, which shows its destination
+// and the way in. The pictures are checked for what they show.
 #include "tile_fixture.h"
 
 #include "game/planets/tile_atm.h"
@@ -101,6 +102,56 @@ TEST(TileScreens, TheInteractiveTilesWithThePlayerOnTheSign) {
     int changed = 0;
     for (size_t i = 0; i < with_text.size(); ++i) changed += near(with_text[i], without[i], 12) ? 0 : 1;
     EXPECT_GT(changed, 100) << "the sign's speech bubble";
+}
+
+TEST(TileScreens, ThePlayerOnAPortalSeesItsDestinationAndTheWayIn) {
+    TileGame g(true);
+    rt::Instance* me = g.game.instance_first(g.game.kinds.find("obj_player"));
+    ASSERT_NE(me, nullptr);
+    const double y = 576, x = 512;
+    // Half on the portal, so the way-in mark beside the player shows.
+    me->x = x + 22;
+    me->y = y;
+    me->set("target_x", rt::Value(x + 22));
+    me->set("target_y", rt::Value(y));
+    g.ctx->globals.noclip = 1;
+    ASSERT_NE(g.put("obj_wall_f0", x, y), nullptr);
+    g.frame(3);
+    // Above the player's name label: only the bubble draws there.
+    const auto bubble_area = [&] {
+        std::vector<rt::Color> px;
+        const Shot now{*g.canvas(), g.game.views[0]};
+        for (int dy = -44; dy < -22; dy += 2)
+            for (int dx = -48; dx < 80; dx += 2) px.push_back(now.at(x + dx, y + dy));
+        return px;
+    };
+    // The arrow's yellow (the player's skin is pinker: more blue).
+    const auto arrow = [&] {
+        const Shot now{*g.canvas(), g.game.views[0]};
+        int n = 0;
+        for (int dy = -8; dy < 24; ++dy)
+            for (int dx = 0; dx < 32; ++dx) {
+                const rt::Color p = now.at(x + dx, y + dy);
+                n += p.r > 225 && p.g > 210 && p.b > 80 && p.b < 160 ? 1 : 0;
+            }
+        return n;
+    };
+    const auto changed = [](const std::vector<rt::Color>& a, const std::vector<rt::Color>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += near(a[i], b[i], 12) ? 0 : 1;
+        return n;
+    };
+    const std::vector<rt::Color> bare = bubble_area();
+    g.game_entry("portal_text", "EARTHdeco_x512y576", rt::Value("Moonbase"));
+    g.frame(2);
+    ASSERT_TRUE(g.canvas()->save_png(shot_path("tiles_portal_destination.png")));
+    EXPECT_GT(changed(bare, bubble_area()), 60) << "the destination's bubble";
+    EXPECT_GT(arrow(), 20) << "spr_portalenter";
+    // With the editing tool in hand neither shows.
+    g.select("editing_tool");
+    g.frame(2);
+    EXPECT_LT(changed(bare, bubble_area()), 10);
+    EXPECT_LT(arrow(), 5);
 }
 
 } // namespace
