@@ -23,6 +23,7 @@
 #include "game/players/on_p2p.h"
 #include "game/players/orb_player_store.h"
 #include "game/players/planet_hooks.h"
+#include "game/players/player_drawing.h"
 #include "game/players/player_kinds.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
@@ -130,8 +131,9 @@ void add_items(rt::Game& g, GameContext& c) {
     c.items.inventory.hooks.inventory_full = [ctx](const std::string& key) {
         if (ctx->hooks.notify) ctx->hooks.notify(inventory_full_text(key));
     };
+    // The game's medium font and cover plate, looked up when drawn (the sprites come later).
     c.items.hooks.draw_text_cover = [&g](rt::Canvas& canvas, double x, double y, std::string_view text) {
-        static const DrawAssets assets;
+        const DrawAssets assets = player_draw_assets(g);
         DrawContext dc{canvas, g.text_metrics(), assets};
         draw_text_cover(dc, x, y, text);
     };
