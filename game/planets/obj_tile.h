@@ -46,6 +46,8 @@ public:
     virtual int break_rewards(const RuleDraw& draw);
     // Whether the held button reaches this tile at all for the local player.
     virtual bool takes_hold() const { return true; }
+    // Whether the held point lies on the tile: on its collision shape.
+    virtual bool under_point(double px, double py) const { return mask_contains(px, py); }
 
     const TileKind* tile = nullptr;   // never null once created
     std::string code;                 // the tile code, "" for kinds without one

@@ -16,6 +16,7 @@
 #include <memory>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -31,6 +32,7 @@ struct PlanetGlobals {
     double invis = 0;                   // moderator invisibility: no entry line
     double next = 0;                    // the leave flag: a finished save also leaves
     double pvp = 0;                     // 1 while a PvP block exists
+    double noclip = 0;                  // 1 while the moderator no-clip mode is on: hazards spare the player
 };
 
 // Calls into the higher layers; each may be empty, which does nothing (or, for the
@@ -96,6 +98,10 @@ struct PlanetContext {
     // frames on, as the single pending code does); a tile whose code is here removes
     // itself at its next draw, so several removals in one frame all happen.
     std::map<std::string, int64_t, std::less<>> destroy_pending;
+
+    // Particle systems of destroyed snowglobes, whose flakes are left to fade; they end
+    // with the planet's room.
+    std::vector<int> fading_particle_systems;
 };
 
 // What a game's extension offers this layer, so the planets find their share without
