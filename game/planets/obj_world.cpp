@@ -357,7 +357,10 @@ bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& a
         g.with(ctx.kinds.spawn, mark);
         g.with(ctx.kinds.bedrock_under_spawn, mark);
     }
-    if (!tile_create(g, *kind, *x, *y)) return false;
+    ctx.placement_sender = sender;
+    const bool created = tile_create(g, *kind, *x, *y) != nullptr;
+    ctx.placement_sender.reset();
+    if (!created) return false;
     if (g.platform().sound) g.platform().sound->play("snd_block_place");
     return true;
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,10 @@ struct PlanetContext {
     // frames on, as the single pending code does); a tile whose code is here removes
     // itself at its next draw, so several removals in one frame all happen.
     std::map<std::string, int64_t, std::less<>> destroy_pending;
+
+    // The sender of the placement (peer message kind 1) whose tile is being created, while
+    // it is; a tile that writes a store entry at its creation leaves that to its placer.
+    std::optional<int64_t> placement_sender;
 
     // Particle systems of destroyed snowglobes, whose flakes are left to fade; they end
     // with the planet's room.

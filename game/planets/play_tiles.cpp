@@ -7,6 +7,7 @@
 #include "game/planets/tile_ladder.h"
 #include "game/planets/tile_pvp.h"
 #include "game/planets/tile_race.h"
+#include "game/planets/tile_seed.h"
 #include "game/planets/tile_snowglobe.h"
 #include "game/planets/tile_team_door.h"
 #include "runtime/game.h"
@@ -21,6 +22,7 @@ void register_play_tiles(rt::Game& g) {
     register_race_tiles(g);
     register_pvp_tiles(g);
     register_snowglobe_tiles(g);
+    register_seed_tiles(g);
 }
 
 } // namespace game

@@ -1,5 +1,8 @@
 // End to end, the tiles that shape play, with the real server on loopback and whole
 // headless games on one planet:
+//   - a Red Block Seed that A placed ripens on both clients 150 s of the service clock
+//     later (each client's clock moved on by the test), and A's ripe break removes it and
+//     its entry everywhere;
 //   - a buzzsaw that B placed takes 15 health a frame from A's player only, A respawns at
 //     the spawn block on the third frame, and B sees A's health fall;
 //   - A runs a race from the start flag to the end flag: both see the finish line;
@@ -10,10 +13,14 @@
 #include "e2e_planet_player.h"
 
 #include "game/planets/obj_background.h"
+#include "game/planets/tile_break.h"
+#include "game/planets/tile_seed.h"
+#include "game/planets/tile_store_keys.h"
 #include "game/players/obj_chat.h"
 #include "runtime/particles.h"
 #include "service/orb_others.h"
 #include "service/orb_p2p.h"
+#include "service/orb_time.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +48,25 @@ void put(Player& p, double x, double y) {
     i->set("vsp", rt::Value(0.0));
 }
 
+// The platform's clock moved on by a shift the test chooses: the service clock follows it.
+class ShiftedClock final : public rt::Clock {
+public:
+    explicit ShiftedClock(std::unique_ptr<rt::Clock> inner) : inner_(std::move(inner)) {}
+    int64_t micros() const override { return inner_->micros() + shift_us; }
+    int64_t unix_seconds() const override { return inner_->unix_seconds() + shift_us / 1000000; }
+    int64_t shift_us = 0;
+
+private:
+    std::unique_ptr<rt::Clock> inner_;
+};
+ShiftedClock* shift_clock(Player& p) {
+    auto& clock = p.game.platform().clock;
+    auto shifted = std::make_unique<ShiftedClock>(std::move(clock));
+    ShiftedClock* s = shifted.get();
+    clock = std::move(shifted);
+    return s;
+}
+
 size_t particles(Player& p) {
     size_t n = 0;
     p.game.particles.for_each([&n](const rt::ParticleSystem& s) { n += s.count(); });
@@ -48,7 +74,7 @@ size_t particles(Player& p) {
 }
 
 // Two players on one planet, both standing on it.
-struct Planet : ::testing::Test {
+struct E2EPlayTiles : ::testing::Test {
     Server server;
     Player a{server.port(), "alice"}, b{server.port(), "bob"};
     void SetUp() override {
@@ -76,7 +102,7 @@ struct Planet : ::testing::Test {
     }
 };
 
-TEST_F(Planet, ABuzzsawHurtsOnlyThePlayerTouchingItFrameByFrame) {
+TEST_F(E2EPlayTiles, ABuzzsawHurtsOnlyThePlayerTouchingItFrameByFrame) {
     ASSERT_TRUE(place(b, "obj_block_wo", 320, ground_y));
     put(b, 1200, ground_y);
     const rt::KindIndex avatar = b.game.kinds.find("obj_other_player");
@@ -101,7 +127,61 @@ TEST_F(Planet, ABuzzsawHurtsOnlyThePlayerTouchingItFrameByFrame) {
     EXPECT_LT(lowest_seen, 30) << "B sees A's health fall through the published variables";
 }
 
-TEST_F(Planet, ARaceFinishIsAnnouncedToEveryoneWithTheTimeOfDay) {
+TEST_F(E2EPlayTiles, ARedBlockSeedRipensAfter150SecondsOfTheServiceClockOnEveryClient) {
+    ShiftedClock* clock_a = shift_clock(a);
+    ShiftedClock* clock_b = shift_clock(b);
+    const auto advance = [&](double seconds) {
+        clock_a->shift_us += static_cast<int64_t>(seconds * 1e6);
+        clock_b->shift_us += static_cast<int64_t>(seconds * 1e6);
+    };
+    const double placed = service::orb_time(a.orb());
+    ASSERT_TRUE(place(a, "obj_block_sr", 320, ground_y));
+    const std::string key = "seeds>PLAYGROUNDS320704";
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return a.orb().__ini_game.count(key) && b.orb().__ini_game.count(key); }));
+    const auto seed = [](Player& p) {
+        return dynamic_cast<game::obj_seed*>(p.game.instance_first(p.game.kinds.find("obj_block_sr")));
+    };
+    ASSERT_TRUE(seed(a) && seed(b));
+    EXPECT_NEAR(seed(a)->time, placed + 150, 2);
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return seed(a)->time == seed(b)->time; })) << "one ripe time on both clients";
+    const double ripe_at = seed(a)->time;
+
+    // Just before the ripe second: still growing, a second left on the bubble.
+    advance(ripe_at - service::orb_time(a.orb()) - 0.5);
+    a.frame();
+    b.frame();
+    for (Player* p : {&a, &b}) {
+        const double now = service::orb_time(p->orb());
+        EXPECT_FALSE(seed(*p)->ripe());
+        EXPECT_EQ(game::clock_bubble(seed(*p)->time, now, game::text_punch_to_harvest), "1");
+    }
+    advance(0.6);
+    a.frame();
+    b.frame();
+    for (Player* p : {&a, &b}) {
+        EXPECT_TRUE(seed(*p)->ripe());
+        EXPECT_EQ(game::clock_bubble(seed(*p)->time, service::orb_time(p->orb()), game::text_punch_to_harvest),
+                  "Punch to Harvest");
+    }
+
+    // A breaks it ripe: the common rewards, and the entry and the seed go everywhere.
+    put(a, 320, ground_y);
+    a.select("break_tool");
+    const auto broken = [](Player& p) { return p.orb().__ini_player.count("status>blocks_broken") ? 1 : 0; };
+    ASSERT_EQ(broken(a), 0);
+    game::TileHold h;
+    h.x = 336;
+    h.y = 720;
+    h.player_x = 320;
+    h.player_y = ground_y;
+    h.power = 10;
+    ASSERT_EQ(game::tiles_hold(a.game, h), seed(a));
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return !seed(a) && !seed(b); })) << "removed on both clients";
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return !a.orb().__ini_game.count(key) && !b.orb().__ini_game.count(key); }));
+    EXPECT_EQ(broken(a), 1) << "a ripe seed gives its reward";
+}
+
+TEST_F(E2EPlayTiles, ARaceFinishIsAnnouncedToEveryoneWithTheTimeOfDay) {
     ASSERT_TRUE(place(a, "obj_block_wu", 320, ground_y));
     ASSERT_TRUE(place(a, "obj_block_wi", 512, ground_y));
     put(a, 512, ground_y);
@@ -136,7 +216,7 @@ TEST_F(Planet, ARaceFinishIsAnnouncedToEveryoneWithTheTimeOfDay) {
     }
 }
 
-TEST_F(Planet, TeamDoorsALadderAndTheSpaceSkySurviveASaveByAPlayerOfNoTeam) {
+TEST_F(E2EPlayTiles, TeamDoorsALadderAndTheSpaceSkySurviveASaveByAPlayerOfNoTeam) {
     ASSERT_EQ(me(a)->get("team").to_string(), "");
     ASSERT_TRUE(place(a, "obj_block_pb", 320, ground_y));
     ASSERT_TRUE(place(a, "obj_block_pr", 384, ground_y));
@@ -164,7 +244,7 @@ TEST_F(Planet, TeamDoorsALadderAndTheSpaceSkySurviveASaveByAPlayerOfNoTeam) {
     EXPECT_EQ(sky->background, "space");
 }
 
-TEST_F(Planet, TheSnowglobesSnowEndsOnEveryWayOffThePlanet) {
+TEST_F(E2EPlayTiles, TheSnowglobesSnowEndsOnEveryWayOffThePlanet) {
     ASSERT_TRUE(place(a, "obj_block_sg", 320, 480));
     const auto snowing = [&] { return run_all({&a}, [&] { return particles(a) > 0; }, 60); };
     ASSERT_TRUE(snowing());

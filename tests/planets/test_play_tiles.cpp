@@ -8,10 +8,13 @@
 #include "game/planets/special_tile_art.h"
 #include "game/planets/tile_hazard.h"
 #include "game/planets/tile_race.h"
+#include "game/planets/tile_seed.h"
 #include "game/planets/tile_snowglobe.h"
 #include "game/players/obj_player.h"
 #include "runtime/particles.h"
+#include "service/orb_time.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -306,6 +309,124 @@ TEST(Snowglobe, SnowsUntilToldToStopAndEndsWithTheRoom) {
     game::on_option(g.game, "planet", 1);
     g.frame(2);
     EXPECT_EQ(particles(g.game), 0u);
+}
+
+// The service clock at a chosen second: a manual clock in place of the system's.
+rt::ManualClock* manual_clock(TileGame& g) {
+    auto clock = std::make_unique<rt::ManualClock>();
+    rt::ManualClock* c = clock.get();
+    g.game.platform().clock = std::move(clock);
+    return c;
+}
+void clock_at(TileGame& g, rt::ManualClock& c, double seconds) {
+    const double now = service::orb_time(g.orb());
+    c.advance_us(static_cast<int64_t>(std::llround((seconds - now) * 1e6)));
+}
+
+TEST(Seeds, RipenOnTheServiceClockAndTheBubbleAgreesWithTheRipeTest) {
+    struct Case {
+        const char* kind;
+        double grow;
+    };
+    for (const Case& k : {Case{"obj_block_sd", 30}, Case{"obj_block_sw", 30}, Case{"obj_block_sr", 150}}) {
+        SCOPED_TRACE(k.kind);
+        TileGame g(true);
+        rt::ManualClock& clock = *manual_clock(g);
+        clock_at(g, clock, 1000);
+        std::string bubble;
+        g.planets().hooks.draw_speech = [&](rt::Canvas&, double, double, const std::string& text) { bubble = text; };
+        auto* seed = dynamic_cast<game::obj_seed*>(g.put(k.kind, 320, ground_y));
+        ASSERT_NE(seed, nullptr);
+        EXPECT_EQ(g.orb().__ini_game["seeds>EARTHS320704"].to_number(), 1000 + k.grow);
+        stand(g, 320, ground_y);
+        // Whole seconds left, rounded up, until the very second it is ripe.
+        struct Step {
+            double at;
+            const char* bubble;
+        };
+        const std::string grow_text = rt::Value(k.grow).to_string();
+        const std::string one_less = rt::Value(k.grow - 1).to_string();
+        const Step steps[] = {
+            {1000, grow_text.c_str()}, {1000.5, grow_text.c_str()}, {1001, one_less.c_str()},
+            {1000 + k.grow - 0.25, "1"}, {1000 + k.grow, "Punch to Harvest"}, {1000 + k.grow + 5, "Punch to Harvest"},
+        };
+        for (const Step& st : steps) {
+            clock_at(g, clock, st.at);
+            bubble.clear();
+            g.frame();
+            EXPECT_EQ(bubble, st.bubble) << "at " << st.at;
+            EXPECT_EQ(seed->ripe(), std::string(st.bubble) == "Punch to Harvest") << "at " << st.at;
+        }
+        // Off the seed, no bubble.
+        stand(g, 600, ground_y);
+        bubble.clear();
+        g.frame();
+        EXPECT_EQ(bubble, "");
+    }
+}
+
+TEST(Seeds, TheFirstCreationFixesTheRipeTimeAndTheGrowingSeedsFollowTheEntry) {
+    TileGame g;
+    rt::ManualClock& clock = *manual_clock(g);
+    clock_at(g, clock, 500);
+    // A ripe time left on the cell by a seed removed some other way is taken over.
+    g.game_entry("seeds", "EARTHS320704", rt::Value(420.0));
+    auto* old = dynamic_cast<game::obj_seed*>(g.put("obj_block_sr", 320, ground_y));
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->time, 420);
+    EXPECT_TRUE(old->ripe());
+    // Another client's change of the entry reaches the Wood Seed but not the Dirt Seed.
+    auto* wood = dynamic_cast<game::obj_seed*>(g.put("obj_block_sw", 384, ground_y));
+    auto* dirt = dynamic_cast<game::obj_seed*>(g.put("obj_block_sd", 448, ground_y));
+    g.game_entry("seeds", "EARTHS384704", rt::Value(900.0));
+    g.game_entry("seeds", "EARTHS448704", rt::Value(900.0));
+    g.frame();
+    EXPECT_EQ(wood->time, 900);
+    EXPECT_EQ(dirt->time, 530) << "the Dirt Seed keeps the time it read at creation";
+
+    // Another player's placement: its placer writes the entry, this client takes it.
+    ASSERT_TRUE(game::world_on_place(g.game, 99, {rt::Value("512"), rt::Value("704"), rt::Value(200.0)}));
+    EXPECT_EQ(g.orb().__ini_game.count("seeds>EARTHS512704"), 0u) << "no second entry from this client's clock";
+    auto* placed = dynamic_cast<game::obj_seed*>(g.at("obj_block_sd", 512, ground_y));
+    ASSERT_NE(placed, nullptr);
+    g.frame();
+    g.game_entry("seeds", "EARTHS512704", rt::Value(531.0));
+    g.frame();
+    EXPECT_EQ(placed->time, 531) << "the placer's entry, once it arrives";
+    g.game_entry("seeds", "EARTHS512704", rt::Value(999.0));
+    g.frame();
+    EXPECT_EQ(placed->time, 531) << "and then kept, as every Dirt Seed keeps it";
+}
+
+TEST(Seeds, ABreakHarvestsOnlyWhenRipeAndDeletesTheEntry) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        bool ripe;
+        double glass, seeds, broken;   // glass blocks and seeds received, blocks_broken counted
+    };
+    // The draws take the low end of each range: 3 glass blocks, and a seed on 1 of 1..7.
+    const Case cases[] = {
+        {"ripe Dirt Seed: its harvest", "obj_block_sd", true, 3, 1, 1},
+        {"unripe Dirt Seed: nothing", "obj_block_sd", false, 0, 0, 0},
+        {"ripe Red Block Seed: the common rewards, no item", "obj_block_sr", true, 0, 0, 1},
+        {"unripe Wood Seed: nothing", "obj_block_sw", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileGame g;
+        rt::ManualClock& clock = *manual_clock(g);
+        clock_at(g, clock, 1000);
+        ASSERT_NE(g.put(c.kind, 320, ground_y), nullptr);
+        clock_at(g, clock, c.ripe ? 1200 : 1010);
+        const double broken = g.status("blocks_broken");
+        g.hold(320, ground_y, 10);
+        EXPECT_EQ(g.count("obj_block_wf"), c.glass);
+        EXPECT_EQ(g.count(c.kind), c.seeds);
+        EXPECT_EQ(g.status("blocks_broken") - broken, c.broken);
+        EXPECT_EQ(g.orb().__ini_game.count("seeds>EARTHS320704"), 0u) << "the entry goes with the break";
+        EXPECT_EQ(g.world()->alarm[0], game::save_after_break - 1) << "the save timer is armed";
+    }
 }
 
 std::string shot_path(const std::string& name) {
