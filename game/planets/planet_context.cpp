@@ -12,6 +12,7 @@
 #include "game/planets/planet_art.h"
 #include "game/planets/planet_lifecycle.h"
 #include "game/planets/play_tiles.h"
+#include "game/planets/tile_interactive.h"
 #include "game/planets/tile_special.h"
 
 #include <algorithm>
@@ -71,6 +72,7 @@ void register_planets(rt::Game& g, PlanetContext& ctx) {
     register_special_tiles(g);
     register_play_tiles(g);
     register_item_stacks(g);
+    register_interactive_tiles(g);
     ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");
     ctx.kinds.obj_placed = register_obj_placed(g);
     ctx.kinds.obj_background = register_obj_background(g);
