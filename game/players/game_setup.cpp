@@ -8,12 +8,14 @@
 #include "game/items/safe_ini_player.h"
 #include "game/planets/planet_context.h"
 #include "game/players/draw_helpers.h"
+#include "game/players/friends.h"
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
 #include "game/players/menu_room.h"
 #include "game/players/obj_chat.h"
 #include "game/players/obj_gui.h"
 #include "game/players/rlog.h"
+#include "game/players/side_rooms.h"
 #include "game/players/obj_server.h"
 #include "game/players/on_p2p.h"
 #include "game/players/orb_player_store.h"
@@ -74,8 +76,8 @@ void add_rooms(rt::Game& g, GameContext& c) {
     c.planets.rm_menu = c.rm_menu;
     c.planets.rm_play = c.rm_play;
     c.rm_fuse = add_room(g, "rm_fuse");
-    c.rm_info = add_room(g, "rm_info");
-    c.rm_friends = add_room(g, "rm_friends");
+    c.rm_info = add_room(g, "rm_info", {}, info_room_instances(g));
+    c.rm_friends = add_room(g, "rm_friends", {}, friends_room_instances(g));
     c.rm_shop = add_room(g, "rm_shop");
     c.rm_shop_blasts = add_room(g, "rm_shop_blasts");
     c.rm_shop_pets = add_room(g, "rm_shop_pets");
@@ -204,6 +206,8 @@ void register_game(rt::Game& g, const GameOptions& options) {
     register_planets(g, ctx.planets);
     bind_planet_hooks(ctx);
     register_menu_room(g, ctx);
+    register_side_rooms(g, ctx);
+    bind_friend_hooks(ctx);
     register_players(g);
     register_obj_chat(g);
     if (!ctx.hooks.add_chat_line) ctx.hooks.add_chat_line = [&g](const std::string& text) { chat_add(g, text); };
