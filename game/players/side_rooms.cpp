@@ -3,7 +3,6 @@
 #include "game/players/side_rooms.h"
 
 #include "game/players/game_context.h"
-#include "game/players/menu_room.h"
 #include "game/players/obj_adverts.h"
 #include "game/players/obj_checker.h"
 #include "game/players/obj_delete.h"
@@ -32,16 +31,10 @@ void register_side_rooms(rt::Game& g, GameContext&) {
 
 namespace {
 
-// What every side room holds: the backdrop, the notification, the tamper check, the five
-// room buttons.
+// What both side rooms hold besides the notification and the room buttons: the backdrop
+// and the tamper check.
 std::vector<rt::RoomInfo::Placement> side_room_base(const rt::Game& g) {
-    namespace L = menu_layout;
-    const auto k = [&g](const char* name) { return g.kinds.find(name); };
-    std::vector<rt::RoomInfo::Placement> out = {
-        {k("obj_form_side"), 0, 0}, {k("obj_notification"), 0, 0}, {k("obj_checker"), 0, 0}};
-    const char* buttons[] = {"obj_planetbutton", "obj_fusebutton", "obj_infobutton", "obj_friendbutton", "obj_shopbutton"};
-    for (int i = 0; i < 5; ++i) out.push_back({k(buttons[i]), L::room_button_x + L::room_button_step * i, L::room_button_y});
-    return out;
+    return {{g.kinds.find("obj_form_side"), 0, 0}, {g.kinds.find("obj_checker"), 0, 0}};
 }
 
 } // namespace
@@ -53,9 +46,11 @@ std::vector<rt::RoomInfo::Placement> friends_room_instances(const rt::Game& g) {
     return out;
 }
 
-std::vector<rt::RoomInfo::Placement> info_room_instances(const rt::Game& g) {
+std::vector<rt::RoomInfo::Placement> info_room_instances(const rt::Game& g,
+                                                       const std::vector<rt::RoomInfo::Placement>& boards) {
     namespace S = side_layout;
     auto out = side_room_base(g);
+    out.insert(out.end(), boards.begin(), boards.end());
     out.push_back({g.kinds.find("obj_banner"), 0, S::banner_y});
     out.push_back({g.kinds.find("obj_interstitial"), S::advert_x, S::advert_y});
     out.push_back({g.kinds.find("obj_delete"), S::tool_x, S::tool_y});

@@ -41,7 +41,8 @@ void paint_friends(const rt::SpriteTable& t, rt::Pixmap& p) {
 void paint_info(const rt::SpriteTable& t, rt::Pixmap& p) {
     namespace S = side_layout;
     backdrop(t, p);
-    card(p, S::info_card_x, S::info_card_y, S::info_card_w, S::info_card_h);
+    // A plate behind the advert button.
+    card(p, S::advert_x - 24, S::advert_y - 24, S::advert_w + 48, S::advert_h + 48);
 }
 
 void paint_advert_button(rt::Pixmap& p, int frame) {
