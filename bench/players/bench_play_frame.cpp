@@ -54,16 +54,17 @@ void populate(rt::Game& g) {
     const rt::KindIndex avatar = g.kinds.find("obj_other_player");
     for (int i = 0; i < 50; ++i) {
         const int64_t id = 1000 + i;
-        auto& rec = ctx.orb.__player[id];
+        auto& rec = ctx.orb.__player.add(id);
         const auto& worn = kOutfits[i % 5];
         const game::CharacterLook look = game::character_look([&](std::string_view slot) {
             auto it = worn.find(std::string(slot));
             return it == worn.end() ? std::string() : it->second;
         });
         auto put = [&](std::string_view name, const rt::Value& v) {
-            std::string key(1, '*');
-            key.append(name);
-            rec[key] = v;
+            rec.publish(name, v);
+            // A position given here stands still: the smoothing's target is where it is shown.
+            if (name == "x") rec.motion.to_x = rec.motion.last_x = v.to_number();
+            if (name == "y") rec.motion.to_y = rec.motion.last_y = v.to_number();
         };
         put("room", static_cast<double>(g.room()));
         put("x", rnd.random(1500));
