@@ -9,6 +9,7 @@
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_context.h"
 #include "game/planets/planet_lifecycle.h"
+#include "game/planets/tile_store_keys.h"
 #include "runtime/game.h"
 #include "service/orb_others.h"
 #include "service/orb_p2p.h"
@@ -44,7 +45,7 @@ const StackKind* stack_kind_for_item(std::string_view item) {
 }
 
 std::string stack_entry_key(std::string_view planet_name, std::string_view kind, double x, double y) {
-    return std::string(planet_name) + std::string(kind) + rt::format_number(x) + rt::format_number(y);
+    return drop_key(planet_name, kind, x, y);
 }
 
 void obj_item_stack::on_create() {

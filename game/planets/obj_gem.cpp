@@ -4,6 +4,7 @@
 
 #include "game/items/inventory_store.h"
 #include "game/items/items_context.h"
+#include "game/items/quest_progress.h"
 #include "game/items/safe_ini_player.h"
 #include "game/planets/planet_context.h"
 #include "runtime/game.h"
@@ -52,10 +53,7 @@ void obj_gem::collect() {
     ItemsContext* items = find_items_context(*game);
     if (items && items->inventory.store) {
         PlayerStore& store = *items->inventory.store;
-        if (store.orb_ini_player_exists("quests", "current") &&
-            store.orb_ini_player_read("quests", "current").to_number() == gem_quest)
-            store.orb_ini_player_write("quests", "progress",
-                                       rt::Value(store.orb_ini_player_read("quests", "progress").to_number() + 1));
+        quest_progress(store, QuestNumber::gems);
         const double gems = safe_ini_player_read_real(store, "status", "gems") + 1;
         safe_ini_player_write(store, game->platform().random, "status", "gems", rt::Value(gems));
         if (ctx && ctx->hooks.gems_changed) ctx->hooks.gems_changed(gems);

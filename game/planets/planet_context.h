@@ -53,6 +53,8 @@ struct PlanetHooks {
     std::function<void(const std::string& level)> level_copy;
     // The stored gem count changed (a gem picked up): the in-memory copies follow.
     std::function<void(double gems)> gems_changed;
+    // A speech bubble with colour mark-up whose bottom centre is at (x, y); "" draws nothing.
+    std::function<void(rt::Canvas& c, double x, double y, const std::string& text)> draw_speech;
 };
 
 // Kind indexes of the planets' object kinds, set when they are registered.

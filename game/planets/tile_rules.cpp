@@ -5,6 +5,7 @@
 #include "game/items/inventory_store.h"
 #include "game/items/item_catalogue.h"
 #include "game/items/items_context.h"
+#include "game/items/quest_progress.h"
 #include "game/items/safe_ini_player.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_context.h"
@@ -59,11 +60,7 @@ void count_up(PlayerStore& s, std::string_view section, std::string_view key) {
     s.orb_ini_player_write(section, key, rt::Value(now + 1));
 }
 
-void quest_step(PlayerStore& s, int quest) {
-    if (!s.orb_ini_player_exists("quests", "current")) return;
-    if (s.orb_ini_player_read("quests", "current").to_number() != quest) return;
-    count_up(s, "quests", "progress");
-}
+void quest_step(PlayerStore& s, int quest) { quest_progress(s, static_cast<QuestNumber>(quest)); }
 
 std::string own_name(PlanetContext& ctx) {
     return ctx.hooks.own_username ? ctx.hooks.own_username() : service::orb_self_name(ctx.orb);

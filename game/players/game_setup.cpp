@@ -4,10 +4,15 @@
 #include "game/players/game_setup.h"
 
 #include "game/items/inventory_store.h"
+#include "game/items/item_fonts.h"
+#include "game/items/obj_fuse_room.h"
 #include "game/items/obj_inventory.h"
+#include "game/items/obj_quest_boards.h"
+#include "game/items/obj_shop.h"
 #include "game/items/safe_ini_player.h"
 #include "game/planets/planet_context.h"
 #include "game/players/draw_helpers.h"
+#include "game/players/game_fonts.h"
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
 #include "game/players/menu_room.h"
@@ -19,6 +24,7 @@
 #include "game/players/on_p2p.h"
 #include "game/players/orb_player_store.h"
 #include "game/players/planet_hooks.h"
+#include "game/players/player_drawing.h"
 #include "game/players/player_kinds.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
@@ -28,6 +34,9 @@
 namespace game {
 
 namespace {
+
+static_assert(item_fonts::name_labels == fnt_name && item_fonts::shop == fnt_shop && item_fonts::big == fnt_big,
+              "the item rooms draw in the game's font set");
 
 int add_room(rt::Game& g, const char* name, std::function<void(rt::Game&)> creation = {},
              std::vector<rt::RoomInfo::Placement> instances = {}, std::function<void(rt::RoomInfo&)> shape = {}) {
@@ -44,6 +53,16 @@ int add_room(rt::Game& g, const char* name, std::function<void(rt::Game&)> creat
 std::vector<rt::RoomInfo::Placement> with_chat_panel(const rt::Game& g, std::vector<rt::RoomInfo::Placement> in) {
     in.push_back({g.kinds.find("obj_chat"), 0, 0});
     return in;
+}
+
+// A menu room's own instances under the notification toast, and the row of room buttons.
+std::vector<rt::RoomInfo::Placement> with_notification(const rt::Game& g, std::vector<rt::RoomInfo::Placement> in) {
+    in.insert(in.begin(), {g.kinds.find("obj_notification"), 0, 0});
+    return in;
+}
+std::vector<rt::RoomInfo::Placement> with_room_buttons(const rt::Game& g, std::vector<rt::RoomInfo::Placement> in) {
+    for (const auto& b : room_button_instances(g)) in.push_back(b);
+    return with_notification(g, std::move(in));
 }
 
 void add_rooms(rt::Game& g, GameContext& c) {
@@ -74,12 +93,12 @@ void add_rooms(rt::Game& g, GameContext& c) {
     }, with_chat_panel(g, play_room_instances(g)), play_room_shape);
     c.planets.rm_menu = c.rm_menu;
     c.planets.rm_play = c.rm_play;
-    c.rm_fuse = add_room(g, "rm_fuse");
-    c.rm_info = add_room(g, "rm_info");
+    c.rm_fuse = add_room(g, "rm_fuse", {}, with_room_buttons(g, fuse_room_instances(g)));
+    c.rm_info = add_room(g, "rm_info", {}, with_room_buttons(g, quest_board_instances(g)));
     c.rm_friends = add_room(g, "rm_friends");
-    c.rm_shop = add_room(g, "rm_shop");
-    c.rm_shop_blasts = add_room(g, "rm_shop_blasts");
-    c.rm_shop_pets = add_room(g, "rm_shop_pets");
+    c.rm_shop = add_room(g, "rm_shop", {}, with_room_buttons(g, shop_room_instances(g)));
+    c.rm_shop_blasts = add_room(g, "rm_shop_blasts", {}, with_notification(g, shop_blasts_instances(g)));
+    c.rm_shop_pets = add_room(g, "rm_shop_pets", {}, with_notification(g, shop_pets_instances(g)));
 }
 
 void add_scripts(GameContext& c) {
@@ -113,8 +132,9 @@ void add_items(rt::Game& g, GameContext& c) {
     c.items.inventory.hooks.inventory_full = [ctx](const std::string& key) {
         if (ctx->hooks.notify) ctx->hooks.notify(inventory_full_text(key));
     };
+    // The game's medium font and cover plate, looked up when drawn (the sprites come later).
     c.items.hooks.draw_text_cover = [&g](rt::Canvas& canvas, double x, double y, std::string_view text) {
-        static const DrawAssets assets;
+        const DrawAssets assets = player_draw_assets(g);
         DrawContext dc{canvas, g.text_metrics(), assets};
         draw_text_cover(dc, x, y, text);
     };
@@ -134,6 +154,9 @@ void add_items(rt::Game& g, GameContext& c) {
         if (auto* gui = dynamic_cast<obj_gui*>(g.instance_first(g.kinds.find("obj_gui")))) gui->gems = copy;
     };
     register_obj_inventory(g);
+    register_fuse_room(g);
+    register_quest_boards(g);
+    register_shop(g);
 }
 
 // "a, b ,c" -> {"a", "b", "c"}; empty names are skipped.

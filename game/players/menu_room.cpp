@@ -28,8 +28,16 @@ std::vector<rt::RoomInfo::Placement> menu_room_instances(const rt::Game& g) {
         {k("obj_button_planet"), L::button_x, L::button_y},
         {k("obj_world_list"), L::list_x, L::list_y},
     };
+    for (const auto& b : room_button_instances(g)) out.push_back(b);
+    return out;
+}
+
+std::vector<rt::RoomInfo::Placement> room_button_instances(const rt::Game& g) {
+    namespace L = menu_layout;
     const char* buttons[] = {"obj_planetbutton", "obj_fusebutton", "obj_infobutton", "obj_friendbutton", "obj_shopbutton"};
-    for (int i = 0; i < 5; ++i) out.push_back({k(buttons[i]), L::room_button_x + L::room_button_step * i, L::room_button_y});
+    std::vector<rt::RoomInfo::Placement> out;
+    for (int i = 0; i < 5; ++i)
+        out.push_back({g.kinds.find(buttons[i]), L::room_button_x + L::room_button_step * i, L::room_button_y});
     return out;
 }
 

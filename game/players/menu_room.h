@@ -17,6 +17,8 @@ void register_menu_room(rt::Game& g, GameContext& ctx);
 
 // The instances rm_menu places, in creation order.
 std::vector<rt::RoomInfo::Placement> menu_room_instances(const rt::Game& g);
+// The row of five room buttons across the top, as rm_menu and the other menu rooms place it.
+std::vector<rt::RoomInfo::Placement> room_button_instances(const rt::Game& g);
 
 // Where the menu's parts stand (room pixels, top-left corners).
 namespace menu_layout {

@@ -4,7 +4,9 @@
 
 #include "game/planets/planet_record.h"
 #include "game/players/game_context.h"
+#include "game/players/draw_helpers.h"
 #include "game/players/peer_names.h"
+#include "game/players/player_drawing.h"
 #include "game/players/text_markup.h"
 #include "runtime/platform.h"
 #include "service/orb_others.h"
@@ -49,6 +51,12 @@ void bind_planet_hooks(GameContext& ctx) {
             const std::string text = rt::Value(gems).to_string();
             c->globals.gems = rt::base64_encode(text);
             if (rt::Instance* gui = first(*g, "obj_gui")) gui->set("gems", rt::Value(rt::base64_encode(text)));
+        };
+    if (!h.draw_speech)
+        h.draw_speech = [g](rt::Canvas& canvas, double x, double y, const std::string& text) {
+            const DrawAssets assets = player_draw_assets(*g);
+            DrawContext dc{canvas, g->text_metrics(), assets};
+            draw_speech(dc, x, y, rt::Value(text), g->sprites.find("spr_speech_outline"), g->sprites.find("spr_speech_fill"));
         };
 }
 

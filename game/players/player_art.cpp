@@ -31,7 +31,7 @@ void add(rt::SpriteTable& t, const char* name, int w, int h, int ox, int oy, int
 
 // ---- flags ----------------------------------------------------------------------------
 
-enum class FlagStyle { h2, h3, v2, v3, nordic, cross, crescent, diamond, triangle, band };
+enum class FlagStyle { h2, h3, v2, v3, pale, emblem, nordic, cross, crescent, diamond, triangle, band };
 struct FlagRow {
     FlagStyle style;
     rt::Color a, b, c;
@@ -43,7 +43,7 @@ constexpr rt::Color FW = rgb(250, 250, 250), FR = rgb(214, 40, 48), FB = rgb(30,
 // RO RU ES SE CH TR UA AE GB, then the default flag.
 constexpr FlagRow kFlags[33] = {
     {FlagStyle::h2, FR, FG, FW},          {FlagStyle::v3, FK, FY, FR},          {FlagStyle::diamond, FG, FY, FB},
-    {FlagStyle::h3, FW, FG, FR},          {FlagStyle::v3, FR, FW, FR},          {FlagStyle::h2, FW, FW, FO},
+    {FlagStyle::h3, FW, FG, FR},          {FlagStyle::pale, FR, FW, FR},        {FlagStyle::emblem, FW, FO, FW},
     {FlagStyle::nordic, FR, FW, FW},      {FlagStyle::h3, FL, FK, FW},          {FlagStyle::nordic, FW, FB, FB},
     {FlagStyle::v3, FB, FW, FR},          {FlagStyle::h3, FK, FR, FY},          {FlagStyle::h3, FL, FW, FL},
     {FlagStyle::h3, FR, FW, FG},          {FlagStyle::h2, FR, FW, FW},          {FlagStyle::v3, FG, FW, FO},
@@ -72,6 +72,17 @@ void paint_flag(rt::Pixmap& p, int frame) {
         pen.rect(0, 0, w / 3, h, 0, ink(f.a));
         pen.rect(w / 3, 0, w / 3, h, 0, ink(f.b));
         pen.rect(2 * w / 3, 0, w / 3, h, 0, ink(f.c));
+        break;
+    case FlagStyle::pale:   // outer bands of a, a wide middle of b with an emblem of c
+        pen.rect(0, 0, w / 4, h, 0, ink(f.a));
+        pen.rect(w / 4, 0, w / 2, h, 0, ink(f.b));
+        pen.rect(3 * w / 4, 0, w / 4, h, 0, ink(f.a));
+        pen.poly({w / 2, h * 0.2, w * 0.62, h / 2, w / 2, h * 0.8, w * 0.38, h / 2}, ink(f.c));
+        break;
+    case FlagStyle::emblem:   // a field of a with an emblem of b in its middle
+        pen.rect(0, 0, w, h, 0, ink(f.a));
+        pen.poly({w * 0.3, h * 0.45, w * 0.5, h * 0.3, w * 0.72, h * 0.38, w * 0.6, h * 0.6, w * 0.36, h * 0.62},
+                 ink(f.b));
         break;
     case FlagStyle::nordic:
         pen.rect(0, 0, w, h, 0, ink(f.a));
@@ -119,6 +130,14 @@ void paint_flag(rt::Pixmap& p, int frame) {
 
 void paint_bubble(rt::Pixmap& p, Ink i) {
     paint::round_rect(p, 0, 0, p.width(), p.height(), 6, i);
+}
+
+// The plate behind item titles: dark and a little see-through, with a light rim, so white
+// text reads on any ground. Painted about as large as a title, so the stretch to the text
+// keeps the rim thin.
+void paint_text_cover(rt::Pixmap& p, int) {
+    paint::round_rect(p, 0, 0, p.width(), p.height(), 5, Ink{rgb(18, 22, 40), 0.82});
+    paint::round_rect_outline(p, 0, 0, p.width(), p.height(), 5, 1, Ink{rgb(150, 165, 220), 0.7});
 }
 
 void paint_info_panel(rt::Pixmap& p, int) {
@@ -176,6 +195,7 @@ void register_player_sprites(rt::SpriteTable& t) {
     add(t, "spr_speech_outline", 16, 16, 0, 0, 2, [](rt::Pixmap& p, int) { paint_bubble(p, Ink{rgb(236, 240, 255), 0.9}); });
     add(t, "spr_speech_fill", 16, 16, 0, 0, 2, [](rt::Pixmap& p, int) { paint_bubble(p, Ink{rgb(26, 32, 60), 0.92}); });
     add(t, "spr_flags", 16, 11, 0, 0, 33, paint_flag);
+    add(t, "spr_text_cover", 128, 24, 0, 0, 1, paint_text_cover);
     add(t, "spr_health_bar", 32, 5, 0, 0, 1, [](rt::Pixmap& p, int) {
         p.fill(rt::Pixmap::rgba(rgb(60, 16, 20), 230));
     });

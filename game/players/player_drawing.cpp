@@ -13,6 +13,7 @@ DrawAssets player_draw_assets(const rt::Game& g) {
     a.fnt_medium = fnt_medium;
     a.fnt_speech = fnt_speech;
     a.spr_flags = g.sprites.find("spr_flags");
+    a.spr_text_cover = g.sprites.find("spr_text_cover");
     return a;
 }
 

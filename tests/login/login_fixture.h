@@ -6,7 +6,6 @@
 
 #include "game/items/player_store.h"
 #include "game/players/game_context.h"
-#include "game/players/game_setup.h"
 #include "game/players/login_art.h"
 #include "game/players/login_backend.h"
 #include "game/players/login_screen.h"
@@ -14,9 +13,8 @@
 #include "game/players/obj_checkbox_no_account.h"
 #include "game/players/obj_notification.h"
 #include "game/players/obj_textbox.h"
-#include "runtime/app_runner.h"
 #include "runtime/game.h"
-#include "runtime/platform.h"
+#include "tests/support/headless_game.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +73,6 @@ public:
     game::MemoryPlayerStore store;
 };
 
-inline std::string make_temp_dir() {
-    std::string t = (std::filesystem::temp_directory_path() / "planets-login-XXXXXX").string();
-    return ::mkdtemp(t.data()) ? t : std::string();
-}
-
 inline std::string read_file(const std::string& path) {
     std::ifstream in(path);
     std::stringstream ss;
@@ -87,43 +80,18 @@ inline std::string read_file(const std::string& path) {
     return ss.str();
 }
 
-class LoginGame {
+class LoginGame : public test_support::HeadlessGame {
 public:
-    explicit LoginGame(bool with_canvas = false, const std::string& save_ini = "") : dir_(make_temp_dir()) {
-        if (!save_ini.empty()) std::ofstream(dir_ + "/save.ini") << save_ini;
-        game.set_platform(rt::make_headless_platform());
-        game::GameOptions o;
-        o.server_host = "127.0.0.1";
-        o.server_port = 1;   // nothing listens there: the game runs without a service
-        o.save_dir = dir_;
-        o.headless = true;
-        game::register_game(game, o);
-        ctx = game::find_context(game);
+    explicit LoginGame(bool with_canvas = false, const std::string& save_ini = "") : HeadlessGame("login") {
+        if (!save_ini.empty()) std::ofstream(dir() + "/save.ini") << save_ini;
+        register_planets();
         auto f = std::make_unique<FakeBackend>();
         fake = f.get();
         game::find_login_screen(game)->backend = std::move(f);
-        if (with_canvas) {
-            runner_ = std::make_unique<rt::HeadlessRunner>(game);
-            runner_->start();
-        } else {
-            game.start();
-        }
+        start(with_canvas);
         for (int i = 0; i < 5 && game.room() != ctx->rm_login; ++i) frame();
     }
-    ~LoginGame() {
-        runner_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    LoginGame(const LoginGame&) = delete;
-    LoginGame& operator=(const LoginGame&) = delete;
 
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            if (runner_) runner_->run(1);
-            else game.frame();
-        }
-    }
     // A press and release of the left button at a room point (the login room has no view).
     void click(double x, double y) {
         game.input.mouse_move(x, y);
@@ -155,22 +123,14 @@ public:
         game.input.key_up(rt::vk::enter);
         frame();
     }
-    std::string save_ini() const { return read_file(dir_ + "/save.ini"); }
+    std::string save_ini() const { return read_file(dir() + "/save.ini"); }
     std::string saved(const std::string& key) const {
         rt::IniFile ini;
-        ini.open(dir_ + "/save.ini");
+        ini.open(dir() + "/save.ini");
         return ini.key_exists("textbox_input", key) ? ini.read_string("textbox_input", key, "") : "<missing>";
     }
-    const std::string& dir() const { return dir_; }
-    rt::OffscreenCanvas* canvas() { return runner_ ? &runner_->canvas() : nullptr; }
 
-    rt::Game game;
-    game::GameContext* ctx = nullptr;
     FakeBackend* fake = nullptr;
-
-private:
-    std::string dir_;
-    std::unique_ptr<rt::HeadlessRunner> runner_;
 };
 
 } // namespace login_test

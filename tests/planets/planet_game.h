@@ -11,26 +11,17 @@
 #include "game/planets/planet_context.h"
 #include "game/planets/planet_lifecycle.h"
 #include "game/planets/planet_rows.h"
-#include "game/players/game_context.h"
-#include "game/players/game_setup.h"
-#include "runtime/app_runner.h"
-#include "runtime/game.h"
 #include "runtime/platform.h"
 #include "service/orb_bdb.h"
+#include "tests/support/headless_game.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace planet_test {
-
-inline std::string make_temp_dir() {
-    std::string t = (std::filesystem::temp_directory_path() / "planets-planet-XXXXXX").string();
-    return ::mkdtemp(t.data()) ? t : std::string();
-}
 
 // Sockets that take every byte and deliver none: the client believes itself connected
 // and logged in, and what it sends is kept for the test.
@@ -49,28 +40,16 @@ public:
     std::vector<uint8_t> bytes;
 };
 
-class PlanetGame {
+class PlanetGame : public test_support::HeadlessGame {
 public:
-    explicit PlanetGame(bool with_canvas = false) : dir_(make_temp_dir()) {
-        game.set_platform(rt::make_headless_platform());
+    explicit PlanetGame(bool with_canvas = false) : HeadlessGame("planet") {
         auto s = std::make_unique<SilentSockets>();
         sockets = s.get();
         game.platform().sockets = std::move(s);
-        game::GameOptions o;
-        o.server_host = "127.0.0.1";
-        o.server_port = 1;
-        o.save_dir = dir_;
-        o.headless = true;
-        game::register_game(game, o);
-        ctx = game::find_context(game);
+        register_planets();
         ctx->hooks.add_chat_line = [this](const std::string& s) { chat.push_back(s); };
         ctx->hooks.notify = [this](const std::string& s) { notes.push_back(s); };
-        if (with_canvas) {
-            runner_ = std::make_unique<rt::HeadlessRunner>(game);
-            runner_->start();
-        } else {
-            game.start();
-        }
+        start(with_canvas);
         frame(3);
         service::Orb& c = orb();
         c.__socket_connected = 1;
@@ -79,21 +58,6 @@ public:
         c.__player_id = own_id;
         c.__name = "tester";
     }
-    ~PlanetGame() {
-        runner_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    PlanetGame(const PlanetGame&) = delete;
-    PlanetGame& operator=(const PlanetGame&) = delete;
-
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            if (runner_) runner_->run(1);
-            else game.frame();
-        }
-    }
-    rt::OffscreenCanvas* canvas() { return runner_ ? &runner_->canvas() : nullptr; }
     service::Orb& orb() { return ctx->orb; }
     game::PlanetContext& planets() { return ctx->planets; }
     game::Inventory& inventory() { return ctx->items.inventory; }
@@ -156,14 +120,8 @@ public:
     int tiles() { return game.instance_number(planets().kinds.par_building); }
 
     static constexpr int64_t own_id = 7;
-    rt::Game game;
-    game::GameContext* ctx = nullptr;
     SilentSockets* sockets = nullptr;
     std::vector<std::string> chat, notes;
-
-private:
-    std::string dir_;
-    std::unique_ptr<rt::HeadlessRunner> runner_;
 };
 
 } // namespace planet_test

@@ -6,17 +6,12 @@
 // `par_block` and `par_passable` that the player collides with.
 #pragma once
 
-#include "game/players/game_context.h"
-#include "game/players/game_setup.h"
 #include "game/players/obj_player.h"
-#include "runtime/app_runner.h"
-#include "runtime/game.h"
 #include "runtime/grid.h"
-#include "runtime/platform.h"
+#include "tests/support/headless_game.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,30 +20,18 @@ namespace play_test {
 
 class test_tile final : public rt::Instance {};
 
-inline std::string make_temp_dir() {
-    std::string t = (std::filesystem::temp_directory_path() / "planets-play-XXXXXX").string();
-    return ::mkdtemp(t.data()) ? t : std::string();
-}
-
 // One cell a character: '#' block, 'p' passable, 'i' ice (a block), '.' empty.
 struct RoomPicture {
     std::vector<std::string> rows;
 };
 
-class PlayGame {
+class PlayGame : public test_support::HeadlessGame {
 public:
     // in_play_room: the tiles are made in rm_play itself (where the HUD acts) rather than
     // in a room of the test's own.
     explicit PlayGame(const RoomPicture& picture, bool with_canvas = false, bool in_play_room = false)
-        : dir_(make_temp_dir()) {
-        game.set_platform(rt::make_headless_platform());
-        game::GameOptions o;
-        o.server_host = "127.0.0.1";
-        o.server_port = 1;   // nothing listens there: the game runs without a service
-        o.save_dir = dir_;
-        o.headless = true;
-        game::register_game(game, o);
-        ctx = game::find_context(game);
+        : HeadlessGame("play") {
+        register_planets();
         add_tile_kinds();
         rt::RoomInfo room;
         room.name = "rm_test_blocks";
@@ -63,32 +46,13 @@ public:
                     room.instances.push_back({k, double(col) * rt::grid_cell, double(r) * rt::grid_cell});
             }
         test_room = game.rooms.add(std::move(room));
-        if (with_canvas) {
-            runner_ = std::make_unique<rt::HeadlessRunner>(game);
-            runner_->start();
-        } else {
-            game.start();
-        }
+        start(with_canvas);
         frame(3);
         game.room_goto(in_play_room ? ctx->rm_play : test_room);
         frame();
         if (in_play_room) {
             for (const auto& t : game.rooms.get(test_room)->instances) game.instance_create(t.x, t.y, t.kind);
             game.views[0].enabled = true;
-        }
-    }
-    ~PlayGame() {
-        runner_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    PlayGame(const PlayGame&) = delete;
-    PlayGame& operator=(const PlayGame&) = delete;
-
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            if (runner_) runner_->run(1);
-            else game.frame();
         }
     }
     // Creates the local player standing with its feet on the given cell row, at a column.
@@ -108,10 +72,6 @@ public:
         let_go(key);
         frame();
     }
-    rt::OffscreenCanvas* canvas() { return runner_ ? &runner_->canvas() : nullptr; }
-
-    rt::Game game;
-    game::GameContext* ctx = nullptr;
     int test_room = -1;
     rt::KindIndex par_block = rt::kind_none, par_passable = rt::kind_none, block = rt::kind_none,
                   passable = rt::kind_none, ice = rt::kind_none;
@@ -147,9 +107,6 @@ private:
         if (ice == rt::kind_none)
             ice = tile_kind("obj_block_ic", par_block, tile_sprite("spr_test_ice", rt::make_color_rgb(150, 210, 246)));
     }
-
-    std::string dir_;
-    std::unique_ptr<rt::HeadlessRunner> runner_;
 };
 
 } // namespace play_test
