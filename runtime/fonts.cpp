@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <sys/stat.h>
 
 namespace rt {
 namespace {
 
 constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr size_t kWidthCacheMax = 4096;
 
 bool file_exists(const std::string& p) {
     struct stat st {};
@@ -96,9 +98,14 @@ double FontTable::line_width(FontId f, std::string_view line) const {
     if (line.empty()) return 0;
     TTF_Font* font = ttf(f);
     if (!font) return static_cast<double>(utf8_length(line)) * slot(f).info.size * 0.6;
+    const uint64_t key = std::hash<std::string_view>{}(line) * 1000003u ^ static_cast<uint64_t>(static_cast<uint32_t>(f));
+    if (auto it = widths_.find(key); it != widths_.end() && it->second.font == f && it->second.line == line)
+        return it->second.width;
     scratch_.assign(line);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return 0;
+    if (widths_.size() >= kWidthCacheMax) widths_.clear();
+    widths_.insert_or_assign(key, Width{f, scratch_, static_cast<double>(w)});
     return w;
 }
 

@@ -7,8 +7,10 @@
 #include "runtime/text_layout.h"
 #include "runtime/text_metrics.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct _TTF_Font;
@@ -57,6 +59,15 @@ private:
     Slot default_;
     std::vector<Slot> fonts_;
     mutable std::string scratch_;   // NUL-terminated copy for SDL_ttf, reused
+    // Measured line widths by font and text: the same lines are measured every frame
+    // (name tags, labels), and shaping a line costs far more than a look-up. Bounded:
+    // emptied when full.
+    struct Width {
+        FontId font;
+        std::string line;
+        double width;
+    };
+    mutable std::unordered_map<uint64_t, Width> widths_;
     mutable std::vector<TextLine> lines_;
     mutable std::string shown_;   // unescaped text the lines point into
 };

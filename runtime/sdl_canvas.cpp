@@ -31,10 +31,16 @@ uint64_t text_key(FontId font, std::string_view s) {
     return std::hash<std::string_view>{}(s) * 1000003u ^ static_cast<uint64_t>(static_cast<uint32_t>(font));
 }
 
-void set_mods(SDL_Texture* t, Color blend, double alpha) {
+// Sets the colour and alpha modulation. An opaque source drawn unmodulated and unrotated
+// is copied without blending: the same pixels (its alpha is 255 everywhere), at a
+// fraction of the blended path's cost in SDL's software blitter.
+void set_mods(SDL_Texture* t, Color blend, double alpha, bool opaque_copy = false) {
     SDL_SetTextureColorMod(t, blend.r, blend.g, blend.b);
     const double a = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
-    SDL_SetTextureAlphaMod(t, static_cast<uint8_t>(std::lround(a * 255)));
+    const auto a8 = static_cast<uint8_t>(std::lround(a * 255));
+    SDL_SetTextureAlphaMod(t, a8);
+    const bool copy = opaque_copy && a8 == 255 && blend.r == 255 && blend.g == 255 && blend.b == 255;
+    SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 } // namespace
@@ -82,16 +88,19 @@ void RendererCanvas::clear(Color c, double alpha) {
     const SDL_Color sc = sdl_color(c, alpha);
     SDL_SetRenderDrawColor(r_, sc.r, sc.g, sc.b, sc.a);
     SDL_RenderClear(r_);
+    // A clear fills the whole target, whatever the clip.
+    if (!targets_.empty()) surfaces_[static_cast<size_t>(targets_.back().surface)].opaque = sc.a == 255;
 }
 
 // ---- sprites ----
 
-SDL_Texture* RendererCanvas::sprite_texture(SpriteId s, const SpriteInfo& info, int& cols) {
+SDL_Texture* RendererCanvas::sprite_texture(SpriteId s, const SpriteInfo& info, int& cols, bool* opaque) {
     if (static_cast<size_t>(s) >= sprite_tex_.size()) sprite_tex_.resize(static_cast<size_t>(s) + 1);
     SpriteTex& st = sprite_tex_[static_cast<size_t>(s)];
     const uint32_t version = sprites_->version(s);
     if (st.tex && st.version == version) {
         cols = st.cols;
+        if (opaque) *opaque = st.opaque;
         return st.tex;
     }
     if (st.tex) SDL_DestroyTexture(st.tex);
@@ -103,20 +112,33 @@ SDL_Texture* RendererCanvas::sprite_texture(SpriteId s, const SpriteInfo& info, 
                                info.height * rows);
     if (!st.tex) return nullptr;
     SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_BLEND);
+    // Opaque when every pixel of every frame is (a frame without pixels stays transparent).
+    st.opaque = true;
     for (int f = 0; f < info.frames; ++f) {
         const Pixmap* p = sprites_->frame_pixels(s, f);
-        if (!p) continue;
+        if (!p) {
+            st.opaque = false;
+            continue;
+        }
         SDL_Rect rc{(f % st.cols) * info.width, (f / st.cols) * info.height, info.width, info.height};
         // Pixmaps hold R in the low byte; the texture wants it in the third.
         const size_t n = static_cast<size_t>(info.width) * static_cast<size_t>(info.height);
-        if (static_cast<size_t>(p->width()) * static_cast<size_t>(std::max(0, p->height())) < n) continue;
+        if (static_cast<size_t>(p->width()) * static_cast<size_t>(std::max(0, p->height())) < n) {
+            st.opaque = false;
+            continue;
+        }
         upload_.resize(n);
         const uint32_t* src = p->data();
-        for (size_t i = 0; i < n; ++i)
+        uint32_t alpha_all = 0xFF000000u;
+        for (size_t i = 0; i < n; ++i) {
             upload_[i] = (src[i] & 0xFF00FF00u) | ((src[i] & 0xFFu) << 16) | ((src[i] >> 16) & 0xFFu);
+            alpha_all &= src[i];
+        }
+        if (alpha_all != 0xFF000000u) st.opaque = false;
         SDL_UpdateTexture(st.tex, &rc, upload_.data(), info.width * 4);
     }
     cols = st.cols;
+    if (opaque) *opaque = st.opaque;
     return st.tex;
 }
 
@@ -126,7 +148,8 @@ void RendererCanvas::draw_sprite_ext(SpriteId sprite, double frame, double x, do
     const SpriteInfo* info = sprites_->get(sprite);
     if (!info) return;
     int cols = 1;
-    SDL_Texture* tex = sprite_texture(sprite, *info, cols);
+    bool opaque = false;
+    SDL_Texture* tex = sprite_texture(sprite, *info, cols, &opaque);
     if (!tex) return;
     const int f = wrap_frame(frame, info->frames);
     const SDL_Rect src{(f % cols) * info->width, (f / cols) * info->height, info->width, info->height};
@@ -136,12 +159,13 @@ void RendererCanvas::draw_sprite_ext(SpriteId sprite, double frame, double x, do
     const double ay = y + (0 - info->yorigin) * yscale, by = y + (info->height - info->yorigin) * yscale;
     const SDL_FRect dst{static_cast<float>(std::min(ax, bx)), static_cast<float>(std::min(ay, by)),
                         static_cast<float>(std::fabs(bx - ax)), static_cast<float>(std::fabs(by - ay))};
-    set_mods(tex, blend, alpha);
     const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
     if (angle == 0 && flip == 0) {
+        set_mods(tex, blend, alpha, opaque);
         SDL_RenderCopyF(r_, tex, &src, &dst);
         return;
     }
+    set_mods(tex, blend, alpha);
     const SDL_FPoint center{static_cast<float>(x - dst.x), static_cast<float>(y - dst.y)};
     SDL_RenderCopyExF(r_, tex, &src, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
 }
@@ -152,13 +176,14 @@ void RendererCanvas::draw_sprite_stretched_ext(SpriteId sprite, double frame, do
     const SpriteInfo* info = sprites_->get(sprite);
     if (!info) return;
     int cols = 1;
-    SDL_Texture* tex = sprite_texture(sprite, *info, cols);
+    bool opaque = false;
+    SDL_Texture* tex = sprite_texture(sprite, *info, cols, &opaque);
     if (!tex) return;
     const int f = wrap_frame(frame, info->frames);
     const SDL_Rect src{(f % cols) * info->width, (f / cols) * info->height, info->width, info->height};
     const SDL_FRect dst{static_cast<float>(x + dx_), static_cast<float>(y + dy_), static_cast<float>(w),
                         static_cast<float>(h)};
-    set_mods(tex, blend, alpha);
+    set_mods(tex, blend, alpha, opaque && w > 0 && h > 0);
     SDL_RenderCopyF(r_, tex, &src, &dst);
 }
 
@@ -175,7 +200,8 @@ void RendererCanvas::draw_sprite_part_ext(SpriteId sprite, double frame, double 
     x += (l - left) * xscale;
     y += (t - top) * yscale;
     int cols = 1;
-    SDL_Texture* tex = sprite_texture(sprite, *info, cols);
+    bool opaque = false;
+    SDL_Texture* tex = sprite_texture(sprite, *info, cols, &opaque);
     if (!tex) return;
     const int f = wrap_frame(frame, info->frames);
     const SDL_Rect src{(f % cols) * info->width + static_cast<int>(l), (f / cols) * info->height + static_cast<int>(t),
@@ -183,8 +209,8 @@ void RendererCanvas::draw_sprite_part_ext(SpriteId sprite, double frame, double 
     const double ax = x + dx_, bx = ax + (r - l) * xscale, ay = y + dy_, by = ay + (b - t) * yscale;
     const SDL_FRect dst{static_cast<float>(std::min(ax, bx)), static_cast<float>(std::min(ay, by)),
                         static_cast<float>(std::fabs(bx - ax)), static_cast<float>(std::fabs(by - ay))};
-    set_mods(tex, blend, alpha);
     const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+    set_mods(tex, blend, alpha, opaque && flip == 0);
     if (flip == 0) SDL_RenderCopyF(r_, tex, &src, &dst);
     else SDL_RenderCopyExF(r_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
@@ -327,7 +353,7 @@ void RendererCanvas::draw_surface_ext(SurfaceId s, double x, double y, double xs
     const Surf& sf = surfaces_[static_cast<size_t>(s)];
     for (const auto& t : targets_)
         if (t.surface == s) return;   // a surface cannot be drawn into itself
-    set_mods(sf.tex, blend, alpha);
+    set_mods(sf.tex, blend, alpha, sf.opaque && xscale > 0 && yscale > 0);
     const SDL_FRect dst{static_cast<float>(x + dx_), static_cast<float>(y + dy_), static_cast<float>(sf.w * xscale),
                         static_cast<float>(sf.h * yscale)};
     SDL_RenderCopyF(r_, sf.tex, nullptr, &dst);
@@ -345,7 +371,7 @@ void RendererCanvas::draw_surface_part(SurfaceId s, double left, double top, dou
     const SDL_Rect src{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t)};
     const SDL_FRect dst{static_cast<float>(x + (l - left) + dx_), static_cast<float>(y + (t - top) + dy_),
                         static_cast<float>(r - l), static_cast<float>(b - t)};
-    set_mods(sf.tex, c_white, alpha_);
+    set_mods(sf.tex, c_white, alpha_, sf.opaque);
     SDL_RenderCopyF(r_, sf.tex, &src, &dst);
 }
 

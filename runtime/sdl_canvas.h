@@ -97,6 +97,7 @@ private:
         SDL_Texture* tex = nullptr;
         uint32_t version = 0;
         int cols = 1;
+        bool opaque = false;   // every pixel of every frame has alpha 255
     };
     struct TextTex {
         std::string text;
@@ -108,13 +109,16 @@ private:
     struct Surf {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
+        // Cleared to an opaque colour since its creation: what the canvas draws into it
+        // (blended, or copied from opaque sources) keeps every pixel opaque.
+        bool opaque = false;
     };
     struct Target {
         SurfaceId surface;
         double dx, dy;
         size_t clips;
     };
-    SDL_Texture* sprite_texture(SpriteId s, const SpriteInfo& info, int& cols);
+    SDL_Texture* sprite_texture(SpriteId s, const SpriteInfo& info, int& cols, bool* opaque = nullptr);
     const TextTex* text_texture(FontId font, std::string_view line);
     void geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
     void quad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, Color c1,

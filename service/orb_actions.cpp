@@ -6,13 +6,7 @@
 
 namespace service {
 
-OrbAction& XAction(Orb& o, int id, const rt::Value& from) {
-    OrbAction a;
-    a.type = id;
-    a.from = from;
-    o.__actions.push_back(std::move(a));
-    return o.__actions.back();
-}
+OrbAction& XAction(Orb& o, int id, const rt::Value& from) { return o.__actions.push_back(id, from); }
 
 OrbAction& XAction1(Orb& o, int id, const rt::Value& from, const rt::Value& arg0) {
     OrbAction& a = XAction(o, id, from);
@@ -20,9 +14,16 @@ OrbAction& XAction1(Orb& o, int id, const rt::Value& from, const rt::Value& arg0
     return a;
 }
 
-void orb_action_add_argument(OrbAction& a, const rt::Value& v, std::string name) {
-    a.args.push_back(v);
-    a.names.push_back(std::move(name));
+void orb_action_add_argument(OrbAction& a, const rt::Value& v, std::string_view name) {
+    OrbActionArg& arg = a.args.push_back();
+    arg.value = v;
+    arg.name.assign(name);
+}
+
+void orb_action_add_argument(OrbAction& a, rt::Value&& v, std::string_view name) {
+    OrbActionArg& arg = a.args.push_back();
+    arg.value = std::move(v);
+    arg.name.assign(name);
 }
 
 namespace {
@@ -30,7 +31,7 @@ const OrbAction* head(const Orb& o) { return o.__actions.empty() ? nullptr : &o.
 const rt::Value* arg(const Orb& o, int i) {
     const OrbAction* a = head(o);
     if (!a || i < 0 || static_cast<size_t>(i) >= a->args.size()) return nullptr;
-    return &a->args[static_cast<size_t>(i)];
+    return &a->args[static_cast<size_t>(i)].value;
 }
 } // namespace
 
@@ -54,8 +55,8 @@ rt::Value orb_action_get_argument(Orb& o, int i) {
 }
 std::string orb_action_get_argument_name(const Orb& o, int i) {
     const OrbAction* a = head(o);
-    if (!a || i < 0 || static_cast<size_t>(i) >= a->names.size()) return {};
-    return a->names[static_cast<size_t>(i)];
+    if (!a || i < 0 || static_cast<size_t>(i) >= a->args.size()) return {};
+    return a->args[static_cast<size_t>(i)].name;
 }
 int orb_action_goto_next(Orb& o) {
     if (!o.__actions.empty()) o.__actions.pop_front();

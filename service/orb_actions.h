@@ -6,6 +6,7 @@
 #include "service/orb_state.h"
 
 #include <string>
+#include <string_view>
 
 namespace service {
 
@@ -51,7 +52,8 @@ enum OrbActionId : int {
 OrbAction& XAction(Orb& o, int id, const rt::Value& from);
 OrbAction& XAction1(Orb& o, int id, const rt::Value& from, const rt::Value& arg0);
 // Appends a named argument to an action.
-void orb_action_add_argument(OrbAction& a, const rt::Value& v, std::string name = {});
+void orb_action_add_argument(OrbAction& a, const rt::Value& v, std::string_view name = {});
+void orb_action_add_argument(OrbAction& a, rt::Value&& v, std::string_view name = {});
 
 int orb_action_get_id(const Orb& o);
 rt::Value orb_action_get_sender(const Orb& o);

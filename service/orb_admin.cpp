@@ -23,10 +23,9 @@ namespace service {
 namespace {
 
 double team_of(const Orb& o, int64_t player_id) {
-    auto it = o.__player.find(player_id);
-    if (it == o.__player.end()) return 0;
-    auto v = it->second.find("*team");
-    return v == it->second.end() ? 0.0 : v->second.to_number();
+    const OrbOtherPlayer* p = o.__player.find(player_id);
+    const std::optional<rt::Value> v = p ? p->published("team") : std::nullopt;
+    return v ? v->to_number() : 0.0;
 }
 
 } // namespace
@@ -48,10 +47,9 @@ double orb_team_get_current(Orb& o) {
 }
 
 rt::Value orb_team_find_player(const Orb& o, int64_t player_id) {
-    auto it = o.__player.find(player_id);
-    if (it == o.__player.end()) return 0.0;
-    auto v = it->second.find("*team");
-    return v == it->second.end() ? rt::Value(0.0) : v->second;
+    const OrbOtherPlayer* p = o.__player.find(player_id);
+    const std::optional<rt::Value> v = p ? p->published("team") : std::nullopt;
+    return v ? *v : rt::Value(0.0);
 }
 
 double orb_team_player_is_friend(Orb& o, int64_t player_id) {
@@ -61,16 +59,16 @@ double orb_team_player_is_friend(Orb& o, int64_t player_id) {
 
 double orb_team_player_count(const Orb& o, double team) {
     double n = 0;
-    for (int64_t id : o.__player_idmap)
-        if (team_of(o, id) == team) ++n;
+    for (const OrbOtherPlayer& p : o.__player)
+        if (team_of(o, p.id) == team) ++n;
     return n;
 }
 
 double orb_team_player_get(const Orb& o, double team, double n) {
     double seen = 0;
-    for (int64_t id : o.__player_idmap) {
-        if (team_of(o, id) != team) continue;
-        if (seen == n) return static_cast<double>(id);
+    for (const OrbOtherPlayer& p : o.__player) {
+        if (team_of(o, p.id) != team) continue;
+        if (seen == n) return static_cast<double>(p.id);
         ++seen;
     }
     return seen;

@@ -62,10 +62,9 @@ void XRelay_chat_log_add(Orb& o, double time_ms, const std::string& text, double
 std::string XRelay_chat_sender_name(const Orb& o, int64_t sender) {
     if (sender == chat_sender_server) return "SERVER";
     if (sender == chat_sender_anonymous) return "";
-    auto it = o.__player.find(sender);
-    if (it == o.__player.end()) return "";
-    auto n = it->second.find("*name");
-    return n == it->second.end() ? std::string() : n->second.to_string();
+    const OrbOtherPlayer* p = o.__player.find(sender);
+    const rt::Value* n = p ? p->slot(OtherSlot::name) : nullptr;
+    return n ? n->to_string() : std::string();
 }
 
 void XRelay_chat_send_message(Orb& o, const std::string& text, double colour) {

@@ -29,7 +29,7 @@ constexpr int max_passes = 10000;
 int64_t as_id(const rt::Value& v) { return static_cast<int64_t>(v.to_number()); }
 const rt::Value& arg(const OrbAction& a, size_t i) {
     static const rt::Value zero(0.0);
-    return i < a.args.size() ? a.args[i] : zero;
+    return i < a.args.size() ? a.args[i].value : zero;
 }
 
 int current_room(Orb& o) { return XRelay_current_room(o); }
@@ -108,7 +108,7 @@ void peer_message(Orb& o, const OrbAction& a) {
     }
     const size_t count = static_cast<size_t>(std::max(0.0, arg(a, 1).to_number()));
     std::vector<rt::Value> list;
-    for (size_t i = 0; i < count && 2 + i < a.args.size(); ++i) list.push_back(a.args[2 + i]);
+    for (size_t i = 0; i < count && 2 + i < a.args.size(); ++i) list.push_back(a.args[2 + i].value);
     ScriptCall call;
     // The sender's id and rights are the service's, whatever the message itself says.
     call.args = {arg(a, 0), a.from, orb_other_admin_rights(o, as_id(a.from))};
@@ -139,9 +139,9 @@ void synced_copy(Orb& o, const OrbAction& a) {
         if (linked) inst->set("syncID", static_cast<double>(sync_id));
         o.__variable_map.clear();
         for (size_t i = 7; i < a.args.size(); ++i) {
-            const std::string& name = i < a.names.size() ? a.names[i] : std::string();
-            o.__variable_map[name] = a.args[i];
-            XRelay_variable_local_set(*inst, name, a.args[i]);
+            const OrbActionArg& arg = a.args[i];
+            o.__variable_map[arg.name] = arg.value;
+            XRelay_variable_local_set(*inst, arg.name, arg.value);
         }
         if (!linked) o.__can_sync = 1;
         if (linked) XRelay_linksync(o, id, sync_id);
@@ -323,37 +323,51 @@ void publish_player(Orb& o, int room) {
 
 // The room compared is the one this step published, so a room script that renames rooms
 // compares like with like.
+// One avatar from its player's record. An avatar whose player has no record reads
+// every published value as 0.
+void mirror_avatar(Orb& o, rt::Instance& i, double room, OrbOtherPlayer& missing) {
+    static const rt::Value no_name{std::string()};
+    OrbOtherPlayer* p = o.__player.find(static_cast<int64_t>(i.get("player_id").to_number()));
+    if (!p) p = &missing;
+    if (p->slot_number(OtherSlot::room) != room) {
+        i.x = -1000;
+        i.y = -1000;
+        i.visible = false;
+        return;
+    }
+    i.x = p->motion.x;
+    i.y = p->motion.y;
+    i.direction = p->motion.direction;
+    i.speed = p->motion.speed;
+    i.visible = true;
+    if (o.__sync_sprite == 1) {
+        const bool index_changed = p->image_index_changed;
+        p->image_index_changed = false;
+        if (index_changed && o.__sync_imageindex == 1) i.image_index = p->slot_number(OtherSlot::image_index);
+        i.sprite_index = static_cast<rt::SpriteId>(p->slot_number(OtherSlot::sprite_index));
+        i.image_speed = p->slot_number(OtherSlot::image_speed);
+        const double xs = p->slot_number(OtherSlot::image_xscale);
+        const double ys = p->slot_number(OtherSlot::image_yscale);
+        i.image_xscale = xs == 0 ? 0.0001 : xs;
+        i.image_yscale = ys == 0 ? 0.0001 : ys;
+        i.image_alpha = p->slot_number(OtherSlot::image_alpha);
+        i.image_angle = p->slot_number(OtherSlot::image_angle);
+        i.image_blend = rt::color_from_number(p->slot_number(OtherSlot::image_blend));
+    }
+    // Assigned from the record's own text, so an unchanged name reuses its storage.
+    const rt::Value* name = p->slot(OtherSlot::name);
+    i.set("name", name && name->is_string() ? *name : no_name);
+}
+
 void mirror_players(Orb& o, int published_room) {
     if (!other_object_set(o)) return;
-    const double room = published_room;
-    o.game.with(o.__obj_other_player, [&](rt::Instance& i) {
-        const auto p = static_cast<int64_t>(i.get("player_id").to_number());
-        if (orb_other_get_real(o, p, "room") != room) {
-            i.x = -1000;
-            i.y = -1000;
-            i.visible = false;
-            return;
-        }
-        i.x = orb_other_get_real(o, p, "x");
-        i.y = orb_other_get_real(o, p, "y");
-        i.direction = orb_other_get_real(o, p, "direction");
-        i.speed = orb_other_get_real(o, p, "speed");
-        i.visible = true;
-        if (o.__sync_sprite == 1) {
-            if (XRelay_other_index_changed(o, p) == 1 && o.__sync_imageindex == 1)
-                i.image_index = orb_other_get_real(o, p, "image_index");
-            i.sprite_index = static_cast<rt::SpriteId>(orb_other_get_real(o, p, "sprite_index"));
-            i.image_speed = orb_other_get_real(o, p, "image_speed");
-            const double xs = orb_other_get_real(o, p, "image_xscale");
-            const double ys = orb_other_get_real(o, p, "image_yscale");
-            i.image_xscale = xs == 0 ? 0.0001 : xs;
-            i.image_yscale = ys == 0 ? 0.0001 : ys;
-            i.image_alpha = orb_other_get_real(o, p, "image_alpha");
-            i.image_angle = orb_other_get_real(o, p, "image_angle");
-            i.image_blend = rt::color_from_number(orb_other_get_real(o, p, "image_blend"));
-        }
-        i.set("name", orb_other_get_string(o, p, "name"));
-    });
+    struct Pass {
+        Orb& o;
+        double room;
+        OrbOtherPlayer missing;
+    } pass{o, static_cast<double>(published_room), {}};
+    // One captured pointer fits the function wrapper's own storage: the pass allocates nothing.
+    o.game.with(o.__obj_other_player, [p = &pass](rt::Instance& i) { mirror_avatar(p->o, i, p->room, p->missing); });
 }
 } // namespace
 

@@ -1,9 +1,8 @@
 // service/orb_interpolation.cpp
 // Taking a new target and the eleven smoothing modes (see orb_interpolation.h).
 //
-// The record is a map keyed by text; each step reads and writes a few of its entries
-// through references found once (short keys stay in the strings' inline storage, so
-// nothing is allocated once the entries exist).
+// The smoothing state is plain numbers (OrbMotion): a step reads and writes its fields
+// and allocates nothing.
 #include "service/orb_interpolation.h"
 
 #include <algorithm>
@@ -14,17 +13,6 @@ namespace service {
 namespace {
 
 constexpr double kDegToRad = M_PI / 180.0;
-
-struct Num {
-    rt::Value* v;
-    Num(OrbRecord& rec, const char* key) : v(&rec.try_emplace(key, 0.0).first->second) {}
-    operator double() const { return v->is_number() ? v->number() : v->to_number(); }
-    Num& operator=(double d) {
-        *v = d;
-        return *this;
-    }
-    Num& operator=(const Num& o) { return *this = static_cast<double>(o); }
-};
 
 struct Point {
     double x, y;
@@ -68,68 +56,63 @@ double lengthdir_y(double length, double direction) {
     return -length * std::sin(direction * kDegToRad);
 }
 
-void interpolation_take_target(OrbRecord& rec, double now_ms, double period_us) {
-    Num sx(rec, "*x"), sy(rec, "*y"), sspeed(rec, "*speed"), sdir(rec, "*direction");
-    Num tx(rec, "#x"), ty(rec, "#y"), tspeed(rec, "#speed"), tdir(rec, "#direction");
-    const Point to{tx, ty};
-    const Point to_last{Num(rec, "#last-xto"), Num(rec, "#last-yto")};
-    Point now{sx, sy};
+void interpolation_take_target(OrbMotion& m, double now_ms, double period_us) {
+    const Point to{m.to_x, m.to_y};
+    const Point to_last{m.last_xto, m.last_yto};
+    Point now{m.x, m.y};
     const double period = period_us / 1000.0;
-    const double speed = tspeed;
+    const double speed = m.to_speed;
 
     // Far away: show the target at once, and ease from there; easing from the old point
     // would pull the shown position most of the way back to where it was.
     if ((now.x - to.x) * (now.x - to.x) + (now.y - to.y) * (now.y - to.y) > 10000) {
-        sx = to.x;
-        sy = to.y;
-        sspeed = speed;
-        sdir = static_cast<double>(tdir);
+        m.x = to.x;
+        m.y = to.y;
+        m.speed = speed;
+        m.direction = m.to_direction;
         now = to;
     }
 
-    Num delay(rec, "#delay");
     double speed_up = 0;
-    if (delay > 0) {
+    if (m.delay > 0) {
         const double current = dist(now, to), actual = dist(to_last, to);
         const double progress = (std::fabs(current - actual) > 1 && actual > 1) ? 1 - current / actual : 1;
         if (progress > 0) speed_up = 0;
-        else if (std::fabs(speed) <= 0.1 || current / speed > 30) speed_up = Num(rec, "#speedCorrection");
+        else if (std::fabs(speed) <= 0.1 || current / speed > 30) speed_up = m.speed_correction;
         else speed_up = speed * -progress;
         if (std::fabs(speed_up) >= 2 * std::fabs(speed)) {
             speed_up = 0;
             now = to;
         }
     }
-    if (std::fabs(speed) > 0.01) Num(rec, "#last-speed") = speed;
+    if (std::fabs(speed) > 0.01) m.last_speed = speed;
 
-    Num(rec, "#tickstart") = now_ms;
-    Num(rec, "#tickend") = now_ms + period;
-    delay = 0;
-    Num(rec, "#last-x") = now.x;
-    Num(rec, "#last-y") = now.y;
-    Num(rec, "#speedUp") = speed_up;
-    Num(rec, "#smoothSpeed") = period > 0 ? dist(now, to) / period : 0;
-    Num last_dir(rec, "#last-direction");
-    Num(rec, "#sharpTurn") = std::fabs(last_dir - tdir) > 90 ? 1.0 : 0.0;
-    last_dir = static_cast<double>(tdir);
+    m.tickstart = now_ms;
+    m.tickend = now_ms + period;
+    m.delay = 0;
+    m.last_x = now.x;
+    m.last_y = now.y;
+    m.speed_up = speed_up;
+    m.smooth_speed = period > 0 ? dist(now, to) / period : 0;
+    m.sharp_turn = std::fabs(m.last_direction - m.to_direction) > 90 ? 1.0 : 0.0;
+    m.last_direction = m.to_direction;
 }
 
-void interpolation_step(OrbRecord& rec, int mode, double now_ms) {
-    Num sx(rec, "*x"), sy(rec, "*y");
-    const Point to{Num(rec, "#x"), Num(rec, "#y")};
-    const Point last{Num(rec, "#last-x"), Num(rec, "#last-y")};
-    const double speed = Num(rec, "#speed");
-    const double direction = Num(rec, "#direction");
-    Num delay(rec, "#delay");
-    const double start = Num(rec, "#tickstart"), end = Num(rec, "#tickend");
-    Point now{sx, sy};
+void interpolation_step(OrbMotion& m, int mode, double now_ms) {
+    const Point to{m.to_x, m.to_y};
+    const Point last{m.last_x, m.last_y};
+    const double speed = m.to_speed;
+    const double direction = m.to_direction;
+    const double delay = m.delay;
+    const double start = m.tickstart, end = m.tickend;
+    Point now{m.x, m.y};
 
     double f = 1;
     if (end - start > 0) f = (now_ms - start) / (end - start);
     else if (mode == 0 || mode == 6 || mode == 7) f = 2;
     const double g = std::min(1.0, f);
     const double period = end - start;
-    const double smooth = Num(rec, "#smoothSpeed");
+    const double smooth = m.smooth_speed;
     // How far past the target the motion carries after `fraction` periods, bounded so a
     // stale record never runs away.
     auto extrapolation = [&](double fraction) { return std::clamp(smooth * fraction * period, 0.0, 64.0); };
@@ -146,7 +129,7 @@ void interpolation_step(OrbRecord& rec, int mode, double now_ms) {
     case 4: break;
     case 5:
         if (f > 1 && f < 1.5) break;
-        if (Num(rec, "#sharpTurn") != 0) now = mix(now, 0.35, mix(last, 1 - f, to, f), 0.65);
+        if (m.sharp_turn != 0) now = mix(now, 0.35, mix(last, 1 - f, to, f), 0.65);
         else if (smooth > 0.15) now = mix(to, 0.35, now, 0.65);
         else now = mix(now, 0.5, mix(last, 1 - f, to, f), 0.5);
         break;
@@ -166,21 +149,21 @@ void interpolation_step(OrbRecord& rec, int mode, double now_ms) {
     case 8: now = mix(now, 0.5, mix(last, 1 - g, to, g), 0.5); break;
     case 9:
         if (std::fabs(speed) > 0.1) {
-            const double correction = Num(rec, "#speedCorrection");
+            const double correction = m.speed_correction;
             now = mix(now, 0.6, along(to, (speed + correction) * delay, direction), 0.4);
         } else {
             now = mix(now, 0.6, to, 0.4);
         }
         break;
     case 10: {
-        const double last_speed = Num(rec, "#last-speed");
+        const double last_speed = m.last_speed;
         if (std::fabs(speed) <= 0.1 || delay > 15) {
             if (dist(now, to) > last_speed && last_speed >= 0.01)
                 now = along(now, last_speed, point_direction(last.x, last.y, to.x, to.y));
             else
                 now = to;
         } else {
-            double speed_up = Num(rec, "#speedUp");
+            double speed_up = m.speed_up;
             double a = dist(last, to) < 10 ? direction : point_direction(last.x, last.y, to.x, to.y);
             if (std::fabs(angle_difference(a, point_direction(now.x, now.y, to.x, to.y))) > 30) {
                 speed_up *= 0.9;
@@ -194,12 +177,12 @@ void interpolation_step(OrbRecord& rec, int mode, double now_ms) {
     default: break;
     }
 
-    delay = delay + 1;
+    m.delay = delay + 1;
     if (!std::isfinite(now.x) || !std::isfinite(now.y)) now = to;
-    sx = now.x;
-    sy = now.y;
-    Num(rec, "*speed") = 0.0;
-    Num(rec, "*direction") = direction;
+    m.x = now.x;
+    m.y = now.y;
+    m.speed = 0;
+    m.direction = direction;
 }
 
 } // namespace service

@@ -1,7 +1,7 @@
 // service/orb_interpolation.h
 // Smoothing of received positions: a record (other player or synced instance) keeps
-// its last target ("#x", "#y", "#speed", "#direction") and a displayed position
-// ("*x", "*y") that moves toward it once per step by one of eleven modes (`__spc`),
+// its last target (OrbMotion::to_x, to_y, to_speed, to_direction) and a displayed
+// position (x, y) that moves toward it once per step by one of eleven modes (`__spc`),
 // within the interpolation period `__timer_threshold` (microseconds).
 //
 // Angles are degrees, counter-clockwise, y grows downwards: a length l in direction d
@@ -12,11 +12,11 @@
 
 namespace service {
 
-// Takes a newly received target (the record's "#" target is already set, and
-// "#last-xto"/"#last-yto" hold the target before it). now_ms is the client clock.
-void interpolation_take_target(OrbRecord& rec, double now_ms, double period_us);
+// Takes a newly received target (the target is already set, and last_xto/last_yto hold
+// the target before it). now_ms is the client clock.
+void interpolation_take_target(OrbMotion& m, double now_ms, double period_us);
 // Moves the displayed position one step by mode `mode` (0 to 10; any other mode keeps it).
-void interpolation_step(OrbRecord& rec, int mode, double now_ms);
+void interpolation_step(OrbMotion& m, int mode, double now_ms);
 
 // The distance and direction (0 to 360) from (x1, y1) to (x2, y2).
 double point_distance(double x1, double y1, double x2, double y2);

@@ -17,25 +17,19 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
            });
 }
 
-double record_number(const Orb& o, int64_t id, const char* key) {
-    auto it = o.__player.find(id);
-    if (it == o.__player.end()) return 0;
-    auto v = it->second.find(key);
-    return v == it->second.end() ? 0 : v->second.to_number();
-}
 } // namespace
 
-int orb_other_count(const Orb& o) { return static_cast<int>(o.__player_idmap.size()); }
+int orb_other_count(const Orb& o) { return static_cast<int>(o.__player.size()); }
 
 int64_t orb_other_find(const Orb& o, int i) {
-    if (i < 0 || static_cast<size_t>(i) >= o.__player_idmap.size()) return 0;
-    return o.__player_idmap[static_cast<size_t>(i)];
+    if (i < 0 || static_cast<size_t>(i) >= o.__player.size()) return 0;
+    return o.__player.row(static_cast<size_t>(i)).id;
 }
 
 int64_t orb_other_find_by_name(const Orb& o, std::string_view name) {
-    for (int64_t id : o.__player_idmap) {
-        const rt::Value* v = XRelay_other_published(o, id, "name");
-        if (v && equal_ignoring_case(v->to_string(), name)) return id;
+    for (const OrbOtherPlayer& p : o.__player) {
+        const rt::Value* v = p.slot(OtherSlot::name);
+        if (v && equal_ignoring_case(v->to_string(), name)) return p.id;
     }
     return -1;
 }
@@ -45,21 +39,26 @@ int orb_other_exists(const Orb& o, int64_t id, std::string_view variable) {
 }
 
 int orb_other_isreal(const Orb& o, int64_t id, std::string_view variable) {
-    const rt::Value* v = XRelay_other_published(o, id, variable);
+    const std::optional<rt::Value> v = XRelay_other_published(o, id, variable);
     return v && v->is_string() ? 0 : 1;
 }
 
 rt::Value orb_other_get(Orb& o, int64_t id, std::string_view variable) {
     XRelay_verify(o);
-    const rt::Value* v = XRelay_other_published(o, id, variable);
-    return v ? *v : rt::Value(0.0);
+    std::optional<rt::Value> v = XRelay_other_published(o, id, variable);
+    return v ? std::move(*v) : rt::Value(0.0);
 }
 
 double orb_other_admin_rights(const Orb& o, int64_t id) {
     auto told = o.__player_rights.find(id);
-    return told != o.__player_rights.end() ? told->second : record_number(o, id, "admininfo");
+    if (told != o.__player_rights.end()) return told->second;
+    const OrbOtherPlayer* p = o.__player.find(id);
+    return p ? p->admininfo : 0.0;
 }
-double orb_other_has_changed(const Orb& o, int64_t id) { return record_number(o, id, "has_changed"); }
+double orb_other_has_changed(const Orb& o, int64_t id) {
+    const OrbOtherPlayer* p = o.__player.find(id);
+    return p ? p->has_changed : 0.0;
+}
 
 std::string orb_self_name(const Orb& o) { return o.__name; }
 int64_t orb_self_playerid(const Orb& o) { return o.__player_id; }

@@ -44,15 +44,14 @@ void XRelay_send_instances(Orb& o) {
         auto it = o.__instance.find(sync_id);
         if (it == o.__instance.end()) continue;
         OrbInstanceRecord& rec = it->second;
-        if (rec.owner != o.__player_id && rec.full_sync) XRelay_updateposition(o, rec.vars);
+        if (rec.owner != o.__player_id && rec.full_sync) XRelay_updateposition(o, rec.motion);
         const auto number = static_cast<uint16_t>(sync_id - 1000000);
         for (const std::string& name : rec.variable_changed) {
             XRelay_preparesend(o);
             o._b.u16(number);
-            auto v = rec.vars.find("*" + name);
-            auto p = rec.vars.find(">" + name);
-            XRelay_writevariable(o, o._b, var_kind_instance, name, v == rec.vars.end() ? rt::Value(0.0) : v->second,
-                                 p == rec.vars.end() ? 0.01 : p->second.number());
+            const OrbSyncVariable* v = rec.variable(name);
+            XRelay_writevariable(o, o._b, var_kind_instance, name, rec.published(name).value_or(rt::Value(0.0)),
+                                 v ? v->precision : 0.01);
             XRelay_send(o, wire::msg_instance_variable);
         }
         rec.variable_changed.clear();
@@ -65,7 +64,6 @@ void XRelay_send_instances(Orb& o) {
 
 void XRelay_clear_players(Orb& o) {
     o.__player.clear();
-    o.__player_idmap.clear();
     o.__player_rights.clear();
 }
 

@@ -17,13 +17,13 @@ int XRelay_write4d(wire::Writer& w, int flags, double x, double y, double speed,
 // Message 62 for a synced instance, in the full position form.
 void XRelay_send_instance4d(Orb& o, int sync_number, double x, double y, double speed, double direction);
 
-// A received target for a record: the old target becomes "#last-xto"/"#last-yto", then
+// A received target for a record: the old target becomes last_xto/last_yto, then
 // XRelay_updatecoords.
-void XRelay_take_target(Orb& o, OrbRecord& rec, const wire::Position4& to);
-// Takes a new target ("#x", "#y", "#speed", "#direction" already set).
-void XRelay_updatecoords(Orb& o, OrbRecord& rec);
+void XRelay_take_target(Orb& o, OrbMotion& m, const wire::Position4& to);
+// Takes a new target (to_x, to_y, to_speed, to_direction already set).
+void XRelay_updatecoords(Orb& o, OrbMotion& m);
 // Moves the displayed position of a record one step by the smoothing mode `__spc`.
-void XRelay_updateposition(Orb& o, OrbRecord& rec);
+void XRelay_updateposition(Orb& o, OrbMotion& m);
 
 // Send phase while logged in, in this order.
 void XRelay_send_globals(Orb& o);

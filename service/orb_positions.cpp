@@ -23,11 +23,6 @@ namespace {
 constexpr double kPredictionSlack = 1e-6;
 
 double clock_ms(Orb& o) { return static_cast<double>(o.platform().clock->micros()) / 1000.0; }
-
-double number_at(OrbRecord& rec, const char* key) {
-    auto it = rec.find(key);
-    return it == rec.end() ? 0.0 : it->second.to_number();
-}
 } // namespace
 
 int XRelay_write4d(wire::Writer& w, int flags, double x, double y, double speed, double direction) {
@@ -59,27 +54,24 @@ void XRelay_send_position(Orb& o) {
     o.__current_skip = o.__max_skip;
 }
 
-void XRelay_take_target(Orb& o, OrbRecord& rec, const wire::Position4& to) {
-    rec["#last-xto"] = number_at(rec, "#x");
-    rec["#last-yto"] = number_at(rec, "#y");
-    rec["#x"] = to.x;
-    rec["#y"] = to.y;
-    rec["#speed"] = to.speed;
-    rec["#direction"] = to.direction;
-    XRelay_updatecoords(o, rec);
+void XRelay_take_target(Orb& o, OrbMotion& m, const wire::Position4& to) {
+    m.last_xto = m.to_x;
+    m.last_yto = m.to_y;
+    m.to_x = to.x;
+    m.to_y = to.y;
+    m.to_speed = to.speed;
+    m.to_direction = to.direction;
+    XRelay_updatecoords(o, m);
 }
 
-void XRelay_updatecoords(Orb& o, OrbRecord& rec) { interpolation_take_target(rec, clock_ms(o), o.__timer_threshold); }
+void XRelay_updatecoords(Orb& o, OrbMotion& m) { interpolation_take_target(m, clock_ms(o), o.__timer_threshold); }
 
-void XRelay_updateposition(Orb& o, OrbRecord& rec) { interpolation_step(rec, o.__spc, clock_ms(o)); }
+void XRelay_updateposition(Orb& o, OrbMotion& m) { interpolation_step(m, o.__spc, clock_ms(o)); }
 
 void XRelay_interpolate_players(Orb& o) {
-    if (o.__player_idmap.empty()) return;
+    if (o.__player.empty()) return;
     const double now = clock_ms(o);
-    for (int64_t id : o.__player_idmap) {
-        auto it = o.__player.find(id);
-        if (it != o.__player.end()) interpolation_step(it->second, o.__spc, now);
-    }
+    for (OrbOtherPlayer& p : o.__player) interpolation_step(p.motion, o.__spc, now);
 }
 
 } // namespace service

@@ -50,34 +50,29 @@ int orb_self_set(Orb& o, std::string_view name, const rt::Value& value) {
     return 0;
 }
 
-const rt::Value* XRelay_other_published(const Orb& o, int64_t id, std::string_view variable) {
-    auto it = o.__player.find(id);
-    if (it == o.__player.end()) return nullptr;
-    std::string key;
-    key.reserve(variable.size() + 1);
-    key.push_back('*');
-    key.append(variable);
-    auto v = it->second.find(key);
-    return v == it->second.end() ? nullptr : &v->second;
+std::optional<rt::Value> XRelay_other_published(const Orb& o, int64_t id, std::string_view variable) {
+    const OrbOtherPlayer* p = o.__player.find(id);
+    return p ? p->published(variable) : std::nullopt;
 }
 
 double orb_other_get_real(const Orb& o, int64_t id, std::string_view variable) {
-    const rt::Value* v = XRelay_other_published(o, id, variable);
+    const OrbOtherPlayer* p = o.__player.find(id);
+    if (!p) return 0.0;
+    if (const double* d = p->motion.shown(variable)) return *d;
+    const std::optional<rt::Value> v = p->published(variable);
     return v && v->is_number() ? v->number() : 0.0;
 }
 
 std::string orb_other_get_string(const Orb& o, int64_t id, std::string_view variable) {
-    const rt::Value* v = XRelay_other_published(o, id, variable);
+    const std::optional<rt::Value> v = XRelay_other_published(o, id, variable);
     return v && v->is_string() ? v->text() : std::string();
 }
 
 int XRelay_other_index_changed(Orb& o, int64_t id) {
-    auto it = o.__player.find(id);
-    if (it == o.__player.end()) return 0;
-    auto v = it->second.find("%image_index");
-    if (v == it->second.end()) return 0;
-    const int changed = v->second.number() != 0 ? 1 : 0;
-    v->second = 0.0;
+    OrbOtherPlayer* p = o.__player.find(id);
+    if (!p) return 0;
+    const int changed = p->image_index_changed ? 1 : 0;
+    p->image_index_changed = false;
     return changed;
 }
 

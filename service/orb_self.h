@@ -4,6 +4,7 @@
 
 #include "service/orb_state.h"
 
+#include <optional>
 #include <string_view>
 
 namespace service {
@@ -13,9 +14,8 @@ void XRelay_variable_player_set_real(Orb& o, std::string_view name, double value
 void XRelay_variable_player_set_string(Orb& o, std::string_view name, const std::string& text);
 
 // Other-player record reads used by the mirroring.
-// Another player's published variable ("*" + name in its record), or null when the player
-// or the variable is unknown.
-const rt::Value* XRelay_other_published(const Orb& o, int64_t id, std::string_view variable);
+// Another player's published variable, or nothing when the player or the variable is unknown.
+std::optional<rt::Value> XRelay_other_published(const Orb& o, int64_t id, std::string_view variable);
 double orb_other_get_real(const Orb& o, int64_t id, std::string_view variable);
 std::string orb_other_get_string(const Orb& o, int64_t id, std::string_view variable);
 int XRelay_other_index_changed(Orb& o, int64_t id);

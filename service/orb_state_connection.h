@@ -3,6 +3,7 @@
 // buffers, the two caches of the wire protocol, the queued work and the action queue.
 #pragma once
 
+#include "service/orb_action_queue.h"
 #include "service/orb_buffer.h"
 #include "wire/buffer.h"
 #include "wire/player_cache.h"
@@ -37,14 +38,6 @@ struct OrbPlayerCache {
 inline constexpr int var_kind_self = 0, var_kind_global = 1, var_kind_ini_player = 2, var_kind_ini_game = 3,
                      var_kind_sync = 4, var_kind_instance = 5;
 
-// One queued action (see orb_actions.h).
-struct OrbAction {
-    int type = 0;
-    rt::Value from = 0.0;
-    std::vector<rt::Value> args;
-    std::vector<std::string> names;
-};
-
 struct OrbConnectionState {
     wire::Writer _b{512};   // the body of the message being built
     OrbBuffer __send_buffer{16384};
@@ -65,7 +58,7 @@ struct OrbConnectionState {
     double __timer_threshold = 1000000.0 / 30;
     int __spc = 9;
     std::string __sprite_resource = "0";
-    std::deque<OrbAction> __actions;
+    OrbActionQueue __actions;
 
     OrbPlayerCache __player_cache;
     std::array<OrbNameCache, 6> __var_cache;

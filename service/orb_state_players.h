@@ -1,10 +1,10 @@
 // service/orb_state_players.h
 // Own player, other players and synced instances: own variables and position, the
-// other-player records and the synced-instance records (maps keyed by text: "*" a
-// published value, ">" its precision, "#" interpolation state, "%" a change flag).
+// other-player records and the synced-instance records (typed, see orb_records.h).
 #pragma once
 
 #include "runtime/value.h"
+#include "service/orb_records.h"
 #include "service/orb_state_data.h"
 
 #include <array>
@@ -16,18 +16,6 @@
 
 namespace service {
 
-struct OrbInstanceRecord {
-    int64_t syncID = 0;
-    int64_t instance_id = 0;
-    double x = 0, y = 0, speed = 0, direction = 0;
-    int full_sync = 0;
-    int64_t owner = 0;
-    int has_moved = 0;
-    std::vector<std::string> variable_changed;
-    std::vector<std::string> variable_names;
-    OrbRecord vars;   // "*name", ">name", "#state", "*x", "*y"
-};
-
 struct OrbPlayersState {
     OrbValueMap __self;
     std::map<std::string, double, std::less<>> __self_prec;
@@ -38,8 +26,7 @@ struct OrbPlayersState {
     int __max_skip = 3;
     int __current_skip = 0;
     double __default_prec = 0.01;
-    std::unordered_map<int64_t, OrbRecord> __player;
-    std::vector<int64_t> __player_idmap;
+    OrbPlayerTable __player;
     // Rights of senders as the service told them (51), also of players outside the
     // session, whose peer messages it relays with their rights; bounded, see player_rights.
     std::unordered_map<int64_t, double> __player_rights;

@@ -28,14 +28,6 @@ namespace {
 constexpr int kMaxPending = 14;
 constexpr int kWindow = 1000;
 
-std::string key_of(char prefix, std::string_view name) {
-    std::string k;
-    k.reserve(name.size() + 1);
-    k.push_back(prefix);
-    k.append(name);
-    return k;
-}
-
 uint16_t number_of(int64_t sync_id) { return static_cast<uint16_t>(sync_id - sync_id_base); }
 
 wire::CompactValue to_wire(const rt::Value& v) {
@@ -149,16 +141,13 @@ OrbInstanceRecord& XRelay_new_instance(Orb& o, int64_t sync_id, int64_t instance
     rec.direction = direction;
     rec.full_sync = full ? 1 : 0;
     rec.owner = owner;
-    OrbRecord& v = rec.vars;
-    v["*room"] = static_cast<double>(room);
-    v[">room"] = 0.01;
-    for (const char* k : {"#x", "#last-x", "#last-xto", "*x"}) v[k] = x;
-    for (const char* k : {"#y", "#last-y", "#last-yto", "*y"}) v[k] = y;
-    v["#speed"] = speed;
-    v["#last-speed"] = speed;
-    v["#direction"] = direction;
-    v["#last-direction"] = direction;
-    for (const char* k : {"#speedUp", "#delay", "#tickstart", "#tickend", "#smoothSpeed", "#sharpTurn"}) v[k] = 0.0;
+    rec.vars.reserve(4);
+    rec.vars.push_back({"room", static_cast<double>(room), 0.01});
+    OrbMotion& m = rec.motion;
+    m.to_x = m.last_x = m.last_xto = m.x = x;
+    m.to_y = m.last_y = m.last_yto = m.y = y;
+    m.to_speed = m.last_speed = speed;
+    m.to_direction = m.last_direction = direction;
     if (!o.__instance.contains(sync_id)) o.__instance_idmap.push_back(sync_id);
     auto& slot = o.__instance[sync_id];
     slot = std::move(rec);
@@ -217,8 +206,8 @@ void orb_instance_sync(Orb& o, const rt::Value& instance, const rt::Value& mode,
         if (kind == 2) {
             for (int i = 0; i < o.__instance_varcount; ++i) {
                 const std::string& name = o.__instance_var[i];
-                rec.vars[key_of('*', name)] = o.__instance_val[i];
-                rec.vars[key_of('>', name)] = o.__instance_prec[i];
+                rec.publish(name, o.__instance_val[i]);
+                rec.set_precision(name, o.__instance_prec[i]);
                 rec.variable_names.push_back(name);
                 rec.variable_changed.push_back(name);
             }
@@ -234,27 +223,32 @@ void orb_instance_sync(Orb& o, const rt::Value& instance, const rt::Value& mode,
 }
 
 namespace {
-const rt::Value* record_value(Orb& o, SyncKey key, std::string_view name) {
-    OrbInstanceRecord* rec = XRelay_instance_find(o, key);
-    if (!rec) return nullptr;
-    auto it = rec->vars.find(key_of('*', name));
-    return it == rec->vars.end() ? nullptr : &it->second;
+// A relayed variable's value; the shown position for x, y, speed and direction.
+const rt::Value* record_value(const OrbInstanceRecord& rec, std::string_view name) {
+    if (rec.motion.shown(name)) return nullptr;
+    const OrbSyncVariable* v = rec.variable(name);
+    return v ? &v->value : nullptr;
 }
 } // namespace
 
 int orb_instance_isreal(Orb& o, SyncKey key, std::string_view name) {
-    if (!XRelay_instance_find(o, key)) return 1;
-    const rt::Value* v = record_value(o, key, name);
+    const OrbInstanceRecord* rec = XRelay_instance_find(o, key);
+    if (!rec || rec->motion.shown(name)) return 1;
+    const rt::Value* v = record_value(*rec, name);
     return v && v->is_number() ? 1 : 0;
 }
 
 double orb_instance_get_real(Orb& o, SyncKey key, std::string_view name) {
-    const rt::Value* v = record_value(o, key, name);
+    const OrbInstanceRecord* rec = XRelay_instance_find(o, key);
+    if (!rec) return 0.0;
+    if (const double* d = rec->motion.shown(name)) return *d;
+    const rt::Value* v = record_value(*rec, name);
     return v && v->is_number() ? v->number() : 0.0;
 }
 
 std::string orb_instance_get_string(Orb& o, SyncKey key, std::string_view name) {
-    const rt::Value* v = record_value(o, key, name);
+    const OrbInstanceRecord* rec = XRelay_instance_find(o, key);
+    const rt::Value* v = rec ? record_value(*rec, name) : nullptr;
     return v && v->is_string() ? v->text() : std::string();
 }
 
@@ -289,16 +283,13 @@ int orb_instance_set_real(Orb& o, SyncKey key, std::string_view name, const rt::
         }
         return 1;
     }
-    const std::string star = key_of('*', name);
-    auto it = rec->vars.find(star);
-    if (it != rec->vars.end()) {
-        if (!(it->second == value)) rec->variable_changed.emplace_back(name);
-        it->second = value;
+    if (OrbSyncVariable* v = rec->variable(name)) {
+        if (!(v->value == value)) rec->variable_changed.emplace_back(name);
+        v->value = value;
     } else {
         rec->variable_names.emplace_back(name);
         rec->variable_changed.emplace_back(name);
-        rec->vars[key_of('>', name)] = 0.01;
-        rec->vars.emplace(star, value);
+        rec->vars.push_back({std::string(name), value, 0.01});
     }
     return 1;
 }
@@ -543,8 +534,8 @@ void XRelay_mirror_instances(Orb& o, int room) {
         rt::Instance* inst = o.game.instance_find(e);
         const bool mine = rec.owner == o.__player_id;
         if (!inst || !inst->alive()) {
-            auto r = rec.vars.find("*room");
-            const bool elsewhere = rec.full_sync && (r == rec.vars.end() || r->second.to_number() != room);
+            const OrbSyncVariable* r = rec.variable("room");
+            const bool elsewhere = rec.full_sync && (!r || r->value.to_number() != room);
             // Only the owner's instance ends the sync for everyone.
             if (elsewhere || !mine) XRelay_remove_record(o, sync_id);
             else orb_instance_sync_destroy(o, SyncKey::sync(sync_id));
@@ -562,11 +553,10 @@ void XRelay_mirror_instances(Orb& o, int room) {
             else
                 XRelay_instance4d(o, sync_id, inst->x, inst->y, inst->speed, inst->direction);
         } else {
-            const SyncKey key = SyncKey::sync(sync_id);
-            inst->x = orb_instance_get_real(o, key, "x");
-            inst->y = orb_instance_get_real(o, key, "y");
-            inst->speed = orb_instance_get_real(o, key, "speed");
-            inst->direction = orb_instance_get_real(o, key, "direction");
+            inst->x = rec.motion.x;
+            inst->y = rec.motion.y;
+            inst->speed = rec.motion.speed;
+            inst->direction = rec.motion.direction;
         }
     }
 }

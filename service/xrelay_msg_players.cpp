@@ -15,10 +15,7 @@
 namespace service::msg {
 
 namespace {
-OrbRecord* find_player(Orb& o, int64_t id) {
-    auto it = o.__player.find(id);
-    return it == o.__player.end() ? nullptr : &it->second;
-}
+OrbOtherPlayer* find_player(Orb& o, int64_t id) { return o.__player.find(id); }
 std::string id_text(int64_t id) { return std::to_string(id); }
 
 size_t utf8_length(const std::string& s) {
@@ -34,30 +31,28 @@ void player_variable(Orb& o, wire::Reader& r, uint8_t, int) {
     const int64_t id = XOrb_cache_player_read(o, r);
     OrbVariableEntry e = XRelay_readvariable(o, r, var_kind_self);
     if (!r.ok()) return;
-    OrbRecord* rec = find_player(o, id);
+    OrbOtherPlayer* rec = find_player(o, id);
     if (!rec) {
         XRelay_debug_dialog(o, "Server is sending corrupt player info (variables): Player does not exist (id = " +
                                    id_text(id) + ")");
         return;
     }
-    if (e.name == "image_index") (*rec)["%image_index"] = 1.0;
-    (*rec)["*" + e.name] = std::move(e.value);
+    rec->publish(e.name, std::move(e.value));
 }
 
 void player_4d_full(Orb& o, wire::Reader& r, uint8_t, int) {
     const int64_t id = XOrb_cache_player_read(o, r);
     const wire::Position4 p = wire::read_full4d(r);
     if (!r.ok()) return;
-    if (OrbRecord* rec = find_player(o, id)) XRelay_take_target(o, *rec, p);
+    if (OrbOtherPlayer* rec = find_player(o, id)) XRelay_take_target(o, rec->motion, p);
 }
 
 void compact_4d(Orb& o, wire::Reader& r, uint8_t id, int) {
     const int64_t player = XOrb_cache_player_read(o, r);
     if (!r.ok()) return;
-    OrbRecord* rec = find_player(o, player);
+    OrbOtherPlayer* rec = find_player(o, player);
     wire::Position4 target;
-    if (rec) target = {(*rec)["#x"].to_number(), (*rec)["#y"].to_number(), (*rec)["#speed"].to_number(),
-                       (*rec)["#direction"].to_number()};
+    if (rec) target = {rec->motion.to_x, rec->motion.to_y, rec->motion.to_speed, rec->motion.to_direction};
     const wire::Position4 p = wire::read_compact4d(r, static_cast<uint8_t>(id - wire::msg_4d_compact), target);
     if (!r.ok()) return;
     if (!rec) {
@@ -65,14 +60,14 @@ void compact_4d(Orb& o, wire::Reader& r, uint8_t id, int) {
                                    id_text(player) + ")");
         return;
     }
-    const double delay = (*rec)["#delay"].to_number();
-    if (delay == 0) {
-        (*rec)["#speedCorrection"] = 0.0;
+    OrbMotion& m = rec->motion;
+    if (m.delay == 0) {
+        m.speed_correction = 0;
     } else {
-        const double dx = p.x - (*rec)["*x"].to_number(), dy = p.y - (*rec)["*y"].to_number();
-        (*rec)["#speedCorrection"] = std::sqrt(dx * dx + dy * dy) / delay;
+        const double dx = p.x - m.x, dy = p.y - m.y;
+        m.speed_correction = std::sqrt(dx * dx + dy * dy) / m.delay;
     }
-    XRelay_take_target(o, *rec, p);
+    XRelay_take_target(o, m, p);
 }
 
 void player_presence(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -87,22 +82,15 @@ void player_presence(Orb& o, wire::Reader& r, uint8_t, int) {
                                    "already logged in.");
             return;
         }
-        OrbRecord rec;
-        rec["id"] = static_cast<double>(id);
-        rec["name"] = name;
-        rec["has_changed"] = 0.0;
-        rec["admininfo"] = 0.0;
-        rec["*name"] = name;
-        for (const char* k : {"*x", "*y", "*speed", "*direction", "%image_index"}) rec[k] = 0.0;
-        o.__player[id] = std::move(rec);
-        o.__player_idmap.push_back(id);
+        OrbOtherPlayer& rec = o.__player.add(id);
+        rec.name = name;
+        rec.publish("name", rt::Value(name));
         XAction1(o, type == 0 ? action_player_login : action_player_present, static_cast<double>(id),
                  rt::Value(std::move(name)));
     } else if (type == 1 || type == 3) {
-        if (o.__player.erase(id) == 0)
+        if (!o.__player.erase(id))
             XRelay_debug_dialog(o, "Player possibly logged out without calling orb_logout, and is now stuck in the "
                                    "server.");
-        std::erase(o.__player_idmap, id);
         XAction(o, type == 1 ? action_player_logout : action_player_left, static_cast<double>(id));
     }
 }
@@ -116,7 +104,7 @@ void player_rights(Orb& o, wire::Reader& r, uint8_t, int) {
     constexpr size_t max_told = 4096;
     if (o.__player_rights.size() >= max_told && !o.__player_rights.contains(id)) o.__player_rights.clear();
     o.__player_rights[id] = static_cast<double>(rights);
-    if (OrbRecord* rec = find_player(o, id)) (*rec)["admininfo"] = static_cast<double>(rights);
+    if (OrbOtherPlayer* rec = find_player(o, id)) rec->admininfo = static_cast<double>(rights);
 }
 
 void master_player(Orb& o, wire::Reader& r, uint8_t, int) {

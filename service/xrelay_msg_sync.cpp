@@ -46,8 +46,8 @@ void XRelay_readinstance(Orb& o, uint8_t id, wire::Reader& r, int room) {
         OrbInstanceRecord& rec = XRelay_new_instance(o, sync_id, 0, p.x, p.y, p.speed, p.direction, full, sender, room);
         if (full) {
             for (const auto& v : body.variables) {
-                rec.vars["*" + v.name] = from_compact(v.value);
-                rec.vars[">" + v.name] = 0.01;
+                rec.publish(v.name, from_compact(v.value));
+                rec.set_precision(v.name, 0.01);
                 rec.variable_names.push_back(v.name);
             }
         }
@@ -102,8 +102,7 @@ void instance_variable(Orb& o, wire::Reader& r, uint8_t, int) {
         XRelay_debug(o, "Server sent unknown syncID");
         return;
     }
-    if (!rec->vars.contains("*" + e.name)) rec->vars[">" + e.name] = 0.01;
-    rec->vars["*" + e.name] = std::move(e.value);
+    rec->publish(e.name, std::move(e.value));
 }
 
 void instance_4d(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -115,7 +114,7 @@ void instance_4d(Orb& o, wire::Reader& r, uint8_t, int) {
         XRelay_debug(o, "Server sent unknown syncID");
         return;
     }
-    XRelay_take_target(o, rec->vars, p);
+    XRelay_take_target(o, rec->motion, p);
 }
 
 void instance_owner(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -129,10 +128,11 @@ void instance_owner(Orb& o, wire::Reader& r, uint8_t, int) {
     }
     if (rec->owner == o.__player_id && owner != o.__player_id) {
         // The instance was shown where this client put it: the smoothing starts there.
-        for (const char* k : {"#x", "#last-x", "#last-xto", "*x"}) rec->vars[k] = rec->x;
-        for (const char* k : {"#y", "#last-y", "#last-yto", "*y"}) rec->vars[k] = rec->y;
-        rec->vars["#speed"] = rec->speed;
-        rec->vars["#direction"] = rec->direction;
+        OrbMotion& m = rec->motion;
+        m.to_x = m.last_x = m.last_xto = m.x = rec->x;
+        m.to_y = m.last_y = m.last_yto = m.y = rec->y;
+        m.to_speed = rec->speed;
+        m.to_direction = rec->direction;
     }
     rec->owner = owner;
 }

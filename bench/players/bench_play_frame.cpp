@@ -3,9 +3,9 @@
 // below row 8, decorations above), the local player walking over the blocks, the HUD and
 // its zoomed view, stepped and drawn to the off-screen software renderer of 1408 × 800.
 // Prints milliseconds per frame; the goal on this machine is under 8 ms.
+#include "bench/support/play_bench.h"
 #include "game/players/avatar_variables.h"
 #include "game/players/game_context.h"
-#include "game/players/game_setup.h"
 #include "game/players/obj_gui.h"
 #include "game/players/obj_other_player.h"
 #include "game/players/wear_rules.h"
@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -31,39 +30,25 @@ const std::map<std::string, std::string> kOutfits[] = {
     {{"hat", "dinomask"}, {"shirt", "dinosuit"}, {"back", "dinotail"}, {"hand", "scythe"}},
 };
 
-void build(rt::Game& g, const std::string& dir) {
-    g.set_platform(rt::make_headless_platform());
-    game::GameOptions o;
-    o.server_host = "127.0.0.1";
-    o.server_port = 1;   // no service: the avatars' records are filled in below
-    o.save_dir = dir;
-    o.headless = true;
-    game::register_game(g, o);
-}
-
+// The avatars' records are filled in here: no service answers.
 void populate(rt::Game& g) {
     game::GameContext& ctx = *game::find_context(g);
-    const rt::KindIndex wall = g.kinds.find("obj_wall_q0"), block = g.kinds.find("obj_block_qw"),
-                        deco = g.kinds.find("obj_block_qv");
-    for (int row = 0; row < 32; ++row)
-        for (int col = 0; col < 48; ++col) {
-            g.instance_create(col * 32.0, row * 32.0, wall);
-            g.instance_create(col * 32.0, row * 32.0, row < 8 ? deco : block);
-        }
+    play_bench::fill_planet(g);
     rt::Random rnd(7);
     const rt::KindIndex avatar = g.kinds.find("obj_other_player");
     for (int i = 0; i < 50; ++i) {
         const int64_t id = 1000 + i;
-        auto& rec = ctx.orb.__player[id];
+        auto& rec = ctx.orb.__player.add(id);
         const auto& worn = kOutfits[i % 5];
         const game::CharacterLook look = game::character_look([&](std::string_view slot) {
             auto it = worn.find(std::string(slot));
             return it == worn.end() ? std::string() : it->second;
         });
         auto put = [&](std::string_view name, const rt::Value& v) {
-            std::string key(1, '*');
-            key.append(name);
-            rec[key] = v;
+            rec.publish(name, v);
+            // A position given here stands still: the smoothing's target is where it is shown.
+            if (name == "x") rec.motion.to_x = rec.motion.last_x = v.to_number();
+            if (name == "y") rec.motion.to_y = rec.motion.last_y = v.to_number();
         };
         put("room", static_cast<double>(g.room()));
         put("x", rnd.random(1500));
@@ -107,11 +92,11 @@ double ms_per_frame(rt::Game& g, int frames) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
-    std::string dir = (std::filesystem::temp_directory_path() / "planets-bench-XXXXXX").string();
-    if (!::mkdtemp(dir.data())) return 1;
+    play_bench::ScratchDir dir;
+    if (!dir.ok()) return 1;
     {
         rt::Game g;
-        build(g, dir);
+        play_bench::build_game(g, dir.path());
         rt::HeadlessRunner runner(g, 1408, 800);
         runner.run(3);
         game::GameContext& ctx = *game::find_context(g);
@@ -133,7 +118,5 @@ int main(int argc, char** argv) {
         std::printf("play-room frame, the same, step only (no canvas):                          %.2f ms/frame\n",
                     ms_per_frame(g, frames));
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return 0;
 }

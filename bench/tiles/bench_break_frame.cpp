@@ -8,13 +8,13 @@
 // drawn to the off-screen software renderer of 1408 × 800; prints milliseconds per frame.
 //
 // Usage: bench_break_frame [frames, default 300]
+#include "bench/support/play_bench.h"
 #include "game/planets/obj_tile.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/tile_break.h"
 #include "game/planets/tile_code.h"
 #include "game/players/on_p2p.h"
 #include "game/players/game_context.h"
-#include "game/players/game_setup.h"
 #include "game/players/obj_gui.h"
 #include "runtime/app_runner.h"
 #include "runtime/game.h"
@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,26 +31,6 @@ namespace {
 constexpr int others = 10;
 constexpr int break_every = 9;   // frames to break at power 1
 constexpr int64_t own_id = 7;
-
-void build(rt::Game& g, const std::string& dir) {
-    g.set_platform(rt::make_headless_platform());
-    game::GameOptions o;
-    o.server_host = "127.0.0.1";
-    o.server_port = 1;
-    o.save_dir = dir;
-    o.headless = true;
-    game::register_game(g, o);
-}
-
-void fill(rt::Game& g) {
-    const rt::KindIndex wall = g.kinds.find("obj_wall_q0"), block = g.kinds.find("obj_block_qw"),
-                        deco = g.kinds.find("obj_block_qv");
-    for (int row = 0; row < 32; ++row)
-        for (int col = 0; col < 48; ++col) {
-            g.instance_create(col * 32.0, row * 32.0, wall);
-            g.instance_create(col * 32.0, row * 32.0, row < 8 ? deco : block);
-        }
-}
 
 struct Run {
     rt::Game& g;
@@ -106,11 +85,11 @@ struct Run {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
-    std::string dir = (std::filesystem::temp_directory_path() / "planets-bench-XXXXXX").string();
-    if (!::mkdtemp(dir.data())) return 1;
+    play_bench::ScratchDir dir;
+    if (!dir.ok()) return 1;
     {
         rt::Game g;
-        build(g, dir);
+        play_bench::build_game(g, dir.path());
         rt::HeadlessRunner runner(g, 1408, 800);
         runner.run(3);
         game::GameContext& ctx = *game::find_context(g);
@@ -118,7 +97,7 @@ int main(int argc, char** argv) {
         ctx.planets.session_requests = 0;
         g.room_goto(ctx.rm_play);
         runner.run(1);
-        fill(g);
+        play_bench::fill_planet(g);
         rt::Instance* me = g.instance_create(24 * 32.0, 7 * 32.0, g.kinds.find("obj_player"));
         if (auto* gui = dynamic_cast<game::obj_gui*>(g.instance_first(g.kinds.find("obj_gui")))) {
             gui->target_zoom_w = g.views[0].w = 1408;
@@ -136,7 +115,5 @@ int main(int argc, char** argv) {
         std::printf("break frame, %d tiles, 1 + %d players breaking (%d own breaks, %d others'), step + draw: %.2f ms/frame\n",
                     g.instance_number(ctx.planets.kinds.par_building), others, run.own_breaks, run.their_breaks, ms);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return 0;
 }

@@ -24,18 +24,21 @@ void face(rt::Pixmap& p, double x, double y, double w, double h, double r, rt::C
     paint::round_rect_outline(p, x, y, w, h, r, 2, Ink{rgb(245, 248, 255), 0.7});
 }
 
-// A sunken cell well with a coloured rim.
-void well(rt::Pixmap& p, rt::Color rim) {
-    const double s = p.width();
-    paint::round_rect(p, 1, 1, s - 2, s - 2, 12, Ink{rgb(16, 20, 38), 0.95}, Ink{rgb(38, 44, 74), 0.95});
-    paint::round_rect_outline(p, 1, 1, s - 2, s - 2, 12, 3, Ink{rim, 1});
-    paint::round_rect_outline(p, 5, 5, s - 10, s - 10, 9, 1, Ink{rgb(0, 0, 0), 0.5});
+// A sunken cell well with a coloured rim, its left edge at x0.
+void well(rt::Pixmap& p, double x0, rt::Color rim) {
+    const double s = p.height();
+    paint::round_rect(p, x0 + 1, 1, s - 2, s - 2, 12, Ink{rgb(16, 20, 38), 0.95}, Ink{rgb(38, 44, 74), 0.95});
+    paint::round_rect_outline(p, x0 + 1, 1, s - 2, s - 2, 12, 3, Ink{rim, 1});
+    paint::round_rect_outline(p, x0 + 5, 5, s - 10, s - 10, 9, 1, Ink{rgb(0, 0, 0), 0.5});
 }
 
-void paint_slot(rt::Pixmap& p, int) { well(p, rgb(110, 130, 200)); }
+void paint_slot(rt::Pixmap& p, int) { well(p, 0, rgb(110, 130, 200)); }
+// The preview's well, with an equals sign in the gap to its left.
 void paint_handle(rt::Pixmap& p, int) {
-    paint::round_rect_glow(p, 1, 1, p.width() - 2, p.height() - 2, 12, 4, Ink{rgb(255, 210, 80), 0.5});
-    well(p, rgb(240, 196, 70));
+    const double s = p.height(), x0 = fuse_handle_sign;
+    for (double y : {s / 2 - 6, s / 2 + 6}) paint::stroke(p, 8, y, x0 - 10, y, 5, Ink{rgb(230, 236, 255), 0.9});
+    paint::round_rect_glow(p, x0 + 1, 1, s - 2, s - 2, 12, 4, Ink{rgb(255, 210, 80), 0.5});
+    well(p, x0, rgb(240, 196, 70));
 }
 
 void paint_fuse_button(rt::Pixmap& p, int frame) {
@@ -135,7 +138,8 @@ void paint_space(rt::Pixmap& p, int) {
 
 void register_fuse_room_art(rt::SpriteTable& t) {
     t.add_painted("spr_fuse_slot", fuse_well_size, fuse_well_size, 1, paint_slot);
-    t.add_painted("spr_fuse_handle", fuse_well_size, fuse_well_size, 1, paint_handle);
+    t.add_painted("spr_fuse_handle", fuse_handle_sign + fuse_well_size, fuse_well_size, 1, paint_handle,
+                  fuse_handle_sign, 0);
     t.add_painted("spr_button_fuse", fuse_button_w, fuse_button_h, 2, paint_fuse_button);
 }
 

@@ -2,8 +2,9 @@
 // The code-painted pictures of the fuse room, the quest boards and the gem shop. They are
 // drawn on this client only, so they take the next free sprite numbers and are found by
 // name. Every registration is idempotent (a name already in the table keeps its sprite).
-//   spr_fuse_slot      a fuse slot's well, 82 × 82 (the fuse icon is 78 × 78 at + 2)
-//   spr_fuse_handle    the result preview's well, 82 × 82, gold-rimmed
+//   spr_fuse_slot      a fuse slot's well, 92 × 92 (the fuse icon, 78 × 78, lands at + 8)
+//   spr_fuse_handle    the result preview's well, 92 × 92, gold-rimmed, with an equals sign in
+//                      the 36 pixels left of it (the origin is the well's corner)
 //   spr_button_fuse    the Fuse button, 200 × 44, frame 0 normal, frame 1 under the pointer
 //   spr_quests, spr_halloweenquests, spr_winterquests
 //                      the boards, 400 × 140, origin (16, 14) so the text drawn at the board's
@@ -21,7 +22,7 @@ class SpriteTable;
 
 namespace game {
 
-inline constexpr int fuse_well_size = 82;
+inline constexpr int fuse_well_size = 92, fuse_handle_sign = 36;
 inline constexpr int fuse_button_w = 200, fuse_button_h = 44;
 inline constexpr int board_w = 400, board_h = 140, board_text_x = 16, board_text_y = 14;
 inline constexpr int shop_card_w = 264, shop_card_h = 200;

@@ -75,8 +75,8 @@ std::vector<rt::RoomInfo::Placement> fuse_room_instances(const rt::Game& g);
 
 // Where station s (1 to 3) stands: its first slot's top-left corner.
 namespace fuse_layout {
-inline constexpr double left = 40, top = 136, pitch = 196;
-inline constexpr double second_dx = 96, handle_dx = 216, button_dy = 96, button_dx = 40;
+inline constexpr double left = 24, top = 136, pitch = 196;
+inline constexpr double second_dx = 100, handle_dx = 228, button_dy = 104, button_dx = 60;
 } // namespace fuse_layout
 
 } // namespace game

@@ -31,12 +31,29 @@ void obj_background::on_step() {
         background = "default";
 }
 
+namespace {
+
+bool sky_shown(rt::Game& g) {
+    const obj_world* w = world_find(g);
+    const bool player = g.instance_first(g.kinds.find("obj_player")) != nullptr;
+    return player || (w && w->loaded);
+}
+
+} // namespace
+
 void obj_background::on_draw(rt::Canvas& c) {
-    const obj_world* w = world_find(*game);
-    const bool player = game->instance_first(game->kinds.find("obj_player")) != nullptr;
-    if (!player && !(w && w->loaded)) return;
+    if (!sky_shown(*game)) return;
     const rt::View& v = game->views[0];
     c.draw_sprite(game->sprites.find(sky_sprite_name(background)), 0, v.enabled ? v.x : 0, v.enabled ? v.y : 0);
+}
+
+bool obj_background::covers(double x1, double y1, double x2, double y2) const {
+    if (!visible || !sky_shown(*game)) return false;
+    const rt::SpriteInfo* sky = game->sprites.get(game->sprites.find(sky_sprite_name(background)));
+    if (!sky) return false;
+    const rt::View& v = game->views[0];
+    const double left = (v.enabled ? v.x : 0) - sky->xorigin, top = (v.enabled ? v.y : 0) - sky->yorigin;
+    return x1 >= left && y1 >= top && x2 <= left + sky->width && y2 <= top + sky->height;
 }
 
 rt::KindIndex register_obj_background(rt::Game& g) {

@@ -20,6 +20,9 @@ public:
     void on_create() override;
     void on_step() override;
     void on_draw(rt::Canvas& c) override;
+    // Whether the sky drawn this frame hides the whole rectangle (x1, y1)-(x2, y2) of the
+    // room (the sky is opaque): false while it is not drawn.
+    bool covers(double x1, double y1, double x2, double y2) const;
 
     std::string background = "default";
 };

@@ -67,6 +67,10 @@ void obj_tile::on_end_step() { remove_if_pending(); }
 
 void obj_tile::draw_tile(rt::Canvas& c, int frame) {
     c.draw_sprite_ext(sprite_index, frame, x, y, 1, 1, 0, image_blend, image_alpha);
+    draw_tile_crack(c);
+}
+
+void obj_tile::draw_tile_crack(rt::Canvas& c) {
     if (break_progress > 0) {
         const int stage = std::clamp(static_cast<int>(break_progress), 0, crack_stages - 1);
         c.draw_sprite(game->sprites.find("spr_break"), stage, x, y);

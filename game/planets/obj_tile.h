@@ -24,6 +24,16 @@
 namespace game {
 
 struct PlanetContext;
+struct TileHold;
+
+// The points of the held-button handler (tile_break.h) at which a kind adds a step of its own.
+enum class HoldStage : uint8_t {
+    first,      // before any check
+    unchecked,  // after the reach, cover and drawer checks, before the access check
+    checked,    // after every check and the first-touch mark, before the tools
+    breaking,   // a completed break, before its removal message goes out
+    done,       // after the breaking and the editing tool
+};
 
 enum class TileGroup : uint8_t { block, deco, wall, seed };
 TileGroup tile_group(const TileKind& kind);
@@ -46,6 +56,8 @@ public:
     virtual int break_rewards(const RuleDraw& draw);
     // Whether the held button reaches this tile at all for the local player.
     virtual bool takes_hold() const { return true; }
+    // A kind's own step of the held-button handler; nothing for the common tile.
+    virtual void on_hold(HoldStage, const TileHold&) {}
 
     const TileKind* tile = nullptr;   // never null once created
     std::string code;                 // the tile code, "" for kinds without one
@@ -58,6 +70,8 @@ protected:
     PlanetContext& planet() const;
     // The image and the crack overlay, as every tile draws them.
     void draw_tile(rt::Canvas& c, int frame = 0);
+    // The crack overlay alone, while the tile has progress.
+    void draw_tile_crack(rt::Canvas& c);
     // Removes the tile when its code is pending removal; true when it went.
     bool remove_if_pending();
     bool get_own(std::string_view key, rt::Value& out) const override;

@@ -11,6 +11,7 @@
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_art.h"
 #include "game/planets/planet_lifecycle.h"
+#include "game/planets/tile_interactive.h"
 #include "game/planets/tile_special.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ void register_planets(rt::Game& g, PlanetContext& ctx) {
     register_tile_kinds(g, ctx);
     register_special_tiles(g);
     register_item_stacks(g);
+    register_interactive_tiles(g);
     ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");
     ctx.kinds.obj_placed = register_obj_placed(g);
     ctx.kinds.obj_background = register_obj_background(g);

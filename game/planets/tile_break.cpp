@@ -27,9 +27,10 @@ bool covered(const obj_tile& t) {
     return t.game->place_meeting(t, t.x, t.y, k.par_block) || t.game->place_meeting(t, t.x, t.y, k.par_deco);
 }
 
-void complete_break(obj_tile& t, const RuleDraw& draw) {
+void complete_break(obj_tile& t, const TileHold& h, const RuleDraw& draw) {
     rt::Game& g = *t.game;
     PlanetContext& ctx = planets(g);
+    t.on_hold(HoldStage::breaking, h);
     service::orb_p2p_send(ctx.orb, p2p_tile_removed, service::p2p_target_session, {rt::Value(t.code)});
     t.broken = 1;
     const int rewards = t.break_rewards(draw);
@@ -62,9 +63,11 @@ bool tile_hold(obj_tile& t, const TileHold& h, const RuleDraw& draw) {
     if (!t.tile || !t.tile->breakable || t.code.empty() || !t.takes_hold()) return false;
     rt::Game& g = *t.game;
     PlanetContext& ctx = planets(g);
+    t.on_hold(HoldStage::first, h);
     if (!in_reach(t, h)) return false;
     if (t.tile->cover_checked && covered(t)) return false;
     if (const ItemsContext* items = find_items_context(g); items && items->drag == 1) return false;
+    t.on_hold(HoldStage::unchecked, h);
     if (ctx.globals.access == 0) return false;
     if (t.broken) return false;
     // A tile behind another with its code waits until that one has gone: a removal by the
@@ -77,15 +80,17 @@ bool tile_hold(obj_tile& t, const TileHold& h, const RuleDraw& draw) {
         });
         t.break_progress = break_first_touch;
     }
+    t.on_hold(HoldStage::checked, h);
     const std::string item = inventory_selected_item(g);
     if (item == "break_tool") {
         t.break_speed = break_speed_base + h.power;
         t.break_progress += t.break_speed;
         t.alarm[0] = break_reset_frames;
-        if (t.break_progress > break_threshold) complete_break(t, draw);
+        if (t.break_progress > break_threshold) complete_break(t, h, draw);
     } else if (item == "editing_tool" && h.pressed) {
         on_wrench(g, tile_number(*t.tile), t.code);
     }
+    t.on_hold(HoldStage::done, h);
     return true;
 }
 

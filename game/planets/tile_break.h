@@ -10,7 +10,9 @@
 // The first touch (progress 0) clears every tile's progress and marks this one with 0.1;
 // the breaking tool then adds 0.2 + power per frame and breaks the tile above 10: the
 // removal goes to everyone on the planet, the rewards are granted, the save timer armed.
-// The editing tool edits on the frame the button went down.
+// The editing tool edits on the frame the button went down. A kind adds steps of its own
+// at the stages of obj_tile::on_hold (before any check, before the access check, after
+// the checks, at a completed break, after the tools).
 //
 // Only the front tile takes a frame, so two tiles that share the point (a block and a
 // wall without the cover check behind it) break one after the other instead of clearing

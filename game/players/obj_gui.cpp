@@ -1,6 +1,7 @@
 // game/players/obj_gui.cpp
 #include "game/players/obj_gui.h"
 
+#include "game/planets/obj_background.h"
 #include "game/players/draw_helpers.h"
 #include "game/players/game_context.h"
 #include "game/players/game_fonts.h"
@@ -8,6 +9,8 @@
 #include "game/players/safe_ini_player.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -78,14 +81,26 @@ void obj_gui::on_step() {
 void obj_gui::on_draw(rt::Canvas& c) {
     // Shadows under every block tile but the buzzsaw, and under every decoration tile.
     const rt::KindIndex buzzsaw = game->kinds.find("obj_block_wo");
-    // Only the tiles in view cast a visible shadow.
+    // Only the tiles in view cast a visible shadow; the canvas's target is what is seen.
     const rt::View& v = game->views[0];
-    const double left = v.enabled ? v.x - 40 : -40, top = v.enabled ? v.y - 40 : -40;
-    const double right = left + 80 + (v.enabled ? v.w : c.width()), bottom = top + 80 + (v.enabled ? v.h : c.height());
+    const double left = v.enabled ? v.x : 0, top = v.enabled ? v.y : 0;
+    const double right = left + c.width(), bottom = top + c.height();
+    // The sky is drawn after the shadows (its depth is lower) and hides those under it.
+    const auto* sky = dynamic_cast<const obj_background*>(game->instance_first(game->kinds.find("obj_background")));
+    if (sky && sky->depth >= depth) sky = nullptr;
     auto shadow = [&](rt::Instance& t) {
         if (t.kind == buzzsaw || t.sprite_index < 0) return;
-        if (t.x < left || t.x > right || t.y < top || t.y > bottom) return;
-        c.draw_sprite_ext(t.sprite_index, 0, t.x + 4, t.y + 4, t.image_xscale, t.image_yscale, 0, rt::c_black, 0.5);
+        const rt::SpriteInfo* s = game->sprites.get(t.sprite_index);
+        if (!s) return;
+        const double x = t.x + 4, y = t.y + 4;
+        const double ax = x - s->xorigin * t.image_xscale, bx = x + (s->width - s->xorigin) * t.image_xscale;
+        const double ay = y - s->yorigin * t.image_yscale, by = y + (s->height - s->yorigin) * t.image_yscale;
+        // The part of the shadow in view.
+        const double x1 = std::max(std::min(ax, bx), left), x2 = std::min(std::max(ax, bx), right);
+        const double y1 = std::max(std::min(ay, by), top), y2 = std::min(std::max(ay, by), bottom);
+        if (x1 >= x2 || y1 >= y2) return;
+        if (sky && sky->covers(x1, y1, x2, y2)) return;
+        c.draw_sprite_ext(t.sprite_index, 0, x, y, t.image_xscale, t.image_yscale, 0, rt::c_black, 0.5);
     };
     for (const char* group : {"par_block", "par_deco"}) {
         const rt::KindIndex k = game->kinds.find(group);

@@ -22,10 +22,9 @@ std::string lower(std::string s) {
 // The name of the record as the presence message gave it. The published variable "*name"
 // is not used: a peer may publish a variable of that name.
 std::string record_name(const service::Orb& o, int64_t id) {
-    auto it = o.__player.find(id);
-    if (it == o.__player.end()) return "";
-    auto n = it->second.find("name");
-    std::string name = n == it->second.end() ? std::string() : n->second.to_string();
+    const service::OrbOtherPlayer* p = o.__player.find(id);
+    if (!p) return "";
+    std::string name = p->name;
     if (name.starts_with("TL_")) name.erase(0, 3);
     return name;
 }
@@ -43,8 +42,8 @@ std::string sender_name(const GameContext& ctx, int64_t id) { return record_name
 int64_t session_player_named(const GameContext& ctx, const rt::Value& name) {
     const std::string key = name_key(name);
     if (key.empty()) return 0;
-    for (int64_t id : ctx.orb.__player_idmap)
-        if (name_key(rt::Value(record_name(ctx.orb, id))) == key) return id;
+    for (const service::OrbOtherPlayer& p : ctx.orb.__player)
+        if (name_key(rt::Value(record_name(ctx.orb, p.id))) == key) return p.id;
     return 0;
 }
 

@@ -146,12 +146,14 @@ std::optional<rt::Color> colour_of(std::string_view body, int depth) {
 
 std::string string_keywords_remove(const rt::Value& text) {
     std::string s = text.to_string();
+    if (s.find('`') == std::string::npos) return s;   // no codes (most texts drawn each frame)
     for (const auto& [digit, number] : colour_codes) s = replace_all(s, code_text(digit), "");
     return replace_all(s, "`", "");
 }
 
 std::string string_keywords_validate(const rt::Value& text) {
     std::string s = text.to_string();
+    if (s.find('`') == std::string::npos) return s;
     for (const auto& [digit, number] : colour_codes)
         s = replace_all(s, code_text(digit), "[$=" + rt::format_number(number) + "]");
     return replace_all(s, "`", "");

@@ -73,12 +73,9 @@ public:
     void moderator(bool on) { ctx->orb.__self_admininfo = on ? 1 : 0; }
     // Another player of the session, as the service announced it.
     void add_other(int64_t id, const std::string& account_name) {
-        service::OrbRecord rec;
-        rec["id"] = static_cast<double>(id);
-        rec["name"] = account_name;
-        rec["*name"] = account_name;
-        ctx->orb.__player[id] = std::move(rec);
-        ctx->orb.__player_idmap.push_back(id);
+        service::OrbOtherPlayer& rec = ctx->orb.__player.add(id);
+        rec.name = account_name;
+        rec.publish("name", rt::Value(account_name));
     }
 
     rt::Game game;

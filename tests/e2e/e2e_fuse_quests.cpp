@@ -33,7 +33,7 @@ const game::obj_fuse_slot& slot(Player& p, int n) { return *game::fuse_slot(p.ga
 // Puts a held item into slot n: select it in the raised drawer, press the slot.
 void fill_slot(Player& p, int n, const std::string& key) {
     select_in_drawer(p, key);
-    press_kind(p, game::fuse_slot_kind(n).c_str(), 82, 82);
+    press_kind(p, game::fuse_slot_kind(n).c_str(), 92, 92);
 }
 void press_fuse(Player& p, int station) {
     const char* kinds[] = {"obj_button_fuse", "obj_button_fuse2", "obj_button_fuse3"};
@@ -132,7 +132,7 @@ TEST(E2EFuseRoom, StationsFuseByClicksWithCountsAndCountTheFusingQuest) {
         give(p, "obj_block_qw", 4);
         // The breaking tool pressed into a slot empties it.
         select_in_drawer(p, "break_tool");
-        press_kind(p, "obj_slot_6", 82, 82);
+        press_kind(p, "obj_slot_6", 92, 92);
         EXPECT_EQ(slot(p, 6).item, "");
         fill_slot(p, 6, "obj_block_wp");
 
@@ -153,11 +153,11 @@ TEST(E2EFuseRoom, StationsFuseByClicksWithCountsAndCountTheFusingQuest) {
         for (auto [s, dx] : {std::pair{1, 0.0}, {1, L::second_dx}, {1, L::handle_dx}, {2, 0.0}, {3, 0.0},
                              {3, L::second_dx}, {3, L::handle_dx}}) {
             auto [x, y] = well(s, dx);
-            EXPECT_GT(shot.colours(x + 10, y + 10, x + 72, y + 72), 12) << "station " << s << " at +" << dx;
+            EXPECT_GT(shot.colours(x + 12, y + 12, x + 84, y + 84), 12) << "station " << s << " at +" << dx;
         }
         for (double dx : {L::second_dx, L::handle_dx}) {
             auto [x, y] = well(2, dx);
-            EXPECT_LT(shot.colours(x + 10, y + 10, x + 72, y + 72), 8) << "empty well at +" << dx;
+            EXPECT_LT(shot.colours(x + 12, y + 12, x + 84, y + 84), 8) << "empty well at +" << dx;
         }
         // The three buttons: green faces with their white label.
         for (int s = 1; s <= 3; ++s) {

@@ -40,7 +40,7 @@ TEST(E2ESessions, PlayersMeetOnAPlanetByItsTag) {
     EXPECT_EQ(service::orb_session_current_id(c.o()), moon) << "C landed in the same session";
     ASSERT_TRUE(run_all({&a, &b, &c}, [&] { return service::orb_session_player_count(a.o(), moon) == 3; }));
     EXPECT_EQ(service::orb_session_count(a.o()), 1) << "one session, not two";
-    EXPECT_EQ(a.o().__player.at(b.id()).at("name").to_string(), "TL_bob");
+    EXPECT_EQ(a.o().__player.at(b.id()).name, "TL_bob");
 
     // C goes to its own menu (a private session): A and B drop C's record.
     service::orb_session_create_ext(c.o(), 0, "<Menu>");

@@ -25,9 +25,11 @@ struct Avatar {
         publish("y", 300.0);
     }
     void publish(std::string_view name, const rt::Value& v) {
-        std::string key(1, '*');
-        key.append(name);
-        g.ctx->orb.__player[bob_id][key] = v;
+        service::OrbOtherPlayer& p = g.ctx->orb.__player.add(bob_id);
+        p.publish(name, v);
+        // A position given here stands still: the smoothing's target is where it is shown.
+        if (name == "x") p.motion.to_x = p.motion.last_x = v.to_number();
+        if (name == "y") p.motion.to_y = p.motion.last_y = v.to_number();
     }
     // The texts and sprites its drawing uses.
     rt::RecordingCanvas draw() {

@@ -1,9 +1,11 @@
 // The play room's HUD: the zoom limits, the on-screen keys and the arrow keys driving the
 // same moves as A, D and W, the options and chat buttons, the three-choice dialog, the
 // pan camera and the music objects; and a screenshot of the play room with the HUD.
+#include "game/planets/obj_background.h"
 #include "game/players/obj_gui.h"
 #include "game/players/obj_options.h"
 #include "play_fixture.h"
+#include "runtime/recording_canvas.h"
 #include "runtime/services.h"
 
 #include <filesystem>
@@ -54,6 +56,42 @@ TEST(Hud, ZoomStopsAt340By170AndAt1420By710) {
     EXPECT_EQ(gui->target_zoom_h, 710);
     lift(g);
     g.frame();
+}
+
+// The HUD's tile shadows are drawn before the sky, which covers the view: only the ones
+// the sky leaves in view are drawn (past its right edge at the widest zoom), and all the
+// ones in view when there is no sky.
+TEST(Hud, ShadowsAreDrawnOnlyWhereTheSkyLeavesThemInView) {
+    PlayGame g(floor_room(), false, true);
+    game::obj_gui* gui = add_gui(g);
+    g.spawn(10, 20);
+    g.frame(30);
+    auto* sky = dynamic_cast<game::obj_background*>(g.game.instance_first(g.game.kinds.find("obj_background")));
+    ASSERT_NE(sky, nullptr);
+    rt::RecordingCanvas rec;
+    g.game.set_canvas(&rec);
+    rt::View& v = g.game.views[0];
+    // The view's size, the camera keeping the player (and the floor) in view at its left.
+    const auto shadows = [&](double w, double h) {
+        gui->target_zoom_w = v.w = w;
+        gui->target_zoom_h = v.h = h;
+        g.frame();
+        EXPECT_EQ(v.x, 0);
+        rec.reset();
+        g.game.frame();
+        std::vector<double> xs;
+        for (const rt::DrawCall* d : rec.of(rt::DrawCall::Op::sprite))
+            if (d->color == rt::c_black && d->alpha == 0.5) xs.push_back(d->args[0]);
+        return xs;
+    };
+    EXPECT_TRUE(shadows(800, 400).empty()) << "the sky hides them all";
+    const std::vector<double> wide = shadows(1440, 720);
+    ASSERT_FALSE(wide.empty()) << "the strip right of the sky";
+    for (double x : wide) EXPECT_GT(x + 32, 1408) << "a shadow under the sky";
+    sky->visible = false;
+    // The floor's 48 tiles, of which the first 25 are (partly) in a view 800 wide.
+    EXPECT_EQ(shadows(800, 400).size(), 25u);
+    g.game.set_canvas(nullptr);
 }
 
 TEST(Hud, OnScreenKeysAndArrowsDriveTheSameMovesAsTheKeyboard) {

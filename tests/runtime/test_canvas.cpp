@@ -21,6 +21,15 @@ rt::SpriteTable make_sprites() {
     // Frame 0 red, frame 1 green.
     s.painter = [](rt::Pixmap& p, int f) { p.fill(rt::Pixmap::rgba(f == 0 ? rt::c_red : rt::c_lime)); };
     t.add(s, 10);
+    rt::SpriteInfo holed;
+    holed.name = "spr_holed";
+    holed.width = holed.height = 16;
+    // Yellow with a transparent centre (4 × 4 at 6..9).
+    holed.painter = [](rt::Pixmap& p, int) {
+        p.fill(rt::Pixmap::rgba(rt::c_yellow));
+        p.fill_rect(6, 6, 4, 4, 0);
+    };
+    t.add(holed, 20);
     rt::SpriteInfo blank;
     blank.name = "spr_blank";
     t.add(blank, 457);
@@ -153,6 +162,64 @@ TEST_F(Offscreen, SurfacesAreRenderTargets) {
     EXPECT_FALSE(c.surface_exists(s));
     c.draw_surface_ext(s, 0, 0, 1, 1, rt::c_white, 1);   // a freed surface draws nothing
     EXPECT_EQ(c.pixel(5, 5), rt::c_black);
+}
+
+// Opaque sources drawn plainly are copied instead of blended: the picture must be the one
+// blending gives, and anything translucent, tinted or see-through must still blend.
+TEST_F(Offscreen, OpaqueCopiesLookLikeBlendingAndSeeThroughStillBlends) {
+    c.clear(rt::c_blue);
+    c.draw_sprite(10, 0, 0, 0);                                    // opaque, plain: copied
+    c.draw_sprite_ext(10, 0, 20, 0, 1, 1, 0, rt::c_white, 0.5);    // translucent: blended
+    c.draw_sprite_ext(10, 1, 40, 0, 1, 1, 0, rt::c_red, 1);        // tinted: lime × red = black
+    c.draw_sprite(20, 0, 60, 0);                                   // see-through centre
+    c.draw_sprite_stretched_ext(10, 0, 80, 0, 30, 20, rt::c_white, 1);
+    c.draw_sprite_ext(10, 0, 130.5, 0.5, 1.5, 1.5, 0, rt::c_white, 1);   // scaled, between pixels
+    EXPECT_EQ(c.pixel(8, 8), rt::c_red);
+    const rt::Color half = c.pixel(28, 8);
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_NEAR(half.b, 127, 2);
+    EXPECT_EQ(c.pixel(48, 8), rt::c_black);
+    EXPECT_EQ(c.pixel(61, 1), rt::c_yellow);
+    EXPECT_EQ(c.pixel(68, 8), rt::c_blue) << "the hole shows what is under it";
+    EXPECT_EQ(c.pixel(109, 19), rt::c_red);
+    EXPECT_EQ(c.pixel(110, 19), rt::c_blue);
+    EXPECT_EQ(c.pixel(130, 0), rt::c_red) << "24 × 24 from the pixel the position falls in";
+    EXPECT_EQ(c.pixel(153, 23), rt::c_red);
+    EXPECT_EQ(c.pixel(154, 24), rt::c_blue);
+
+    // A new surface is transparent: an opaque sprite drawn into it leaves the rest clear.
+    const rt::SurfaceId s = c.surface_create(40, 40);
+    ASSERT_TRUE(c.surface_set_target(s));
+    c.draw_sprite(10, 0, 0, 0);
+    c.surface_reset_target();
+    c.draw_surface_ext(s, 0, 50, 1, 1, rt::c_white, 1);
+    EXPECT_EQ(c.pixel(8, 58), rt::c_red);
+    EXPECT_EQ(c.pixel(30, 80), rt::c_blue) << "the clear part of the surface";
+    // Cleared to an opaque colour it covers what is under it, also scaled and in parts;
+    // at half alpha it still blends.
+    ASSERT_TRUE(c.surface_set_target(s));
+    c.clear(rt::c_lime);
+    c.draw_sprite(20, 0, 0, 0);   // its see-through centre keeps the lime
+    c.surface_reset_target();
+    c.draw_surface_ext(s, 50, 50, 1.25, 1, rt::c_white, 1);
+    EXPECT_EQ(c.pixel(98, 60), rt::c_lime);
+    EXPECT_EQ(c.pixel(59, 59), rt::c_lime);
+    EXPECT_EQ(c.pixel(52, 52), rt::c_yellow);
+    c.draw_surface_part(s, 0, 0, 8, 8, 110, 50);
+    EXPECT_EQ(c.pixel(111, 51), rt::c_yellow);
+    EXPECT_EQ(c.pixel(118, 58), rt::c_blue);
+    c.draw_surface_ext(s, 150, 50, 1, 1, rt::c_white, 0.5);
+    EXPECT_NEAR(c.pixel(180, 80).g, 128, 2);
+    EXPECT_NEAR(c.pixel(180, 80).b, 127, 2);
+    // Cleared transparent again, it is see-through again.
+    ASSERT_TRUE(c.surface_set_target(s));
+    c.clear(rt::c_lime, 0);
+    c.surface_reset_target();
+    c.draw_surface_ext(s, 50, 50, 1, 1, rt::c_white, 1);
+    EXPECT_EQ(c.pixel(85, 85), rt::c_lime) << "the earlier draw";
+    c.clear(rt::c_blue);
+    c.draw_surface_ext(s, 50, 50, 1, 1, rt::c_white, 1);
+    EXPECT_EQ(c.pixel(85, 85), rt::c_blue);
 }
 
 TEST_F(Offscreen, TextPaintsPixelsAndPngHasTheSize) {

@@ -37,16 +37,14 @@ std::string digest(const Orb& o) {
     dump_map(s, "game", o.__ini_game);
     dump_map(s, "player", o.__ini_player);
     dump_map(s, "global", o.__global);
-    for (int64_t id : o.__player_idmap) {
-        std::map<std::string, rt::Value> sorted(o.__player.at(id).begin(), o.__player.at(id).end());
-        s << "player " << id;
-        dump_map(s, "", sorted);
+    for (const OrbOtherPlayer& p : o.__player) {
+        s << "player " << p.id;
+        dump_map(s, "", p.entries());
     }
     for (int64_t id : o.__instance_idmap) {
         const auto& r = o.__instance.at(id);
-        std::map<std::string, rt::Value> sorted(r.vars.begin(), r.vars.end());
         s << "inst " << id << " owner " << r.owner << " full " << r.full_sync;
-        dump_map(s, "", sorted);
+        dump_map(s, "", r.entries());
     }
     for (const auto& [id, f] : o.__friend) {
         std::map<std::string, rt::Value> sorted(f.begin(), f.end());
@@ -71,7 +69,7 @@ std::string digest(const Orb& o) {
     s << "\n";
     for (const auto& a : o.__actions) {
         s << "action " << a.type << " from " << v(a.from);
-        for (size_t i = 0; i < a.args.size(); ++i) s << " " << a.names[i] << "=" << v(a.args[i]);
+        for (size_t i = 0; i < a.args.size(); ++i) s << " " << a.args[i].name << "=" << v(a.args[i].value);
         s << "\n";
     }
     return s.str();
@@ -138,7 +136,8 @@ TEST(OrbDispatch, StreamAppliesTheCatalogue) {
     EXPECT_EQ(o.__login_accounts.at("bob"), 1);
     EXPECT_EQ(o.__login_save_code, "save");
     // 91 cleared the records; the last presence made Alice again.
-    EXPECT_EQ(o.__player_idmap, std::vector<int64_t>{7});
+    ASSERT_EQ(o.__player.size(), 1u);
+    EXPECT_EQ(o.__player.row(0).id, 7);
     EXPECT_TRUE(o.__instance.empty());
     EXPECT_EQ(o.__vs_ready, 0);
     EXPECT_NEAR(orb_time(o), 1000, 1e-9) << "the manual clock has not moved since message 56";

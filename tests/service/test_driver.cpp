@@ -174,8 +174,7 @@ TEST(OrbDriver, AvatarsComeAndGoWithPresence) {
     Calls login, logout;
     orb_script_set_login(o, recorder(o, "login", login));
     orb_script_set_logout(o, recorder(o, "logout", logout));
-    o.__player[7]["*name"] = "Alice";
-    o.__player_idmap.push_back(7);
+    o.__player.add(7).publish("name", "Alice");
     XAction1(o, action_player_login, 7.0, "Alice");
     f.step();
     ASSERT_EQ(f.game.instance_number(20), 1);

@@ -346,8 +346,7 @@ TEST(ClientTeams, JoinClampsAndAutoJoinWeighsScoreAndPlayers) {
     EXPECT_EQ(o.__maxteam, 1);
     service::orb_team_set_max(o, 2);
     auto add_player = [&](int64_t id, double team) {
-        o.__player[id]["*team"] = team;
-        o.__player_idmap.push_back(id);
+        o.__player.add(id).publish("team", team);
     };
     add_player(11, 1);
     add_player(12, 1);

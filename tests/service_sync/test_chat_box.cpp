@@ -72,7 +72,7 @@ TEST(ChatBox, ReceivedLinesCarryTheSenderName) {
     const Case cases[] = {{65535, "SERVER"}, {65534, ""}, {7, "TL_seven"}, {8, ""}};
     ChatFixture f;
     Orb& o = *f.orb;
-    o.__player[7]["*name"] = rt::Value("TL_seven");
+    o.__player.add(7).publish("name", rt::Value("TL_seven"));
     for (const Case& c : cases) EXPECT_EQ(XRelay_chat_sender_name(o, c.sender), c.expected) << c.sender;
 }
 

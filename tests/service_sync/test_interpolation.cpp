@@ -10,20 +10,13 @@ using namespace service;
 
 namespace {
 
-double num(OrbRecord& r, const char* k) { return r[k].to_number(); }
-
 // A record shown at (0, 0) that just received the target (100, 0): the period is
 // 100 ms and started at t = 0.
-OrbRecord fresh(double speed = 0, double direction = 0) {
-    OrbRecord r;
-    r["*x"] = 0.0;
-    r["*y"] = 0.0;
-    r["#x"] = 100.0;
-    r["#y"] = 0.0;
-    r["#speed"] = speed;
-    r["#direction"] = direction;
-    r["#last-xto"] = 0.0;
-    r["#last-yto"] = 0.0;
+OrbMotion fresh(double speed = 0, double direction = 0) {
+    OrbMotion r;
+    r.to_x = 100;
+    r.to_speed = speed;
+    r.to_direction = direction;
     interpolation_take_target(r, 0, 100000);
     return r;
 }
@@ -50,63 +43,63 @@ TEST(Interpolation, OneStepOfEachModeHalfWayThroughThePeriod) {
         {11, 0, "an unknown mode keeps the position"},
     };
     for (const ModeCase& c : cases) {
-        OrbRecord r = fresh();
+        OrbMotion r = fresh();
         interpolation_step(r, c.mode, 50);
-        EXPECT_NEAR(num(r, "*x"), c.x_after_half_period, 1e-9) << "mode " << c.mode << ": " << c.why;
-        EXPECT_EQ(num(r, "*y"), 0) << "mode " << c.mode;
-        EXPECT_EQ(num(r, "*speed"), 0) << "only the interpolation moves the shown instance";
-        EXPECT_EQ(num(r, "#delay"), 1);
+        EXPECT_NEAR(r.x, c.x_after_half_period, 1e-9) << "mode " << c.mode << ": " << c.why;
+        EXPECT_EQ(r.y, 0) << "mode " << c.mode;
+        EXPECT_EQ(r.speed, 0) << "only the interpolation moves the shown instance";
+        EXPECT_EQ(r.delay, 1);
     }
 }
 
 TEST(Interpolation, ModeEightClosesHalfTheGapEachStepOnceThePeriodIsOver) {
-    OrbRecord r = fresh();
+    OrbMotion r = fresh();
     double expected_gap = 100;
     for (int i = 0; i < 6; ++i) {
         interpolation_step(r, 8, 150 + i);   // past the period: the eased point is the target
         expected_gap /= 2;
-        EXPECT_NEAR(100 - num(r, "*x"), expected_gap, 1e-9) << "step " << i;
+        EXPECT_NEAR(100 - r.x, expected_gap, 1e-9) << "step " << i;
     }
 }
 
 TEST(Interpolation, ModeNineLeadsAMovingTargetAlongItsDirection) {
-    OrbRecord r = fresh(2, 90);   // moving up at 2 px per step
+    OrbMotion r = fresh(2, 90);   // moving up at 2 px per step
     interpolation_step(r, 9, 10);
-    EXPECT_NEAR(num(r, "*x"), 40, 1e-9) << "no step since the target yet: no lead";
+    EXPECT_NEAR(r.x, 40, 1e-9) << "no step since the target yet: no lead";
     interpolation_step(r, 9, 20);
     // 0.6 of (40, 0) plus 0.4 of the target led by one step: (100, -2).
-    EXPECT_NEAR(num(r, "*x"), 64, 1e-9);
-    EXPECT_NEAR(num(r, "*y"), -0.8, 1e-9);
-    EXPECT_EQ(num(r, "*direction"), 90);
+    EXPECT_NEAR(r.x, 64, 1e-9);
+    EXPECT_NEAR(r.y, -0.8, 1e-9);
+    EXPECT_EQ(r.direction, 90);
 }
 
 TEST(Interpolation, AFarTargetShowsAtOnceAndTheEasingStartsThere) {
-    OrbRecord r;
-    r["#x"] = 500.0;
-    r["#y"] = 300.0;
-    r["#direction"] = 45.0;
+    OrbMotion r;
+    r.to_x = 500;
+    r.to_y = 300;
+    r.to_direction = 45;
     interpolation_take_target(r, 0, 33333);
-    EXPECT_EQ(num(r, "*x"), 500);
-    EXPECT_EQ(num(r, "*y"), 300);
+    EXPECT_EQ(r.x, 500);
+    EXPECT_EQ(r.y, 300);
     for (int mode = 0; mode <= 10; ++mode) {
-        OrbRecord copy = r;
+        OrbMotion copy = r;
         interpolation_step(copy, mode, 5);
-        EXPECT_NEAR(num(copy, "*x"), 500, 1e-6) << "mode " << mode << " does not pull back toward the old place";
-        EXPECT_NEAR(num(copy, "*y"), 300, 1e-6) << "mode " << mode;
+        EXPECT_NEAR(copy.x, 500, 1e-6) << "mode " << mode << " does not pull back toward the old place";
+        EXPECT_NEAR(copy.y, 300, 1e-6) << "mode " << mode;
     }
 }
 
 TEST(Interpolation, TargetBookkeeping) {
-    OrbRecord r = fresh(3, 10);
-    EXPECT_EQ(num(r, "#tickstart"), 0);
-    EXPECT_EQ(num(r, "#tickend"), 100);
-    EXPECT_EQ(num(r, "#smoothSpeed"), 1);
-    EXPECT_EQ(num(r, "#last-speed"), 3);
-    EXPECT_EQ(num(r, "#sharpTurn"), 0);
-    r["#direction"] = 200.0;
+    OrbMotion r = fresh(3, 10);
+    EXPECT_EQ(r.tickstart, 0);
+    EXPECT_EQ(r.tickend, 100);
+    EXPECT_EQ(r.smooth_speed, 1);
+    EXPECT_EQ(r.last_speed, 3);
+    EXPECT_EQ(r.sharp_turn, 0);
+    r.to_direction = 200;
     interpolation_take_target(r, 10, 100000);
-    EXPECT_EQ(num(r, "#sharpTurn"), 1) << "a turn of more than 90 degrees";
-    EXPECT_EQ(num(r, "#last-direction"), 200);
+    EXPECT_EQ(r.sharp_turn, 1) << "a turn of more than 90 degrees";
+    EXPECT_EQ(r.last_direction, 200);
 }
 
 TEST(Interpolation, DirectionsAndComponents) {

@@ -17,14 +17,11 @@ struct OthersFixture : OrbFixture {
         configure();
         add(7, "TL_Seven");
         add(9, "TL_nine");
-        orb->__player.at(7)["*hat"] = rt::Value("red");
-        orb->__player.at(7)["*level"] = 3.0;
-        orb->__player.at(9)["admininfo"] = 2.0;
+        orb->__player.at(7).publish("hat", rt::Value("red"));
+        orb->__player.at(7).publish("level", 3.0);
+        orb->__player.at(9).admininfo = 2.0;
     }
-    void add(int64_t id, const std::string& name) {
-        orb->__player[id]["*name"] = rt::Value(name);
-        orb->__player_idmap.push_back(id);
-    }
+    void add(int64_t id, const std::string& name) { orb->__player.add(id).publish("name", rt::Value(name)); }
 };
 
 TEST(OtherPlayers, QueriesAnswerDefaultsForMissingPlayersAndVariables) {
@@ -60,6 +57,55 @@ TEST(OtherPlayers, QueriesAnswerDefaultsForMissingPlayersAndVariables) {
     EXPECT_EQ(orb_other_admin_rights(o, 9), 2);
     EXPECT_EQ(orb_other_admin_rights(o, 8), 0);
     EXPECT_EQ(orb_other_has_changed(o, 7), 0);
+}
+
+TEST(OtherPlayers, ALeaveKeepsTheOrderOfArrivalAndEveryOtherRecordFoundById) {
+    OthersFixture f;
+    Orb& o = *f.orb;
+    f.add(11, "TL_eleven");
+    f.add(12, "TL_twelve");
+    o.__player.at(12).publish("hat", rt::Value("blue"));
+    ASSERT_TRUE(o.__player.erase(9));
+    EXPECT_FALSE(o.__player.erase(9)) << "a second leave finds no record";
+    const int64_t order[] = {7, 11, 12};
+    ASSERT_EQ(orb_other_count(o), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(orb_other_find(o, i), order[i]) << i;
+        EXPECT_EQ(o.__player.at(order[i]).id, order[i]) << "the index follows the rows that moved up";
+    }
+    EXPECT_EQ(orb_other_get(o, 12, "hat"), rt::Value("blue"));
+    EXPECT_EQ(orb_other_find_by_name(o, "TL_twelve"), 12);
+    EXPECT_FALSE(o.__player.contains(9));
+    EXPECT_THROW(o.__player.at(9), std::out_of_range);
+}
+
+TEST(OtherPlayers, PublishedNamesReachThePositionTheMirroredSlotsOrTheSideTable) {
+    OthersFixture f;
+    OrbOtherPlayer& p = f.orb->__player.at(7);
+    struct Case {
+        const char* name;
+        rt::Value value;
+        const char* entry;   // the key the scripts know it by
+    };
+    const Case cases[] = {
+        {"x", 12.0, "*x"},                    // the shown position, which the smoothing moves
+        {"direction", 90.0, "*direction"},
+        {"image_index", 3.0, "*image_index"}, // a mirrored slot, flagged as changed
+        {"room", 2.0, "*room"},
+        {"name", rt::Value("TL_7"), "*name"},
+        {"hat", rt::Value("red"), "*hat"},    // any other name: the side table
+    };
+    for (const Case& c : cases) {
+        p.publish(c.name, c.value);
+        EXPECT_EQ(p.published(c.name), c.value) << c.name;
+        EXPECT_EQ(p.entries().at(c.entry), c.value) << c.name;
+    }
+    EXPECT_EQ(p.motion.x, 12);
+    EXPECT_TRUE(p.image_index_changed);
+    EXPECT_EQ(p.slot_number(OtherSlot::room), 2);
+    EXPECT_EQ(p.name, "") << "the presence name is the record's own, never a published one";
+    p.publish("x", rt::Value("far"));
+    EXPECT_EQ(p.motion.x, 0) << "the position holds numbers only";
 }
 
 TEST(OwnPlayer, IdentityQueriesAndPrecision) {

@@ -132,12 +132,12 @@ TEST(OwnPosition, ReceivedCompactPositionsMoveTheOtherPlayersTarget) {
     f.receive(s.take());
     f.step();
     ASSERT_TRUE(o.__player.contains(9));
-    OrbRecord& rec = o.__player.at(9);
-    EXPECT_EQ(rec["#x"].number(), 1001);
-    EXPECT_EQ(rec["#y"].number(), 2001);
-    EXPECT_NEAR(rec["#speed"].number(), 3, 0.0125);
-    EXPECT_NEAR(rec["#direction"].number(), 90, 0.05);
-    EXPECT_EQ(rec["*x"].number(), 1001) << "far from where it was shown: at once";
+    const OrbMotion& rec = o.__player.at(9).motion;
+    EXPECT_EQ(rec.to_x, 1001);
+    EXPECT_EQ(rec.to_y, 2001);
+    EXPECT_NEAR(rec.to_speed, 3, 0.0125);
+    EXPECT_NEAR(rec.to_direction, 90, 0.05);
+    EXPECT_EQ(rec.x, 1001) << "far from where it was shown: at once";
     // Only x changes: the receiver keeps its y.
     wire::Writer moved;
     s.player(moved, 9);
@@ -145,9 +145,9 @@ TEST(OwnPosition, ReceivedCompactPositionsMoveTheOtherPlayersTarget) {
     s.frame(static_cast<uint8_t>(wire::msg_4d_compact + m), moved);
     f.receive(s.take());
     f.step();
-    EXPECT_EQ(rec["#x"].number(), 1010);
-    EXPECT_EQ(rec["#y"].number(), 2001);
-    EXPECT_EQ(rec["#last-xto"].number(), 1001);
+    EXPECT_EQ(rec.to_x, 1010);
+    EXPECT_EQ(rec.to_y, 2001);
+    EXPECT_EQ(rec.last_xto, 1001);
     rt::Instance* avatar = nullptr;
     f.game.with(f.other, [&](rt::Instance& i) { avatar = &i; });
     ASSERT_NE(avatar, nullptr);
