@@ -10,7 +10,7 @@ PORT       ?= 25500
 FUZZ_SECONDS ?= 60
 
 DEPS := g++ make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
-        libcurl4-openssl-dev libssl-dev libsodium-dev libsqlite3-dev sqlite3 libasio-dev libgtest-dev libgmock-dev \
+        libcurl4-openssl-dev libssl-dev libsodium-dev libargon2-dev libsqlite3-dev sqlite3 libasio-dev libgtest-dev libgmock-dev \
         libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core redis-server
 
 .PHONY: deps build play test fuzz bench clean

@@ -133,6 +133,7 @@ public:
     virtual void init(const std::string& app_id) = 0;
     virtual void banner_show(const std::string& unit, double x, double y) = 0;
     virtual void banner_hide() = 0;
+    virtual double banner_width() const = 0;   // in GUI pixels
     virtual void interstitial_load(const std::string& unit) = 0;
     virtual bool interstitial_ready() const = 0;
     virtual void interstitial_show() = 0;

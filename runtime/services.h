@@ -107,6 +107,7 @@ public:
     void init(const std::string& app_id) override { app_id_ = app_id; }
     void banner_show(const std::string& unit, double x, double y) override;
     void banner_hide() override { banner_visible_ = false; }
+    double banner_width() const override { return banner_w; }
     void interstitial_load(const std::string& unit) override;
     bool interstitial_ready() const override;
     void interstitial_show() override;

@@ -1,6 +1,6 @@
 // Password handling of the server: the two login digests the client sends (SHA-512, lower-case hex),
-// and the slow salted hash under which the server keeps them: Argon2id (libsodium's crypto_pwhash) in
-// its self-describing string for every hash made now; PBKDF2-HMAC-SHA512 records of earlier servers are
+// and the slow salted hash under which the server keeps them: Argon2id in the self-describing string
+// that libsodium's crypto_pwhash_str writes and reads, for every hash made now; PBKDF2-HMAC-SHA512 records of earlier servers are
 // still verified and replaced at their next login. The server never stores or logs a plain password
 // or a plain digest.
 #pragma once
@@ -54,8 +54,8 @@ struct SlowHash {
 inline constexpr std::size_t slow_hash_salt_bytes = 16;
 inline constexpr std::size_t slow_hash_bytes = 64;
 
-// Argon2id of the secret with a fresh random salt; nullopt when the cost is out of range or libsodium
-// fails (out of memory).
+// Argon2id of the secret with a fresh random 16-byte salt and a 32-byte result; nullopt when the cost
+// is out of range or the memory cannot be had.
 std::optional<SlowHash> make_slow_hash(std::string_view secret, const HashCost& cost);
 
 // PBKDF2-HMAC-SHA512 as earlier servers stored it, with a fresh random 16-byte salt; for tests and

@@ -88,6 +88,11 @@ public:
         // Once drained, the queue starts again at its first slot.
         if (++head_ == tail_) head_ = tail_ = 0;
     }
+    // Takes back the last action queued.
+    void pop_back() {
+        if (empty()) return;
+        if (--tail_ == head_) head_ = tail_ = 0;
+    }
     void clear() { head_ = tail_ = 0; }
 
 private:

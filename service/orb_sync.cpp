@@ -523,41 +523,50 @@ std::optional<rt::Value> XRelay_variable_local_get(const Orb& o, const rt::Insta
     return std::nullopt;
 }
 
+namespace {
+// One record onto its game instance; may end the record (and only this one).
+void mirror_instance(Orb& o, int64_t sync_id, int room) {
+    auto it = o.__instance.find(sync_id);
+    if (it == o.__instance.end()) return;
+    OrbInstanceRecord& rec = it->second;
+    const rt::InstanceId e = rec.instance_id;
+    if (e == 0 || e == -1) return;
+    rt::Instance* inst = o.game.instance_find(e);
+    const bool mine = rec.owner == o.__player_id;
+    if (!inst || !inst->alive()) {
+        const OrbSyncVariable* r = rec.variable("room");
+        const bool elsewhere = rec.full_sync && (!r || r->value.to_number() != room);
+        // Only the owner's instance ends the sync for everyone.
+        if (elsewhere || !mine) XRelay_remove_record(o, sync_id);
+        else orb_instance_sync_destroy(o, SyncKey::sync(sync_id));
+        return;
+    }
+    if (!rec.full_sync) return;
+    if (mine) {
+        const double lx = inst->get("__iself_last_x").to_number(), ly = inst->get("__iself_last_y").to_number();
+        const double d = point_distance(lx, ly, inst->x, inst->y);
+        const double a = point_direction(lx, ly, inst->x, inst->y);
+        inst->set("__iself_last_x", inst->x);
+        inst->set("__iself_last_y", inst->y);
+        if (inst->speed == 0 && d > 0 && d < 100 && o.__enable_speed_polyfill)
+            XRelay_instance4d(o, sync_id, inst->x, inst->y, d, a);
+        else
+            XRelay_instance4d(o, sync_id, inst->x, inst->y, inst->speed, inst->direction);
+    } else {
+        inst->x = rec.motion.x;
+        inst->y = rec.motion.y;
+        inst->speed = rec.motion.speed;
+        inst->direction = rec.motion.direction;
+    }
+}
+} // namespace
+
 void XRelay_mirror_instances(Orb& o, int room) {
-    const std::vector<int64_t> ids = o.__instance_idmap;
-    for (int64_t sync_id : ids) {
-        auto it = o.__instance.find(sync_id);
-        if (it == o.__instance.end()) continue;
-        OrbInstanceRecord& rec = it->second;
-        const rt::InstanceId e = rec.instance_id;
-        if (e == 0 || e == -1) continue;
-        rt::Instance* inst = o.game.instance_find(e);
-        const bool mine = rec.owner == o.__player_id;
-        if (!inst || !inst->alive()) {
-            const OrbSyncVariable* r = rec.variable("room");
-            const bool elsewhere = rec.full_sync && (!r || r->value.to_number() != room);
-            // Only the owner's instance ends the sync for everyone.
-            if (elsewhere || !mine) XRelay_remove_record(o, sync_id);
-            else orb_instance_sync_destroy(o, SyncKey::sync(sync_id));
-            continue;
-        }
-        if (!rec.full_sync) continue;
-        if (mine) {
-            const double lx = inst->get("__iself_last_x").to_number(), ly = inst->get("__iself_last_y").to_number();
-            const double d = point_distance(lx, ly, inst->x, inst->y);
-            const double a = point_direction(lx, ly, inst->x, inst->y);
-            inst->set("__iself_last_x", inst->x);
-            inst->set("__iself_last_y", inst->y);
-            if (inst->speed == 0 && d > 0 && d < 100 && o.__enable_speed_polyfill)
-                XRelay_instance4d(o, sync_id, inst->x, inst->y, d, a);
-            else
-                XRelay_instance4d(o, sync_id, inst->x, inst->y, inst->speed, inst->direction);
-        } else {
-            inst->x = rec.motion.x;
-            inst->y = rec.motion.y;
-            inst->speed = rec.motion.speed;
-            inst->direction = rec.motion.direction;
-        }
+    // Walked in place: a record that ends leaves the list, and the next one moves into its place.
+    for (size_t i = 0; i < o.__instance_idmap.size();) {
+        const int64_t sync_id = o.__instance_idmap[i];
+        mirror_instance(o, sync_id, room);
+        if (i < o.__instance_idmap.size() && o.__instance_idmap[i] == sync_id) ++i;
     }
 }
 

@@ -90,6 +90,10 @@ rt::Value from_compact(const wire::CompactValue& v) {
     return v.is_text ? rt::Value(v.text) : rt::Value(v.number);
 }
 
+rt::Value from_compact(wire::CompactValue&& v) {
+    return v.is_text ? rt::Value(std::move(v.text)) : rt::Value(v.number);
+}
+
 int XOrb_ve_getBestWayToSend(const rt::Value& v, double precision) {
     return wire::best_type(to_compact(v), precision);
 }

@@ -54,5 +54,7 @@ void XRelay_define_name(Orb& o, int kind, int index, std::string name, uint8_t t
 void XRelay_define_player(Orb& o, int index, int64_t player_id);
 
 rt::Value from_compact(const wire::CompactValue& v);
+// Moves a text out of a value read for this use alone.
+rt::Value from_compact(wire::CompactValue&& v);
 
 } // namespace service

@@ -128,13 +128,13 @@ void p2p(Orb& o, wire::Reader& r, uint8_t, int) {
     const int64_t sender = XOrb_cache_player_read(o, r);
     const uint8_t message = r.u8();
     const uint8_t count = r.u8();
-    std::vector<rt::Value> values;
-    for (int i = 0; i < count && r.ok(); ++i) values.push_back(from_compact(wire::read_compact(r)));
     if (!r.ok()) return;
+    // The values go straight into the action's arguments; a body cut short takes it back.
     OrbAction& a = XAction(o, action_p2p, static_cast<double>(sender));
     orb_action_add_argument(a, static_cast<double>(message));
     orb_action_add_argument(a, static_cast<double>(count));
-    for (auto& v : values) orb_action_add_argument(a, std::move(v));
+    for (int i = 0; i < count && r.ok(); ++i) orb_action_add_argument(a, from_compact(wire::read_compact(r)));
+    if (!r.ok()) o.__actions.pop_back();
 }
 
 } // namespace service::msg

@@ -27,9 +27,10 @@ uint8_t float_type(double v, double a, double precision, bool whole) {
 bool is_text_type(uint8_t type) { return type >= ct_text_short && type <= ct_text16; }
 
 double divide_factor(int t) {
-    if (t < 0 || t > 14) return 0;
-    static constexpr double m[3] = {1, 2, 5};
-    return m[t % 3] * std::pow(10.0, t / 3);
+    // 1, 2, 5 times a power of ten: read once per scaled value, so a table, not pow.
+    static constexpr double factors[15] = {1,    2,    5,    10,    20,    50,    100,  200,
+                                           500,  1000, 2000, 5000,  10000, 20000, 50000};
+    return t < 0 || t > 14 ? 0 : factors[t];
 }
 
 uint8_t best_type_number(double v, double precision) {

@@ -1,9 +1,14 @@
 // bench_logins: password logins per second against one in-process server on loopback,
 // with the p50 and p99 latency of a login (request sent to result received). Accounts
-// are registered once; then each of the connections logs in and out in a loop.
+// are registered once; then each of the connections logs in and out in a loop. The rate
+// counts the logins finished in the steady part of the run: after a warm-up of a tenth
+// of it, and before the stop (the logins still on their way then finish unmeasured).
 // Runs at the cheapest hash cost and at the default cost of the settings, and prints
-// the logins per second per hash thread beside the rate of one bare hash on one thread
-// (the goal: within 10 % of it, so the server adds little to the hash itself).
+// the logins per second per hash thread beside two anchors, each measured in the same
+// run: one bare hash alone on one thread, and one bare hash per thread while as many
+// threads as the server has hash at once (measured just before and just after the
+// logins, averaged). The goal, within 10 % of the bare hash, is read against the second
+// where the machine does not hash on all threads at the speed of one.
 // Usage: bench_logins [seconds per case, default 3] [connections, default 50]
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -156,14 +161,18 @@ Result run_case(const server::HashCost& cost, double seconds, int connections) {
 
     std::mutex m;
     std::vector<double> latencies_ms;
+    std::vector<Clock::time_point> finished;
     std::atomic<bool> stop{false};
     std::vector<std::thread> workers;
     const auto start = Clock::now();
+    const auto measured_from = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds / 10));
+    const auto measured_to = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     for (int i = 0; i < connections; ++i)
         workers.emplace_back([&, i] {
             Conn c(port, i);
             const auto digests = server::login_digests("benchpass", name_of(i), salts);
             std::vector<double> mine;
+            std::vector<Clock::time_point> mine_at;
             while (!stop && c.ok()) {
                 wire::Writer w;
                 w.u8(1);
@@ -175,21 +184,25 @@ Result run_case(const server::HashCost& cost, double seconds, int connections) {
                 c.send(wire::msg_login, w);
                 const auto answer = c.wait_for(wire::msg_login);
                 if (answer.empty() || answer[0] != 1) break;
-                mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                const auto t1 = Clock::now();
+                mine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                mine_at.push_back(t1);
                 c.send(wire::msg_disconnect, wire::Writer());
             }
             std::lock_guard lock(m);
             latencies_ms.insert(latencies_ms.end(), mine.begin(), mine.end());
+            finished.insert(finished.end(), mine_at.begin(), mine_at.end());
         });
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    std::this_thread::sleep_until(measured_to);
     stop = true;
     for (auto& t : workers) t.join();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     srv.stop();
 
     Result r;
     r.logins = static_cast<long>(latencies_ms.size());
-    r.per_second = static_cast<double>(r.logins) / elapsed;
+    const auto in_window = std::count_if(finished.begin(), finished.end(),
+                                         [&](Clock::time_point t) { return t >= measured_from && t < measured_to; });
+    r.per_second = static_cast<double>(in_window) / std::chrono::duration<double>(measured_to - measured_from).count();
     if (!latencies_ms.empty()) {
         std::sort(latencies_ms.begin(), latencies_ms.end());
         auto at = [&](double q) { return latencies_ms[static_cast<size_t>(q * static_cast<double>(latencies_ms.size() - 1))]; };
@@ -236,19 +249,23 @@ int main(int argc, char** argv) {
                 connections, seconds, threads);
     for (const server::HashCost& cost : {server::cheapest_hash_cost, default_cost}) {
         const bool is_default = cost.memory_kib == default_cost.memory_kib && cost.passes == default_cost.passes;
+        const double anchor_time = std::min(seconds / 2, 2.0);
+        const double all_before = bare_hashes_per_second(cost, anchor_time, threads);
         const Result r = run_case(cost, seconds, connections);
-        const double bare = bare_hashes_per_second(cost, std::min(seconds, 2.0), 1);
-        const double bare_all = bare_hashes_per_second(cost, std::min(seconds, 2.0), threads);
+        const double all_after = bare_hashes_per_second(cost, anchor_time, threads);
+        const double alone = bare_hashes_per_second(cost, anchor_time, 1);
         const double per_thread = r.per_second / threads;
+        const double alongside = (all_before + all_after) / 2 / threads;
         std::printf("  Argon2id %6u KiB, %u passes%s: %8.1f logins/s  p50 %8.2f ms  p99 %8.2f ms  (%ld logins)\n",
                     cost.memory_kib, cost.passes, is_default ? " (default)" : " (test)   ", r.per_second, r.p50_ms,
                     r.p99_ms, r.logins);
-        std::printf("      per hash thread %8.1f logins/s   one bare hash %8.1f /s (%.2f ms)   ratio %.2f\n", per_thread,
-                    bare, 1000.0 / bare, per_thread / bare);
-        // Where the machine does not run the hash threads side by side at full speed (shared
-        // cores, memory bandwidth), the same threads hashing bare are the fair anchor.
-        std::printf("      bare hashes on %u threads at once %8.1f /s   logins against them: ratio %.2f\n", threads,
-                    bare_all, r.per_second / bare_all);
+        std::printf("      per hash thread %8.1f logins/s\n", per_thread);
+        const std::string beside = "anchor, one bare hash per thread, " + std::to_string(threads) + " at once:";
+        std::printf("      %-44s %9.1f /s (%6.2f ms)   ratio %.2f\n", "anchor, one bare hash alone on one thread:",
+                    alone, 1000.0 / alone, per_thread / alone);
+        std::printf("      %-44s %9.1f /s (%6.2f ms)   ratio %.2f   (%.1f /s in all; before %.1f, after %.1f)\n",
+                    beside.c_str(), alongside, 1000.0 / alongside, per_thread / alongside, alongside * threads,
+                    all_before, all_after);
     }
     return 0;
 }

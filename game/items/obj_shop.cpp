@@ -10,6 +10,7 @@
 #include "game/items/obj_inventory.h"
 #include "game/items/safe_ini_player.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace game {

@@ -12,6 +12,7 @@
 #include "game/items/safe_ini_player.h"
 #include "game/planets/planet_context.h"
 #include "game/players/draw_helpers.h"
+#include "game/players/friends.h"
 #include "game/players/game_fonts.h"
 #include "game/players/game_context.h"
 #include "game/players/login_screen.h"
@@ -19,6 +20,7 @@
 #include "game/players/obj_chat.h"
 #include "game/players/obj_gui.h"
 #include "game/players/rlog.h"
+#include "game/players/side_rooms.h"
 #include "game/players/obj_server.h"
 #include "game/players/obj_trade.h"
 #include "game/players/on_p2p.h"
@@ -94,8 +96,8 @@ void add_rooms(rt::Game& g, GameContext& c) {
     c.planets.rm_menu = c.rm_menu;
     c.planets.rm_play = c.rm_play;
     c.rm_fuse = add_room(g, "rm_fuse", {}, with_room_buttons(g, fuse_room_instances(g)));
-    c.rm_info = add_room(g, "rm_info", {}, with_room_buttons(g, quest_board_instances(g)));
-    c.rm_friends = add_room(g, "rm_friends");
+    c.rm_info = add_room(g, "rm_info", {}, with_room_buttons(g, info_room_instances(g, quest_board_instances(g))));
+    c.rm_friends = add_room(g, "rm_friends", {}, with_room_buttons(g, friends_room_instances(g)));
     c.rm_shop = add_room(g, "rm_shop", {}, with_room_buttons(g, shop_room_instances(g)));
     c.rm_shop_blasts = add_room(g, "rm_shop_blasts", {}, with_notification(g, shop_blasts_instances(g)));
     c.rm_shop_pets = add_room(g, "rm_shop_pets", {}, with_notification(g, shop_pets_instances(g)));
@@ -228,6 +230,8 @@ void register_game(rt::Game& g, const GameOptions& options) {
     register_planets(g, ctx.planets);
     bind_planet_hooks(ctx);
     register_menu_room(g, ctx);
+    register_side_rooms(g, ctx);
+    bind_friend_hooks(ctx);
     register_players(g);
     register_obj_trade(g);
     register_obj_chat(g);

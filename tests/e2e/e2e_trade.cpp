@@ -5,9 +5,11 @@
 // acceptance of an offer changed since (the race of the five frames before a change goes
 // out), two acceptances at once, counts that are no whole number or more than is held, and
 // an offer no longer held when the items move: none of them moves, loses or doubles an item.
+// A trade also starts from the avatar's trade button and runs on the window's on-screen keys.
 #include "e2e_planet_player.h"
 #include "game/players/login_screen.h"
 #include "game/players/obj_chat.h"
+#include "game/players/obj_other_player.h"
 #include "game/players/obj_trade.h"
 #include "game/players/on_command.h"
 #include "runtime/app_runner.h"
@@ -422,6 +424,66 @@ TEST(E2ETrade, CountsAreWholeHeldNumbersAndAreCheckedAgainWhenTheItemsMove) {
     Held b_short = b0;
     b_short[kHat] = 3;
     EXPECT_EQ(held(m.b, m.keys), b_short);
+}
+
+// A press and release of the left button at a point of the window (the GUI layer is the
+// window's size here).
+void tap_window(Player& p, double wx, double wy) {
+    p.game.input.mouse_move(wx, wy);
+    p.game.input.mouse_down(rt::MouseButton::left);
+    p.frame();
+    p.game.input.mouse_up(rt::MouseButton::left);
+    p.frame();
+}
+
+// The same at a point of the room, through view 0.
+void tap_room(Player& p, double x, double y) {
+    const rt::View& v = p.game.views[0];
+    tap_window(p, (x - v.x) * p.game.window_width / v.w, (y - v.y) * p.game.window_height / v.h);
+}
+
+game::obj_other_player* avatar_of(Player& viewer, Player& other) {
+    game::obj_other_player* found = nullptr;
+    viewer.game.with(viewer.game.kinds.find("obj_other_player"), [&](rt::Instance& i) {
+        if (auto* a = dynamic_cast<game::obj_other_player*>(&i); a && a->player_id == other.id()) found = a;
+    });
+    return found;
+}
+
+TEST(E2ETrade, TheAvatarsTradeButtonAndTheOnScreenKeysDriveATrade) {
+    Market m;
+    rt::HeadlessRunner screen_a(m.a.game), screen_b(m.b.game);
+    ASSERT_TRUE(m.ready());
+    game::obj_other_player* benny = nullptr;
+    ASSERT_TRUE(m.run([&] { return (benny = avatar_of(m.a, m.b)) != nullptr && !benny->username.empty(); }));
+    // anna's info panel of benny is open (the editing tool's click opens it); she releases
+    // on its trade button, and the answer opens her window too.
+    m.a.select("break_tool");
+    benny->show_info = 1;
+    tap_room(m.a, benny->x, benny->y - 50);
+    ASSERT_TRUE(m.run([&] { return m.window(m.a) && m.window(m.b); }));
+    EXPECT_EQ(m.window(m.a)->otherid, m.b.id());
+    EXPECT_EQ(m.window(m.b)->otherid, m.a.id());
+
+    // benny taps his first cell with a hat in hand; anna taps her second cell with a cape.
+    m.b.select(kHat);
+    Market::dialogs(m.b).answer("1");
+    tap_window(m.b, 48 + 32, 448 + 32);
+    m.a.select(kCape);
+    Market::dialogs(m.a).answer("2");
+    tap_window(m.a, 112 + 32, 448 + 32);
+    ASSERT_TRUE(m.seen_by_partner(m.a));
+    ASSERT_TRUE(m.seen_by_partner(m.b));
+    EXPECT_EQ(m.window(m.a)->item[1], (game::TradeItem{kCape, 2}));
+    EXPECT_EQ(m.window(m.a)->otheritem[0], (game::TradeItem{kHat, 1}));
+    // Both tap Accept.
+    tap_window(m.a, 1104 + 128, 520 + 32);
+    ASSERT_TRUE(m.run([&] { return m.window(m.b)->otheraccepted == 1; }));
+    tap_window(m.b, 1104 + 128, 520 + 32);
+    ASSERT_TRUE(m.both_closed());
+    m.frames(5);
+    EXPECT_EQ(held(m.a, m.keys), (Held{{kBlock, 10}, {kCape, 1}, {kHat, 1}, {kWings, 0}}));
+    EXPECT_EQ(held(m.b, m.keys), (Held{{kBlock, 0}, {kCape, 2}, {kHat, 4}, {kWings, 2}}));
 }
 
 } // namespace

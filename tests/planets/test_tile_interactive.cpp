@@ -3,6 +3,7 @@
 // on a manual service clock.
 #include "tile_fixture.h"
 
+#include "game/planets/planet_lifecycle.h"
 #include "game/planets/tile_atm.h"
 #include "game/planets/tile_chest.h"
 #include "game/planets/tile_portal.h"
@@ -113,7 +114,7 @@ TEST(Portal, ARefusalIsSaidOncePerHoldAndTheStandingPlayerStays) {
     EXPECT_EQ(g.ctx->globals.planet_name, "EARTH");
     EXPECT_EQ(g.game.room(), g.ctx->rm_play);
 
-    // Away from the portal the hold only works on it; without access not even that.
+    // Away from the portal a hold on it says nothing.
     const size_t said = g.chat.size();
     stand(g, cx + 96, cy);
     g.frame();
@@ -161,6 +162,9 @@ TEST(DisplayBlock, AHoldWithAccessShowsTheHeldItemAndABreakClearsIt) {
     for (int i = 0; i < 60 && !box->broken; ++i) g.hold(cx, cy, 1);
     ASSERT_EQ(box->broken, 1);
     EXPECT_FALSE(has_entry(g, "itembox", key));
+    g.frame(4);
+    auto* again = dynamic_cast<game::obj_display_block*>(g.put("obj_block_wz", cx, cy));
+    EXPECT_EQ(again->image, "") << "a new display block on the cell starts empty";
 }
 
 TEST(Chest, AnEmptyChestTakesTheHeldItemFromAnyoneACoveredOneNothing) {
@@ -279,6 +283,40 @@ TEST(Atm, APlayerWithoutAccessCollectsNothingAndAnExistingEntryIsKept) {
         counts.insert(g.gems() - at);
     }
     EXPECT_EQ(counts, (std::set<int>{8, 9, 10, 11, 12, 13, 14, 15}));
+}
+
+TEST(Portal, NoAccessOrASuspendedPlanetKeepsThePlayerAndThePlanetsName) {
+    TileGame g;
+    game::obj_tile* portal = g.put("obj_wall_f0", cx, cy);
+    g.game_entry("portal_text", "EARTH" + portal->code, rt::Value("there"));
+    g.game_entry("planet_bdb_index", "THERE", rt::Value("3"));
+    stand(g, cx, cy);
+    g.frame();
+    take_access(g);
+    g.hold(cx, cy);
+    EXPECT_EQ(g.ctx->globals.planet_name, "EARTH") << "a player without access enters no portal";
+
+    g.world()->planet_owner = "";
+    g.frame();
+    g.game_entry("planet_suspended", "THERE", rt::Value("1"));
+    g.hold(cx, cy);
+    EXPECT_EQ(g.ctx->globals.planet_name, "EARTH") << "the store keys go on using this planet's name";
+    EXPECT_NE(std::find(g.chat.begin(), g.chat.end(), std::string(game::text_suspended)), g.chat.end());
+    EXPECT_EQ(g.game.room(), g.ctx->rm_play);
+}
+
+TEST(Atm, ABreakDeletesItsEntryAndANewAtmWaitsADayAgain) {
+    AtmGame g;
+    const std::string key = "MA==64160";
+    g.game_entry("time", key, rt::Value(500.0));
+    auto* atm = dynamic_cast<game::obj_atm*>(g.put("obj_wall_a0", cx, cy));
+    for (int i = 0; i < 60 && !atm->broken; ++i) g.hold(cx, cy, 1);
+    ASSERT_EQ(atm->broken, 1);
+    EXPECT_FALSE(has_entry(g, "time", key));
+    g.frame(4);
+    atm = dynamic_cast<game::obj_atm*>(g.put("obj_wall_a0", cx, cy));
+    EXPECT_EQ(atm->expiration, 1000 + game::atm_period);
+    EXPECT_FALSE(atm->ready());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Accounts: registration codes, names that differ in case, stable ids, login codes, failed-login
 // lock-outs on a hand-moved clock, bans with expiry, and no password or digest in the database file.
+#include <sodium.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -285,6 +287,60 @@ TEST(PasswordHash, SlowHashesOfBothKindsVerifyOnlyTheSameSecret) {
     EXPECT_TRUE(needs_rehash(*make_pbkdf2_hash("secret", 3), cheapest_hash_cost));
     EXPECT_FALSE(needs_rehash(*argon, cheapest_hash_cost));
     EXPECT_TRUE(needs_rehash(*argon, HashCost{16, 1}));
+}
+
+// Records of libsodium's crypto_pwhash_argon2id_str (earlier servers made them) verify here, and
+// records made here verify with libsodium; broken or foreign records verify nothing.
+TEST(PasswordHash, Argon2idRecordsReadTheSameAsLibsodiumsBothWays) {
+    ASSERT_GE(sodium_init(), 0);
+    char theirs[crypto_pwhash_argon2id_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_argon2id_str(theirs, "secret", 6, 2, 64 * 1024), 0);
+    SlowHash old;
+    old.encoded = theirs;
+    EXPECT_TRUE(verify_slow_hash("secret", old)) << theirs;
+    EXPECT_FALSE(verify_slow_hash("secreT", old));
+    EXPECT_FALSE(needs_rehash(old, HashCost{64, 2}));
+
+    const auto mine = make_slow_hash("secret", HashCost{64, 2});
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(crypto_pwhash_argon2id_str_verify(mine->encoded.c_str(), "secret", 6), 0) << mine->encoded;
+    EXPECT_NE(crypto_pwhash_argon2id_str_verify(mine->encoded.c_str(), "secreT", 6), 0);
+
+    const std::string e = mine->encoded;   // "$argon2id$v=19$m=64,t=2,p=1$<salt>$<hash>"
+    const size_t hash_at = e.rfind('$') + 1;
+    auto with = [&](std::string_view from, std::string_view to) {
+        std::string s = e;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    const std::string broken[] = {
+        with("argon2id", "argon2i"), with("v=19", "v=16"), with("p=1", "p=2"), with("t=2", "t=0"),
+        with("m=64", "m=4"), with("m=64", "m=99999999999"), with("m=64", "m=-64"), with(",t=", "t="),
+        e.substr(0, hash_at - 1), e.substr(0, hash_at + 8), e + "A", e + "$", with("$argon2id$", "argon2id$"),
+        e.substr(0, hash_at) + std::string(100, 'A'), "",
+    };
+    for (const std::string& b : broken) {
+        SlowHash h;
+        h.encoded = b;
+        EXPECT_FALSE(verify_slow_hash("secret", h)) << b;
+    }
+}
+
+// Every thread hashes in memory of its own: many at once, of two costs, all verify.
+TEST(PasswordHash, HashesOnManyThreadsAtOnceAllVerify) {
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            const HashCost cost{t % 2 ? 64u : 8u, 1};
+            for (int i = 0; i < 5; ++i) {
+                const std::string secret = "s" + std::to_string(t) + "-" + std::to_string(i);
+                const auto h = make_slow_hash(secret, cost);
+                if (h && verify_slow_hash(secret, *h) && !verify_slow_hash(secret + "x", *h)) ++good;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(good, 40);
 }
 
 }  // namespace
