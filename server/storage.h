@@ -13,7 +13,8 @@
 // Durability: every write call commits before it returns (autocommit or one transaction per call), with
 // synchronous=FULL by default, so a write that the network layer has answered, or after which it serves
 // the connection's next request, survives a crash of the process and of the machine. synchronous=NORMAL
-// (an option) keeps it across a process crash only.
+// (an option) keeps it across a process crash only. One exception: a login count, a figure only shown to
+// the player, commits without waiting for the disk (the next synced commit carries it).
 //
 // Not thread-safe: one Storage belongs to the server's one event loop, and one Storage at a time owns a
 // database file (it caches each store's size). Every call returns a result;

@@ -265,6 +265,17 @@ DbResult<LoginOutcome> Storage::check_guest_login(std::string_view name) {
 }
 
 DbResult<std::uint32_t> Storage::record_login(PlayerId id) {
+    // The count is only shown to the player; its commit need not wait for the disk (the next synced
+    // commit or checkpoint carries it). A synced commit here held the event loop, and every login
+    // behind it, for as long as a busy disk took to sync: up to half a second.
+    const bool relax = options_.full_sync;
+    if (relax) (void)exec("PRAGMA synchronous=NORMAL");
+    struct Restore {
+        Storage* s;
+        ~Restore() {
+            if (s) (void)s->exec("PRAGMA synchronous=FULL");
+        }
+    } restore{relax ? this : nullptr};
     sql::Statement st(*this,
                       "UPDATE accounts SET login_count = min(login_count + 1, 4294967295) WHERE id = ?"
                       " RETURNING login_count");

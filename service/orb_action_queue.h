@@ -29,6 +29,18 @@ class OrbActionArgs {
 public:
     static constexpr size_t kInline = 12;
 
+    OrbActionArgs() = default;
+    // A copy takes the live arguments only, not the kept slots behind them.
+    OrbActionArgs(const OrbActionArgs& other) { *this = other; }
+    OrbActionArgs& operator=(const OrbActionArgs& other) {
+        if (this == &other) return *this;
+        size_ = 0;
+        for (size_t i = 0; i < other.size_; ++i) push_back() = other[i];
+        return *this;
+    }
+    OrbActionArgs(OrbActionArgs&&) = default;
+    OrbActionArgs& operator=(OrbActionArgs&&) = default;
+
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const OrbActionArg& operator[](size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }

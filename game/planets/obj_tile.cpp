@@ -42,6 +42,9 @@ rt::KindIndex group_kind(const PlanetKinds& k, TileGroup group) {
 } // namespace
 
 TileGroup tile_group(const TileKind& kind) {
+    // The bedrock under the spawn block carries the decorations' prefix in its code, but
+    // it is the floor the player enters on: solid, like every bedrock.
+    if (kind.name == "obj_block_br") return TileGroup::block;
     if (kind.prefix == TilePrefix::seed) return TileGroup::seed;
     if (kind.prefix == TilePrefix::deco || kind.layer == Layer::none) return TileGroup::deco;
     if (kind.layer == Layer::wall) return TileGroup::wall;

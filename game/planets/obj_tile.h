@@ -58,6 +58,8 @@ public:
     virtual bool takes_hold() const { return true; }
     // A kind's own step of the held-button handler; nothing for the common tile.
     virtual void on_hold(HoldStage, const TileHold&) {}
+    // Whether the held point lies on the tile: on its collision shape.
+    virtual bool under_point(double px, double py) const { return mask_contains(px, py); }
 
     const TileKind* tile = nullptr;   // never null once created
     std::string code;                 // the tile code, "" for kinds without one

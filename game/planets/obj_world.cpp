@@ -11,6 +11,7 @@
 #include "game/planets/planet_context.h"
 #include "game/planets/planet_lifecycle.h"
 #include "game/planets/tile_rules.h"
+#include "game/planets/tile_snowglobe.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
 #include "service/orb_others.h"
@@ -103,6 +104,8 @@ void obj_world::on_create() {
     sprite_index = game->sprites.find("spr_none");
     depth = -50;
     ctx.session_wait_frames = 0;
+    // Left from a room that a restart ended: those systems are gone already.
+    ctx.fading_particle_systems.clear();
     alarm[3] = 15;
     // The record is read once the client is in the planet's session (see the step).
     if (ctx.session_requests == 0) {
@@ -166,6 +169,7 @@ void obj_world::update_snow() {
 }
 
 void obj_world::on_room_end() {
+    snowglobe_systems_end(*game);
     if (snow_system >= 0) game->particles.destroy(snow_system);
     snow_system = snow_emitter = -1;
 }
@@ -353,7 +357,10 @@ bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& a
         g.with(ctx.kinds.spawn, mark);
         g.with(ctx.kinds.bedrock_under_spawn, mark);
     }
-    if (!tile_create(g, *kind, *x, *y)) return false;
+    ctx.placement_sender = sender;
+    const bool created = tile_create(g, *kind, *x, *y) != nullptr;
+    ctx.placement_sender.reset();
+    if (!created) return false;
     if (g.platform().sound) g.platform().sound->play("snd_block_place");
     return true;
 }

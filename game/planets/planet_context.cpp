@@ -11,6 +11,7 @@
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_art.h"
 #include "game/planets/planet_lifecycle.h"
+#include "game/planets/play_tiles.h"
 #include "game/planets/tile_interactive.h"
 #include "game/planets/tile_special.h"
 
@@ -69,6 +70,7 @@ void register_planets(rt::Game& g, PlanetContext& ctx) {
     register_crack_sprite(g.sprites);
     register_tile_kinds(g, ctx);
     register_special_tiles(g);
+    register_play_tiles(g);
     register_item_stacks(g);
     register_interactive_tiles(g);
     ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");

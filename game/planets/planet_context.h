@@ -15,7 +15,9 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -31,6 +33,7 @@ struct PlanetGlobals {
     double invis = 0;                   // moderator invisibility: no entry line
     double next = 0;                    // the leave flag: a finished save also leaves
     double pvp = 0;                     // 1 while a PvP block exists
+    double noclip = 0;                  // 1 while the moderator no-clip mode is on: hazards spare the player
 };
 
 // Calls into the higher layers; each may be empty, which does nothing (or, for the
@@ -98,6 +101,14 @@ struct PlanetContext {
     // frames on, as the single pending code does); a tile whose code is here removes
     // itself at its next draw, so several removals in one frame all happen.
     std::map<std::string, int64_t, std::less<>> destroy_pending;
+
+    // The sender of the placement (peer message kind 1) whose tile is being created, while
+    // it is; a tile that writes a store entry at its creation leaves that to its placer.
+    std::optional<int64_t> placement_sender;
+
+    // Particle systems of destroyed snowglobes, whose flakes are left to fade; they end
+    // with the planet's room.
+    std::vector<int> fading_particle_systems;
 };
 
 // What a game's extension offers this layer, so the planets find their share without

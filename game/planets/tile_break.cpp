@@ -100,7 +100,7 @@ obj_tile* tiles_hold(rt::Game& g, const TileHold& h, const RuleDraw& draw) {
     std::vector<obj_tile*> under;
     g.with(ctx->kinds.par_building, [&](rt::Instance& i) {
         auto* t = dynamic_cast<obj_tile*>(&i);
-        if (t && t->alive() && t->mask_contains(h.x, h.y)) under.push_back(t);
+        if (t && t->alive() && t->under_point(h.x, h.y)) under.push_back(t);
     });
     // Front first: the lower depth is drawn over the higher; of one depth, the later one.
     std::stable_sort(under.begin(), under.end(), [](const obj_tile* a, const obj_tile* b) { return tile_in_front(*a, *b); });

@@ -32,8 +32,7 @@ struct GameGlobals : PlanetGlobals {
     // `drag` is the items layer's (ItemsContext::drag): the drawer sets it.
     // rm_start
     double amount = 0;
-    // rm_login
-    double noclip = 0;
+    // rm_login (and `noclip`, a planets global)
     double shoes = 1;
     std::string gems;
     // rm_menu

@@ -2,6 +2,7 @@
 // obj_chat, chat_add and chat_send (see obj_chat.h).
 #include "game/players/obj_chat.h"
 
+#include "game/planets/local_player.h"
 #include "game/players/chat_art.h"
 #include "game/players/draw_helpers.h"
 #include "game/players/game_context.h"

@@ -4,6 +4,7 @@
 
 #include "game/items/inventory_store.h"
 #include "game/planets/tile_break.h"
+#include "game/planets/tile_pvp.h"
 #include "game/players/avatar_variables.h"
 #include "game/players/draw_character.h"
 #include "game/players/draw_helpers.h"
@@ -363,9 +364,10 @@ void obj_player::on_draw_gui(rt::Canvas& c) {
     c.set_color(rt::c_white);
     const std::string& planet = ctx_.globals.planet_name;
     c.draw_sprite(game->sprites.find("spr_blueteamlogo"), 0, 50, 400);
-    c.draw_text(130, 400, service::orb_ini_player_read(ctx_.orb, rt::Value("pvp"), rt::Value(planet + "blue")).to_string());
+    // The scores live in the game store, where the PvP block and the deaths keep them.
+    c.draw_text(130, 400, service::orb_ini_game_read(ctx_.orb, rt::Value("pvp"), rt::Value(pvp_key_blue(planet))).to_string());
     c.draw_sprite(game->sprites.find("spr_redteamlogo"), 0, 50, 300);
-    c.draw_text(130, 300, service::orb_ini_player_read(ctx_.orb, rt::Value("pvp"), rt::Value(planet + "red")).to_string());
+    c.draw_text(130, 300, service::orb_ini_game_read(ctx_.orb, rt::Value("pvp"), rt::Value(pvp_key_red(planet))).to_string());
 }
 
 void register_obj_player(rt::Game& g) {

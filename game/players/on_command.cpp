@@ -2,6 +2,7 @@
 // on_command: the 31 commands in their order (see on_command.h).
 #include "game/players/on_command.h"
 
+#include "game/planets/local_player.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_lifecycle.h"
 #include "game/players/game_context.h"

@@ -4,6 +4,7 @@
 
 #include "game/items/item_catalogue.h"
 #include "game/planets/item_stack.h"
+#include "game/planets/local_player.h"
 #include "game/planets/obj_tile.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_lifecycle.h"

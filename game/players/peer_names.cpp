@@ -2,6 +2,7 @@
 // Names, the world object and the local player as peer messages see them (peer_names.h).
 #include "game/players/peer_names.h"
 
+#include "game/planets/local_player.h"
 #include "game/planets/obj_world.h"
 #include "game/players/game_context.h"
 #include "game/players/text_markup.h"
@@ -50,11 +51,6 @@ int64_t session_player_named(const GameContext& ctx, const rt::Value& name) {
 bool on_name_list(const std::vector<std::string>& list, std::string_view name) {
     const std::string key = lower(std::string(name));
     return std::any_of(list.begin(), list.end(), [&](const std::string& n) { return lower(n) == key; });
-}
-
-rt::Instance* local_player(rt::Game& g) {
-    const rt::KindIndex k = g.kinds.find("obj_player");
-    return k == rt::kind_none ? nullptr : g.instance_first(k);
 }
 
 std::string own_username(GameContext& ctx) {

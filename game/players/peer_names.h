@@ -1,7 +1,7 @@
 // game/players/peer_names.h
 // Names and objects as peer messages and commands see them: the addressed-name match,
-// the name the service knows a sender by, the privileged lists, the local player found
-// by kind name (null while it does not exist), and who may change the planet.
+// the name the service knows a sender by, the privileged lists, the local player's name
+// (the player itself is game/planets/local_player.h's), and who may change the planet.
 #pragma once
 
 #include "runtime/instance.h"
@@ -29,8 +29,6 @@ int64_t session_player_named(const GameContext& ctx, const rt::Value& name);
 // Whether the name is on the list, ignoring letter case.
 bool on_name_list(const std::vector<std::string>& list, std::string_view name);
 
-// The local player, or null.
-rt::Instance* local_player(rt::Game& g);
 // The local player's `username`, or the own name while the player does not exist.
 std::string own_username(GameContext& ctx);
 

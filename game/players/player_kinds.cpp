@@ -2,6 +2,7 @@
 #include "game/players/player_kinds.h"
 
 #include "game/planets/planet_lifecycle.h"
+#include "game/planets/tile_pvp.h"
 #include "game/players/figure_art.h"
 #include "game/players/game_context.h"
 #include "game/players/hud_art.h"
@@ -27,10 +28,12 @@ void register_players(rt::Game& g) {
     register_obj_gui(g);
     register_obj_options(g);
     register_obj_pan_and_music(g);
-    // The player's respawn and the planet dialog's answers go to the planets' lifecycle.
+    // The player's respawn (with its PvP scoring) and the planet dialog's answers go to
+    // the planets' lifecycle.
     GameContext& ctx = context(g);
     rt::Game* game = &g;
     if (!ctx.hooks.planet_restart) ctx.hooks.planet_restart = [game] { planet_restart(*game); };
+    if (!ctx.hooks.pvp_death) ctx.hooks.pvp_death = [game](const std::string& team) { pvp_death(*game, team); };
     if (!ctx.hooks.on_option)
         ctx.hooks.on_option = [game](const std::string& name, int choice) { return on_option(*game, name, choice); };
 }

@@ -2,7 +2,8 @@
 // server: a portal takes a player to another planet and refuses a missing, filtered or
 // locked one; the ATM pays on an injected service clock, on the collector's client only;
 // the dice line reaches everyone on the planet; a display block's item reaches the
-// other client's store mirror under its slot key.
+// other client's store mirror under its slot key; a sign's text written with the editing
+// tool shows on the other client, and its break deletes it everywhere.
 #include "e2e_planet_player.h"
 
 #include "game/planets/tile_atm.h"
@@ -248,6 +249,31 @@ TEST_F(OnePlanet, ADisplayBlocksItemReachesTheOtherMirrorUnderItsSlotKey) {
     auto* other = tile_at<game::obj_display_block>(b, "obj_block_wz", 96, 96);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->image, "") << "B shows the new item once it creates the block again";
+}
+
+TEST_F(OnePlanet, ASignsTextWrittenWithTheEditingToolShowsOnTheOtherClient) {
+    auto* sign = place<game::obj_sign>("obj_block_qk");
+    ASSERT_NE(sign, nullptr);
+    put_player(a, 96, 96);
+    a.select("editing_tool");
+    dynamic_cast<rt::ScriptedDialogs&>(*a.game.platform().dialogs).answer("`2Keep off " + std::string(70, 'x'));
+    hold_on(a, 96, 96, 96, 96, true);
+    const std::string stored = "`2Keep off " + std::string(53, 'x');   // the first 64 characters
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return mirrored(b, "sign_text", "FAIRdeco_x96y96", stored); }));
+    auto* seen = tile_at<game::obj_sign>(b, "obj_block_qk", 96, 96);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->text(), stored);
+
+    // B breaks it: the reward deletes the text on every mirror.
+    b.select("break_tool");
+    for (int i = 0; i < 40 && !seen->broken; ++i) {
+        hold_on(b, 96, 96, 96, 96);
+        b.frame();
+    }
+    ASSERT_EQ(seen->broken, 1);
+    ASSERT_TRUE(run_all({&a, &b}, [&] {
+        return a.orb().__ini_game.count("sign_text>FAIRdeco_x96y96") == 0 && !tile_at<game::obj_sign>(a, "obj_block_qk", 96, 96);
+    })) << "text and tile gone on A";
 }
 
 } // namespace

@@ -208,4 +208,23 @@ TEST(Rexxie, FallsToTheGroundThenWalksToThePlayerAndStops) {
     EXPECT_EQ(rex->y, ground);
 }
 
+TEST(Checker, AGemCountUnlikeTheGamesCopyIsLoggedOnceAndABannedAccountIsSentToTheLogin) {
+    PlayGame g({{"."}});
+    service::Orb& o = g.ctx->orb;
+    o.__name = "Cheater";
+    o.__ini_player["status>gems"] = rt::Value("99999");
+    g.ctx->globals.gems = rt::base64_encode("10");
+    g.game.room_goto(g.ctx->rm_friends);
+    g.frame(5);
+    ASSERT_NE(g.game.instance_first(g.game.kinds.find("obj_checker")), nullptr) << "placed in the side rooms";
+    int logged = 0;
+    for (const std::string& line : o.debug_log) logged += line.find("99999 / 10") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(logged, 1) << "once, not every frame";
+    EXPECT_EQ(g.game.room(), g.ctx->rm_friends) << "a difference bans no one";
+    // A ban of the own account (until far in the future) sends the player to the login room.
+    o.__ini_game["qk5m3tzv9pbxn4c>cheater"] = rt::Value(1e12);
+    g.frame(3);
+    EXPECT_EQ(g.game.room(), g.ctx->rm_login);
+}
+
 } // namespace

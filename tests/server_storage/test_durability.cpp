@@ -121,6 +121,30 @@ TEST_F(StorageTest, UsesWalAndForeignKeys) {
     EXPECT_FALSE(db_->store_set(12345, "a>b", StoreValue(1.0)).ok());
 }
 
+// The login count commits without waiting for the disk; the connection is back at FULL for every
+// other write at once, and the count is there after a reopen.
+TEST_F(StorageTest, LoginCountsLeaveTheOtherWritesFullySynced) {
+    auto synchronous = [&] {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_->handle(), "PRAGMA synchronous", -1, &st, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const int mode = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return mode;
+    };
+    StorageOptions full = options();
+    full.full_sync = true;
+    reopen_with(full);
+    const PlayerId alice = make_account("TL_alice");
+    EXPECT_EQ(synchronous(), 2) << "FULL";
+    EXPECT_EQ(db_->record_login(alice).value(), 1u);
+    EXPECT_EQ(synchronous(), 2) << "FULL again after the count";
+    EXPECT_FALSE(db_->record_login(alice + 1000).ok()) << "no such account";
+    EXPECT_EQ(synchronous(), 2) << "FULL again after a failed count";
+    reopen_with(full);
+    EXPECT_EQ(db_->record_login(alice).value(), 2u);
+}
+
 TEST_F(StorageTest, DatabaseFileIsPrivateToItsOwner) {
     const auto perms = std::filesystem::status(folder_ / "planets.db").permissions();
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
