@@ -7,6 +7,7 @@
 #include "game/players/game_fonts.h"
 #include "game/players/orb_player_store.h"
 #include "game/players/safe_ini_player.h"
+#include "game/players/tamper_checks.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
 
@@ -57,7 +58,20 @@ void obj_gui::on_destroy() {
 
 void obj_gui::on_room_end() { on_destroy(); }
 
+bool obj_gui::get_own(std::string_view key, rt::Value& out) const {
+    if (key != "gems") return false;
+    out = rt::Value(gems);
+    return true;
+}
+
+bool obj_gui::set_own(std::string_view key, const rt::Value& v) {
+    if (key != "gems") return false;
+    gems = v.to_string();
+    return true;
+}
+
 void obj_gui::on_step() {
+    tamper_check_gems(context(*game), gems);
     if (!in_play_room()) return;
     GameContext& c = context(*game);
     const rt::Input& in = game->input;
