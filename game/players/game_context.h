@@ -9,6 +9,7 @@
 #include "game/planets/planet_context.h"
 #include "game/players/game_setup.h"
 #include "game/players/peer_social.h"
+#include "game/players/tamper_checks.h"
 #include "runtime/game.h"
 #include "runtime/value.h"
 #include "service/orb_state.h"
@@ -99,6 +100,8 @@ struct GameContext : ItemsExtension, PlanetsExtension {
     ItemsContext& items_context() override { return items; }
     // Peer messages, chat and commands: their requests, pending removals and hooks.
     PeerSocial social;
+    // What the tamper checks found (they only log).
+    TamperLog tamper;
 
     // Rooms in the room order.
     int rm_start = -1, rm_login = -1, rm_menu = -1, rm_play = -1, rm_fuse = -1, rm_info = -1,

@@ -7,6 +7,7 @@
 #include "game/players/game_fonts.h"
 #include "game/players/orb_player_store.h"
 #include "game/players/safe_ini_player.h"
+#include "game/players/tamper_checks.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
 
@@ -57,7 +58,20 @@ void obj_gui::on_destroy() {
 
 void obj_gui::on_room_end() { on_destroy(); }
 
+bool obj_gui::get_own(std::string_view key, rt::Value& out) const {
+    if (key != "gems") return false;
+    out = rt::Value(gems);
+    return true;
+}
+
+bool obj_gui::set_own(std::string_view key, const rt::Value& v) {
+    if (key != "gems") return false;
+    gems = v.to_string();
+    return true;
+}
+
 void obj_gui::on_step() {
+    tamper_check_gems(context(*game), gems);
     if (!in_play_room()) return;
     GameContext& c = context(*game);
     const rt::Input& in = game->input;
@@ -88,6 +102,7 @@ void obj_gui::on_draw(rt::Canvas& c) {
     // The sky is drawn after the shadows (its depth is lower) and hides those under it.
     const auto* sky = dynamic_cast<const obj_background*>(game->instance_first(game->kinds.find("obj_background")));
     if (sky && sky->depth >= depth) sky = nullptr;
+    if (sky && sky->covers(left, top, right, bottom)) return;   // the whole view: no shadow is seen
     auto shadow = [&](rt::Instance& t) {
         if (t.kind == buzzsaw || t.sprite_index < 0) return;
         const rt::SpriteInfo* s = game->sprites.get(t.sprite_index);

@@ -9,6 +9,7 @@
 #include "runtime/instance.h"
 
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -21,6 +22,9 @@ public:
     void on_step() override;
     void on_draw(rt::Canvas& c) override;
     void on_draw_gui(rt::Canvas& c) override;
+    // `gems` by name, so code of the lower layers keeps the HUD's copy up to date.
+    bool get_own(std::string_view key, rt::Value& out) const override;
+    bool set_own(std::string_view key, const rt::Value& v) override;
 
     double mobile = 1, options = 1;
     double target_zoom_w = 800, target_zoom_h = 400;

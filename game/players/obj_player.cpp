@@ -15,6 +15,7 @@
 #include "game/players/player_drawing.h"
 #include "game/players/player_skins.h"
 #include "game/players/safe_ini_player.h"
+#include "game/players/tamper_checks.h"
 #include "game/players/text_markup.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
@@ -194,6 +195,7 @@ void obj_player::on_step() {
         h.pressed = in.mouse_check_button_pressed(rt::MouseButton::left);
         tiles_hold(*game, h);
     }
+    tamper_check_name(c, name_at_creation_);
     // Only values that changed are sent: setting a variable to what it holds sends nothing.
     for (std::string_view name : avatar_variables) service::orb_self_set(c.orb, name, avatar_value(name));
     x += (target_x - x) * 0.3;
@@ -202,9 +204,12 @@ void obj_player::on_step() {
     else if (hsp > 0) facing = 1;
     OrbPlayerStore store(c.orb);
     level = rt::Value(safe_ini_player_read_string(store, "status", "level"));
+    tamper_check_name(c, name_at_creation_);
+    tamper_check_level(c, level.to_string());
     alarm[6] = 1;
     if (g.noclip == 1) move_noclip();
     else move_normal();
+    tamper_check_speed(c, hsp, vsp, movespeed, jumpspeed, g.noclip == 1);
     target_y += vsp;
     const rt::KindIndex trade = game->kinds.find("obj_trade");
     g.build = trade != rt::kind_none && game->instance_number(trade) > 0 ? 0 : 1;
@@ -323,6 +328,7 @@ void obj_player::on_alarm(int index) {
             level = service::orb_ini_player_read(c.orb, rt::Value("status"), rt::Value("level"));
             c.orb.__name = name_at_creation_;
         }
+        tamper_check_stats(c);
         break;
     default: break;
     }

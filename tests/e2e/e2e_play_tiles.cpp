@@ -5,6 +5,9 @@
 //     its entry everywhere;
 //   - a buzzsaw that B placed takes 15 health a frame from A's player only, A respawns at
 //     the spawn block on the third frame, and B sees A's health fall;
+//   - A touches a checkpoint B placed: A respawns there, B at the spawn block;
+//   - A's PvP block starts both team scores at 0, and A's death in the red team gives
+//     blue 50 and red -10 as both clients see them;
 //   - A runs a race from the start flag to the end flag: both see the finish line;
 //   - team doors, a ladder and a space sky that A placed (A of no team, level with the
 //     ladder) are in A's save: a later visitor loads them and sees the space sky;
@@ -179,6 +182,46 @@ TEST_F(E2EPlayTiles, ARedBlockSeedRipensAfter150SecondsOfTheServiceClockOnEveryC
     ASSERT_TRUE(run_all({&a, &b}, [&] { return !seed(a) && !seed(b); })) << "removed on both clients";
     ASSERT_TRUE(run_all({&a, &b}, [&] { return !a.orb().__ini_game.count(key) && !b.orb().__ini_game.count(key); }));
     EXPECT_EQ(broken(a), 1) << "a ripe seed gives its reward";
+}
+
+TEST_F(E2EPlayTiles, ACheckpointBeatsTheSpawnForThePlayerWhoTouchedIt) {
+    ASSERT_TRUE(place(b, "obj_block_wy", 320, ground_y));
+    put(a, 320, ground_y);
+    a.frames(2);
+    EXPECT_EQ(a.world()->checkpoint, "deco_x320y704");
+    EXPECT_EQ(b.world()->checkpoint, "") << "each client keeps its own checkpoint";
+    for (Player* p : {&a, &b}) {
+        put(*p, 1200, ground_y);
+        me(*p)->set("player_health", rt::Value(-1.0));
+        p->frame();
+    }
+    EXPECT_EQ(me(a)->get("target_x").to_number(), 320) << "A respawns at the checkpoint";
+    EXPECT_EQ(me(a)->get("player_health").to_number(), 30);
+    EXPECT_EQ(me(b)->get("target_x").to_number(), 800) << "B at the spawn block";
+}
+
+TEST_F(E2EPlayTiles, APvpBlockStartsTheScoresAndAPvpDeathScoresForTheOtherTeamEverywhere) {
+    ASSERT_TRUE(place(a, "obj_block_pvp", 320, 480));
+    const std::string red = "pvp>PLAYGROUNDred", blue = "pvp>PLAYGROUNDblue";
+    const auto score = [](Player& p, const std::string& key) {
+        auto it = p.orb().__ini_game.find(key);
+        return it == p.orb().__ini_game.end() ? rt::Value("") : it->second;
+    };
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return score(a, blue) == rt::Value(0.0) && score(b, red) == rt::Value(0.0); }))
+        << "both scores start at 0, seen by both";
+    EXPECT_EQ(a.ctx->globals.pvp, 1);
+    EXPECT_EQ(b.ctx->globals.pvp, 1);
+    run_all({&a, &b}, [] { return false; }, 30);
+    EXPECT_EQ(a.ctx->globals.pvp, 1) << "the world's check finds the block and keeps the mode";
+
+    // A, of the red team, dies: red loses 10 and blue gains 50, on every client.
+    me(a)->set("team", rt::Value("red"));
+    put(a, 1200, ground_y);
+    me(a)->set("player_health", rt::Value(-1.0));
+    a.frame();
+    EXPECT_EQ(me(a)->get("player_health").to_number(), 30);
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return score(b, red) == rt::Value(-10.0) && score(b, blue) == rt::Value(50.0); }))
+        << "B sees the scores of A's death";
 }
 
 TEST_F(E2EPlayTiles, ARaceFinishIsAnnouncedToEveryoneWithTheTimeOfDay) {

@@ -1,7 +1,9 @@
 // The tiles that shape play, on a loaded planet without a service: hazards hurting the
 // local player frame by frame, the buzzsaw at its cell's centre, the ladder's shape by the
 // player's height (and a column climbed), team doors by team, the checkpoint, the race
-// flags and their line, the PvP block and the scores of a PvP death, and the snowglobe.
+// flags and their line, the PvP block and the scores of a PvP death, the snowglobe, the
+// seeds on a manual clock, every kind's break rewards, and the pictures: the night and
+// space skies and a planet with every special tile.
 #include "tile_fixture.h"
 
 #include "game/planets/obj_background.h"
@@ -429,6 +431,48 @@ TEST(Seeds, ABreakHarvestsOnlyWhenRipeAndDeletesTheEntry) {
     }
 }
 
+TEST(PlayTiles, EachKindsBreakRewardsItemAndGems) {
+    struct Case {
+        const char* kind;
+        int zero, total;   // reward odds: `zero` of `total` draws give nothing, the rest one
+        bool item;         // a reward gives the kind back
+        int gems;          // the most gem pick-ups its removal leaves
+        const char* team;  // the team the player needs to reach it
+    };
+    const Case cases[] = {
+        {"obj_block_pvp", 0, 1, true, 0, ""}, {"obj_block_wy", 2, 5, true, 0, ""},  {"obj_block_wu", 2, 5, true, 0, ""},
+        {"obj_block_wi", 2, 5, true, 0, ""},  {"obj_block_pb", 2, 5, true, 0, "blue"}, {"obj_block_pr", 2, 5, true, 0, "red"},
+        {"obj_block_wx", 1, 8, false, 0, ""}, {"obj_block_da", 1, 8, true, 0, ""},  {"obj_block_wo", 2, 5, true, 0, ""},
+        {"obj_block_wp", 0, 1, true, 0, ""},  {"obj_block_bg", 0, 1, true, 0, ""},  {"obj_block_mb", 0, 1, true, 0, ""},
+        {"obj_block_sg", 0, 1, true, 0, ""},  {"obj_block_mg", 0, 1, true, 1, ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool rewarded : {true, false}) {
+            if (!rewarded && c.zero == 0) continue;
+            SCOPED_TRACE(std::string(c.kind) + (rewarded ? ", one reward" : ", none"));
+            TileGame g;
+            const rt::KindIndex gem = g.gem_kind();
+            me(g)->team = c.team;
+            game::obj_tile* t = g.put(c.kind, 320, 480);
+            ASSERT_NE(t, nullptr);
+            g.frame();
+            const std::string code = t->code;
+            const rt::InstanceId id = t->id;
+            const double broken = g.status("blocks_broken");
+            // The reward draw comes first: the first value of the range that gives one, or 0.
+            if (c.zero < c.total && c.total > 1) g.draws.values = {rewarded ? c.zero : 0};
+            g.hold(320, 480, 10);
+            ASSERT_EQ(t->broken, 1) << "broken at once with power 10";
+            EXPECT_EQ(g.count(c.kind), rewarded && c.item ? 1 : 0);
+            EXPECT_EQ(g.status("blocks_broken") - broken, rewarded ? 1 : 0) << "no reward grants nothing at all";
+            game::tile_destroy_by_code(g.game, code);
+            g.frame();
+            EXPECT_EQ(g.game.instance_find(id), nullptr) << "its removal takes it";
+            EXPECT_LE(g.game.instance_number(gem), c.gems);
+        }
+    }
+}
+
 std::string shot_path(const std::string& name) {
     std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
     return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
@@ -475,6 +519,72 @@ TEST(PlayTileScreens, NightAndSpaceSkies) {
         const rt::Color soil = c.pixel(static_cast<int>(600 - v.x), static_cast<int>(800 - v.y));
         EXPECT_FALSE(s.looks(soil));
     }
+}
+
+// Every special tile on one planet: the interactive tiles, the play tiles and the sky
+// and snow tiles (with a Mars Backdrop the sky is mars'), each cell drawn against the
+// sky beside it, a ripe seed with its ripe image over it, and snow falling.
+TEST(PlayTileScreens, APlanetWithEverySpecialTile) {
+    constexpr const char* special[] = {
+        "obj_block_qk", "obj_block_ql", "obj_wall_f0",  "obj_wall_ge",  "obj_block_wz", "obj_wall_c0",
+        "obj_wall_a0",  "obj_block_sd", "obj_block_sw", "obj_block_sr", "obj_block_pvp", "obj_block_wy",
+        "obj_block_wu", "obj_block_wi", "obj_block_pb", "obj_block_pr", "obj_block_wx", "obj_block_da",
+        "obj_block_wo", "obj_block_wp", "obj_block_bg", "obj_block_bs", "obj_block_mb", "obj_block_sg",
+        "obj_block_mg",
+    };
+    TileGame g(true);
+    g.without_player();
+    rt::ManualClock& clock = *manual_clock(g);
+    clock_at(g, clock, 1000);
+    // The Wood Seed was planted long ago: it is ripe.
+    g.game_entry("seeds", "EARTHS" + std::to_string(256 + 64 * 8) + "480", rt::Value(900.0));
+    std::vector<std::pair<double, double>> at;
+    int i = 0;
+    for (const char* kind : special) {
+        // Two rows clear of the HUD's panels.
+        const double x = 256 + 64.0 * (i % 13), y = 480 + 128.0 * (i / 13);
+        ASSERT_NE(g.put(kind, x, y), nullptr) << kind;
+        at.emplace_back(x, y);
+        ++i;
+    }
+    // Long enough for the first flakes to fall into the view (about 0.05 px per frame per frame).
+    g.frame(150);
+    auto* sky = dynamic_cast<game::obj_background*>(g.game.instance_first(g.game.kinds.find("obj_background")));
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->background, "mars") << "the Mars Backdrop wins over the night and space tiles";
+    rt::OffscreenCanvas& c = *g.canvas();
+    ASSERT_TRUE(c.save_png(shot_path("planet_every_special_tile.png")));
+    const rt::View& v = g.game.views[0];
+    const auto pixel = [&](double rx, double ry) { return c.pixel(static_cast<int>(rx - v.x), static_cast<int>(ry - v.y)); };
+    int n = 0;
+    for (size_t k = 0; k < at.size(); ++k) {
+        const auto [x, y] = at[k];
+        // Against the cell to its right, which only the sky (and falling snow) covers.
+        int differ = 0;
+        for (int dy = 2; dy < 30; dy += 2)
+            for (int dx = 2; dx < 30; dx += 2) {
+                const rt::Color a = pixel(x + dx, y + dy), b = pixel(x + 32 + dx, y + dy);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 36) ++differ;
+            }
+        EXPECT_GT(differ, 40) << special[k] << " shows against the sky beside it";
+        ++n;
+    }
+    EXPECT_EQ(n, 25);
+    // The ripe Wood Seed carries the Wood block's image over its cell; the growing Dirt
+    // Seed beside it does not.
+    const auto [wx, wy] = at[8];
+    const auto [dx, dy] = at[7];
+    const rt::Color ripe = pixel(wx + 16, wy + 4), growing = pixel(dx + 16, dy + 4);
+    EXPECT_GT(std::abs(ripe.r - growing.r) + std::abs(ripe.g - growing.g) + std::abs(ripe.b - growing.b), 30);
+    // Snow falls over the planet: white flakes in the mars sky (which has little blue)
+    // between the HUD's panels and the tiles.
+    int flakes = 0;
+    for (double y = 384; y < 464; ++y)
+        for (double x = 300 + v.x; x < 1000 + v.x; ++x) {
+            const rt::Color p = pixel(x, y);
+            if (p.g > 200 && p.b > 200) ++flakes;
+        }
+    EXPECT_GT(flakes, 10);
 }
 
 } // namespace

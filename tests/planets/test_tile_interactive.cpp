@@ -74,6 +74,39 @@ TEST(Dice, EveryRollIsOneToSixAndItsLineNamesTheRoller) {
     EXPECT_EQ(game::dice_line("Bob", 4), "`2Bob`1 has spun the dice and got the number `24`1.");
 }
 
+// The dice's lines among the bytes sent so far.
+int dice_lines_sent(TileGame& g) {
+    const std::string sent(g.sockets->bytes.begin(), g.sockets->bytes.end());
+    int n = 0;
+    for (size_t at = sent.find("has spun the dice"); at != std::string::npos; at = sent.find("has spun the dice", at + 1)) ++n;
+    return n;
+}
+
+TEST(Dice, APressOverItRollsOnceHoweverLongTheButtonStaysDown) {
+    TileGame g;
+    ASSERT_NE(g.put("obj_block_ql", cx, cy), nullptr);
+    g.frame();
+    const auto point_at = [&](double x, double y) {
+        const rt::View& v = g.game.views[0];
+        g.game.input.mouse_move((x - v.x) * g.game.window_width / v.w, (y - v.y) * g.game.window_height / v.h);
+    };
+    const int before = dice_lines_sent(g);
+    point_at(cx + 16, cy + 16);
+    g.game.input.mouse_down(rt::MouseButton::left);
+    g.frame(5);
+    point_at(cx + 16, cy + 16);
+    g.frame(2);
+    EXPECT_EQ(dice_lines_sent(g), before + 1);
+    g.game.input.mouse_up(rt::MouseButton::left);
+    g.frame();
+    point_at(cx + 16, cy + 16);   // the view follows the player
+    g.game.input.mouse_down(rt::MouseButton::left);
+    g.frame();
+    g.game.input.mouse_up(rt::MouseButton::left);
+    g.frame();
+    EXPECT_EQ(dice_lines_sent(g), before + 2) << "one line per press";
+}
+
 TEST(Portal, DestinationsAreCheckedBeforeTheyAreUsed) {
     TileGame g;
     g.game_entry("planet_bdb_index", "THERE", rt::Value("3"));
