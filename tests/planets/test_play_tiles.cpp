@@ -1,7 +1,9 @@
 // The tiles that shape play, on a loaded planet without a service: hazards hurting the
 // local player frame by frame, the buzzsaw at its cell's centre, the ladder's shape by the
 // player's height (and a column climbed), team doors by team, the checkpoint, the race
-// flags and their line, the PvP block and the scores of a PvP death, and the snowglobe.
+// flags and their line, the PvP block and the scores of a PvP death, the snowglobe, the
+// seeds on a manual clock, every kind's break rewards, and the pictures: the night and
+// space skies and a planet with every special tile.
 #include "tile_fixture.h"
 
 #include "game/planets/obj_background.h"
@@ -426,6 +428,48 @@ TEST(Seeds, ABreakHarvestsOnlyWhenRipeAndDeletesTheEntry) {
         EXPECT_EQ(g.status("blocks_broken") - broken, c.broken);
         EXPECT_EQ(g.orb().__ini_game.count("seeds>EARTHS320704"), 0u) << "the entry goes with the break";
         EXPECT_EQ(g.world()->alarm[0], game::save_after_break - 1) << "the save timer is armed";
+    }
+}
+
+TEST(PlayTiles, EachKindsBreakRewardsItemAndGems) {
+    struct Case {
+        const char* kind;
+        int zero, total;   // reward odds: `zero` of `total` draws give nothing, the rest one
+        bool item;         // a reward gives the kind back
+        int gems;          // the most gem pick-ups its removal leaves
+        const char* team;  // the team the player needs to reach it
+    };
+    const Case cases[] = {
+        {"obj_block_pvp", 0, 1, true, 0, ""}, {"obj_block_wy", 2, 5, true, 0, ""},  {"obj_block_wu", 2, 5, true, 0, ""},
+        {"obj_block_wi", 2, 5, true, 0, ""},  {"obj_block_pb", 2, 5, true, 0, "blue"}, {"obj_block_pr", 2, 5, true, 0, "red"},
+        {"obj_block_wx", 1, 8, false, 0, ""}, {"obj_block_da", 1, 8, true, 0, ""},  {"obj_block_wo", 2, 5, true, 0, ""},
+        {"obj_block_wp", 0, 1, true, 0, ""},  {"obj_block_bg", 0, 1, true, 0, ""},  {"obj_block_mb", 0, 1, true, 0, ""},
+        {"obj_block_sg", 0, 1, true, 0, ""},  {"obj_block_mg", 0, 1, true, 1, ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool rewarded : {true, false}) {
+            if (!rewarded && c.zero == 0) continue;
+            SCOPED_TRACE(std::string(c.kind) + (rewarded ? ", one reward" : ", none"));
+            TileGame g;
+            const rt::KindIndex gem = g.gem_kind();
+            me(g)->team = c.team;
+            game::obj_tile* t = g.put(c.kind, 320, 480);
+            ASSERT_NE(t, nullptr);
+            g.frame();
+            const std::string code = t->code;
+            const rt::InstanceId id = t->id;
+            const double broken = g.status("blocks_broken");
+            // The reward draw comes first: the first value of the range that gives one, or 0.
+            if (c.zero < c.total && c.total > 1) g.draws.values = {rewarded ? c.zero : 0};
+            g.hold(320, 480, 10);
+            ASSERT_EQ(t->broken, 1) << "broken at once with power 10";
+            EXPECT_EQ(g.count(c.kind), rewarded && c.item ? 1 : 0);
+            EXPECT_EQ(g.status("blocks_broken") - broken, rewarded ? 1 : 0) << "no reward grants nothing at all";
+            game::tile_destroy_by_code(g.game, code);
+            g.frame();
+            EXPECT_EQ(g.game.instance_find(id), nullptr) << "its removal takes it";
+            EXPECT_LE(g.game.instance_number(gem), c.gems);
+        }
     }
 }
 
