@@ -59,9 +59,10 @@ public:
     void clear() { size_ = 0; }
 
 private:
+    // The count first: it sits with the action's type and sender and the first arguments.
+    size_t size_ = 0;
     std::array<OrbActionArg, kInline> inline_{};
     std::vector<OrbActionArg> more_;
-    size_t size_ = 0;
 };
 
 // One queued action (see orb_actions.h).

@@ -2,6 +2,7 @@
 // The typed other-player and synced-instance records (see orb_records.h).
 #include "service/orb_records.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace service {
@@ -116,6 +117,17 @@ std::map<std::string, rt::Value> OrbOtherPlayer::entries() const {
     return out;
 }
 
+void OrbOtherPlayer::reset(int64_t new_id) {
+    id = new_id;
+    name.clear();
+    has_changed = 0;
+    admininfo = 0;
+    image_index_changed = false;
+    motion = OrbMotion{};
+    slots_set_ = 0;   // a slot is read only once published again
+    vars_.clear();
+}
+
 OrbOtherPlayer* OrbPlayerTable::find(int64_t id) {
     auto it = index_.find(id);
     return it == index_.end() ? nullptr : &rows_[it->second];
@@ -133,9 +145,19 @@ const OrbOtherPlayer& OrbPlayerTable::at(int64_t id) const { return const_cast<O
 
 OrbOtherPlayer& OrbPlayerTable::add(int64_t id) {
     if (OrbOtherPlayer* p = find(id)) return *p;
-    index_.emplace(id, static_cast<uint32_t>(rows_.size()));
-    OrbOtherPlayer& p = rows_.emplace_back();
-    p.id = id;
+    const auto row = static_cast<uint32_t>(live_);
+    if (spare_nodes_.empty()) {
+        index_.emplace(id, row);
+    } else {
+        Index::node_type node = std::move(spare_nodes_.back());
+        spare_nodes_.pop_back();
+        node.key() = id;
+        node.mapped() = row;
+        index_.insert(std::move(node));
+    }
+    if (live_ == rows_.size()) rows_.emplace_back();
+    OrbOtherPlayer& p = rows_[live_++];
+    p.reset(id);
     return p;
 }
 
@@ -143,17 +165,19 @@ bool OrbPlayerTable::erase(int64_t id) {
     auto it = index_.find(id);
     if (it == index_.end()) return false;
     const uint32_t row = it->second;
-    index_.erase(it);
-    rows_.erase(rows_.begin() + row);
-    // The rows after it moved up by one; arrival order is kept.
+    spare_nodes_.push_back(index_.extract(it));
+    // The rows after it move up by one (arrival order is kept); it goes behind the live ones.
+    const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(row);
+    std::rotate(first, first + 1, end());
+    --live_;
     for (auto& [other, i] : index_)
         if (i > row) --i;
     return true;
 }
 
 void OrbPlayerTable::clear() {
-    rows_.clear();
-    index_.clear();
+    while (!index_.empty()) spare_nodes_.push_back(index_.extract(index_.begin()));
+    live_ = 0;
 }
 
 OrbSyncVariable* OrbInstanceRecord::variable(std::string_view name) {

@@ -12,6 +12,7 @@
 #include "runtime/value.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -77,6 +78,8 @@ struct OrbOtherPlayer {
     void publish(std::string_view variable, rt::Value value);
 
     std::map<std::string, rt::Value> entries() const;
+    // A fresh record for another player, keeping the storage of this one's texts.
+    void reset(int64_t new_id);
 
 private:
     std::array<rt::Value, static_cast<size_t>(OtherSlot::count)> slots_{};
@@ -85,6 +88,8 @@ private:
 };
 
 // The other players in order of arrival, in one dense table, with an index by player id.
+// Players come and go all session long: a row and an index entry given up by a leave or
+// a clear are kept behind the live rows and reused by the next arrival.
 class OrbPlayerTable {
 public:
     OrbOtherPlayer* find(int64_t id);
@@ -99,18 +104,21 @@ public:
     bool erase(int64_t id);
     void clear();
 
-    size_t size() const { return rows_.size(); }
-    bool empty() const { return rows_.empty(); }
+    size_t size() const { return live_; }
+    bool empty() const { return live_ == 0; }
     // The i-th record in order of arrival.
     const OrbOtherPlayer& row(size_t i) const { return rows_[i]; }
     auto begin() { return rows_.begin(); }
-    auto end() { return rows_.end(); }
+    auto end() { return rows_.begin() + static_cast<std::ptrdiff_t>(live_); }
     auto begin() const { return rows_.begin(); }
-    auto end() const { return rows_.end(); }
+    auto end() const { return rows_.begin() + static_cast<std::ptrdiff_t>(live_); }
 
 private:
-    std::vector<OrbOtherPlayer> rows_;
-    std::unordered_map<int64_t, uint32_t> index_;
+    using Index = std::unordered_map<int64_t, uint32_t>;
+    std::vector<OrbOtherPlayer> rows_;   // the live rows first, then the kept ones
+    size_t live_ = 0;
+    Index index_;
+    std::vector<Index::node_type> spare_nodes_;
 };
 
 // One relayed variable of a synced instance. For x, y, speed and direction only the

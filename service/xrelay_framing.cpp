@@ -147,8 +147,8 @@ void XOrb_cache_player_write(Orb& o, wire::Writer& b, int64_t player_id) {
     b.u8(use.index);
 }
 
-std::string XRelay_readvariablename(Orb& o, wire::Reader& b, int kind, int index) {
-    if (index == 0 || index == 1) return b.string();
+std::string_view XRelay_readvariablename(Orb& o, wire::Reader& b, int kind, int index) {
+    if (index == 0 || index == 1) return b.text();
     const OrbNameCache& c = o.__var_cache[static_cast<size_t>(kind)];
     if (index < 0 || index > 255 || !c.recv.defined(static_cast<uint8_t>(index))) {
         b.fail();

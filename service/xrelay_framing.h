@@ -41,13 +41,14 @@ void XOrb_cache_player_write(Orb& o, wire::Writer& b, int64_t player_id);
 
 // Receive side. A reference to an index that the service never defined fails the
 // reader (the frame is bad).
+// The name views the frame or the name cache: use it before the next message is handled.
 struct OrbVariableEntry {
-    std::string name;
+    std::string_view name;
     rt::Value value;
 };
 // Reads one variable entry of kind `kind`; the reader fails on an undefined index.
 OrbVariableEntry XRelay_readvariable(Orb& o, wire::Reader& b, int kind);
-std::string XRelay_readvariablename(Orb& o, wire::Reader& b, int kind, int index);
+std::string_view XRelay_readvariablename(Orb& o, wire::Reader& b, int kind, int index);
 int64_t XOrb_cache_player_read(Orb& o, wire::Reader& b);
 // Applies the service's definitions (133-138, 140).
 void XRelay_define_name(Orb& o, int kind, int index, std::string name, uint8_t type);

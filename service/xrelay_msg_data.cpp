@@ -13,20 +13,29 @@
 
 namespace service::msg {
 
+namespace {
+// Sets a value by name; the key is made only for a name not seen before.
+void set_value(OrbValueMap& m, std::string_view name, rt::Value&& v) {
+    auto it = m.lower_bound(name);
+    if (it != m.end() && it->first == name) it->second = std::move(v);
+    else m.emplace_hint(it, std::string(name), std::move(v));
+}
+} // namespace
+
 void global_variable(Orb& o, wire::Reader& r, uint8_t, int) {
     OrbVariableEntry e = XRelay_readvariable(o, r, var_kind_global);
-    if (r.ok()) o.__global[e.name] = std::move(e.value);
+    if (r.ok()) set_value(o.__global, e.name, std::move(e.value));
 }
 
 void ini_value(Orb& o, wire::Reader& r, uint8_t id, int) {
     const bool game = id == wire::msg_ini_game_value;
     OrbVariableEntry e = XRelay_readvariable(o, r, game ? var_kind_ini_game : var_kind_ini_player);
     if (!r.ok()) return;
-    (game ? o.__ini_game : o.__ini_player)[e.name] = std::move(e.value);
+    set_value(game ? o.__ini_game : o.__ini_player, e.name, std::move(e.value));
 }
 
 void ini_delete(Orb& o, wire::Reader& r, uint8_t id, int) {
-    const std::string key = r.string();
+    const std::string_view key = r.text();
     if (!r.ok()) return;
     auto& m = id == wire::msg_ini_game_delete ? o.__ini_game : o.__ini_player;
     if (auto it = m.find(key); it != m.end()) m.erase(it);
@@ -164,22 +173,30 @@ void session(Orb& o, wire::Reader& r, uint8_t, int) {
 
 void session_list(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint8_t n = r.u8();
-    std::vector<OrbSessionEntry> list;
-    for (int i = 0; i < n && r.ok(); ++i) {
-        OrbSessionEntry e;
-        e.id = r.u32();
+    // One walk to check the whole list, so a cut one leaves the old list as it was.
+    wire::Reader check = r;
+    for (int i = 0; i < n && check.ok(); ++i) {
+        check.skip(6);
+        (void)check.text();
+    }
+    if (!check.ok()) {
+        r = check;
+        return;
+    }
+    // The list is sent again and again mostly unchanged: the entries are updated in place.
+    o.__sessionList.clear();
+    for (int i = 0; i < n; ++i) {
+        const uint32_t id = r.u32();
+        OrbSessionEntry& e = o.__session[id];
+        e.id = id;
         e.type = r.u8();
         e.players = r.u8();
-        e.tag = r.string();
-        list.push_back(std::move(e));
+        e.tag.assign(r.text());
+        o.__sessionList.push_back(id);
     }
-    if (!r.ok()) return;
-    o.__session.clear();
-    o.__sessionList.clear();
-    for (auto& e : list) {
-        o.__sessionList.push_back(e.id);
-        o.__session[e.id] = std::move(e);
-    }
+    std::erase_if(o.__session, [&](const auto& kv) {
+        return std::find(o.__sessionList.begin(), o.__sessionList.end(), kv.first) == o.__sessionList.end();
+    });
 }
 
 } // namespace service::msg

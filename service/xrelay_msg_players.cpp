@@ -75,7 +75,7 @@ void player_presence(Orb& o, wire::Reader& r, uint8_t, int) {
     const int64_t id = XOrb_cache_player_read(o, r);
     if (!r.ok()) return;
     if (type == 0 || type == 2) {
-        std::string name = r.string();
+        const std::string_view name = r.text();
         if (!r.ok()) return;
         if (find_player(o, id)) {
             XRelay_debug_dialog(o, "The server is sending corrupt data: The player that was supposed to login, is "
@@ -83,10 +83,10 @@ void player_presence(Orb& o, wire::Reader& r, uint8_t, int) {
             return;
         }
         OrbOtherPlayer& rec = o.__player.add(id);
-        rec.name = name;
-        rec.publish("name", rt::Value(name));
+        rec.name.assign(name);
+        rec.publish("name", rt::Value(rec.name));
         XAction1(o, type == 0 ? action_player_login : action_player_present, static_cast<double>(id),
-                 rt::Value(std::move(name)));
+                 rt::Value(rec.name));
     } else if (type == 1 || type == 3) {
         if (!o.__player.erase(id))
             XRelay_debug_dialog(o, "Player possibly logged out without calling orb_logout, and is now stuck in the "

@@ -1,67 +1,10 @@
 // wire/buffer.cpp
-// The Reader's bounds-checked reads and the Writer's appends, little-endian.
+// The Reader's text reads and the Writer's appends, little-endian.
 #include "wire/buffer.h"
 
 #include <cstring>
 
 namespace wire {
-
-bool Reader::take(size_t n) {
-    if (!ok_ || n > size_ - pos_) {
-        fail();
-        return false;
-    }
-    return true;
-}
-
-uint8_t Reader::u8() {
-    if (!take(1)) return 0;
-    return data_[pos_++];
-}
-
-uint16_t Reader::u16() {
-    if (!take(2)) return 0;
-    const uint16_t v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
-    pos_ += 2;
-    return v;
-}
-
-uint32_t Reader::u32() {
-    if (!take(4)) return 0;
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<size_t>(i)];
-    pos_ += 4;
-    return v;
-}
-
-uint64_t Reader::u64() {
-    if (!take(8)) return 0;
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<size_t>(i)];
-    pos_ += 8;
-    return v;
-}
-
-float Reader::f32() {
-    const uint32_t bits = u32();
-    float v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-double Reader::f64() {
-    const uint64_t bits = u64();
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-std::span<const uint8_t> Reader::bytes(size_t n) {
-    if (!take(n)) return {};
-    std::span<const uint8_t> out(data_ + pos_, n);
-    pos_ += n;
-    return out;
-}
 
 std::string Reader::string() {
     const uint16_t n = u16();

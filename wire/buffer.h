@@ -11,6 +11,7 @@
 // once at the end.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -33,18 +34,25 @@ public:
     size_t remaining() const { return size_ - pos_; }
     bool at_end() const { return pos_ >= size_; }
 
-    uint8_t u8();
+    // The fixed-width reads are inline: every message handler is made of them.
+    uint8_t u8() { return take(1) ? data_[pos_++] : 0; }
     int8_t s8() { return static_cast<int8_t>(u8()); }
-    uint16_t u16();
+    uint16_t u16() { return static_cast<uint16_t>(little(2)); }
     int16_t s16() { return static_cast<int16_t>(u16()); }
-    uint32_t u32();
+    uint32_t u32() { return static_cast<uint32_t>(little(4)); }
     int32_t s32() { return static_cast<int32_t>(u32()); }
-    uint64_t u64();
-    float f32();
-    double f64();
+    uint64_t u64() { return little(8); }
+    float f32() { return std::bit_cast<float>(u32()); }
+    double f64() { return std::bit_cast<double>(u64()); }
 
     // u16 length, then that many bytes.
     std::string string();
+    // The same text as a view of the reader's bytes (valid while they are).
+    std::string_view text() {
+        const uint16_t n = u16();
+        const auto b = bytes(n);
+        return {reinterpret_cast<const char*>(b.data()), b.size()};
+    }
     // n bytes as text; a NUL inside ends the text early though all n bytes are consumed.
     std::string chars(size_t n);
     // Bytes up to a NUL (consumed, not returned); running out before the NUL is an error.
@@ -52,11 +60,29 @@ public:
     // u32 low half, then u32 high half.
     int64_t player_id();
     // The next n bytes (empty span and the error flag when fewer remain).
-    std::span<const uint8_t> bytes(size_t n);
+    std::span<const uint8_t> bytes(size_t n) {
+        if (!take(n)) return {};
+        const std::span<const uint8_t> out(data_ + pos_, n);
+        pos_ += n;
+        return out;
+    }
     void skip(size_t n) { (void)bytes(n); }
 
 private:
-    bool take(size_t n);   // true when n bytes remain; otherwise fails the reader
+    // True when n bytes remain; otherwise fails the reader.
+    bool take(size_t n) {
+        if (ok_ && n <= size_ - pos_) return true;
+        fail();
+        return false;
+    }
+    // The next n (at most 8) bytes as a little-endian number; 0 when fewer remain.
+    uint64_t little(size_t n) {
+        if (!take(n)) return 0;
+        uint64_t v = 0;
+        for (size_t i = n; i-- > 0;) v = (v << 8) | data_[pos_ + i];
+        pos_ += n;
+        return v;
+    }
 
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
