@@ -2,6 +2,7 @@
 // The fuse stations' objects (see obj_fuse_room.h).
 #include "game/items/obj_fuse_room.h"
 
+#include "game/items/canvas_text.h"
 #include "game/items/fuse_recipes.h"
 #include "game/items/fuse_station.h"
 #include "game/items/item_actions.h"
@@ -109,17 +110,8 @@ bool obj_fuse_button::fuse() {
 
 void obj_fuse_button::on_draw(rt::Canvas& c) {
     draw_self(c);
-    const rt::Color col = c.color();
-    const rt::HAlign h = c.halign();
-    const rt::VAlign v = c.valign();
-    c.set_font(item_fonts::big);
-    c.set_color(rt::c_white);
-    c.set_halign(rt::HAlign::center);
-    c.set_valign(rt::VAlign::middle);
-    c.draw_text(x + fuse_button_w / 2.0, y + (fuse_button_h - 6) / 2.0 - 1, hint);
-    c.set_color(col);
-    c.set_halign(h);
-    c.set_valign(v);
+    draw_text_styled(c, x + fuse_button_w / 2.0, y + (fuse_button_h - 6) / 2.0 - 1, hint, item_fonts::big,
+                     rt::c_white, rt::HAlign::center, rt::VAlign::middle);
 }
 
 bool obj_fuse_button::get_own(std::string_view name, rt::Value& out) const {

@@ -2,6 +2,7 @@
 // The quest boards' objects (see obj_quest_boards.h).
 #include "game/items/obj_quest_boards.h"
 
+#include "game/items/canvas_text.h"
 #include "game/items/item_fonts.h"
 #include "game/items/item_rooms_art.h"
 #include "game/items/items_context.h"
@@ -23,47 +24,47 @@ void draw_board_text(rt::Canvas& c, double x, double y, std::string text) {
     if (text.empty()) return;
     for (char& ch : text)
         if (ch == '\n') ch = '#';
-    const rt::Color col = c.color();
-    const rt::HAlign h = c.halign();
-    const rt::VAlign v = c.valign();
-    c.set_font(item_fonts::big);
-    c.set_color(rt::c_white);
-    c.set_halign(rt::HAlign::left);
-    c.set_valign(rt::VAlign::top);
-    c.draw_text(x, y, text);
-    c.set_color(col);
-    c.set_halign(h);
-    c.set_valign(v);
+    draw_text_styled(c, x, y, text, item_fonts::big, rt::c_white, rt::HAlign::left, rt::VAlign::top);
+}
+
+// The object side of a board (RandomBoard or ChainBoard), alike for every board.
+template <class Board>
+void create_board(rt::Instance& self, Board& board, const char* sprite) {
+    self.sprite_index = self.game->sprites.find(sprite);
+    self.image_speed = 0;
+    if (ItemsContext* ctx = find_items_context(*self.game)) board.create(*ctx);
+}
+
+template <class Board>
+void click_board(rt::Instance& self, Board& board) {
+    if (ItemsContext* ctx = find_items_context(*self.game)) board.click(*ctx);
+}
+
+template <class Board>
+void step_board(rt::Instance& self, Board& board) {
+    ItemsContext* ctx = find_items_context(*self.game);
+    if (!ctx) return;
+    if (released_on(self)) board.click(*ctx);
+    board.step(*ctx);
+    self.image_index = static_cast<double>(board.frame(*ctx));
+}
+
+template <class Board>
+void draw_board(rt::Instance& self, Board& board, rt::Canvas& c) {
+    ItemsContext* ctx = find_items_context(*self.game);
+    if (ctx) self.image_index = static_cast<double>(board.frame(*ctx));
+    self.draw_self(c);
+    if (ctx) draw_board_text(c, self.x, self.y, board.text(*ctx));
 }
 
 } // namespace
 
 // --- the random board ---
 
-void obj_quests::on_create() {
-    sprite_index = game->sprites.find("spr_quests");
-    image_speed = 0;
-    if (ItemsContext* ctx = find_items_context(*game)) board.create(*ctx);
-}
-
-void obj_quests::click() {
-    if (ItemsContext* ctx = find_items_context(*game)) board.click(*ctx);
-}
-
-void obj_quests::on_step() {
-    ItemsContext* ctx = find_items_context(*game);
-    if (!ctx) return;
-    if (released_on(*this)) board.click(*ctx);
-    board.step(*ctx);
-    image_index = static_cast<double>(board.frame(*ctx));
-}
-
-void obj_quests::on_draw(rt::Canvas& c) {
-    ItemsContext* ctx = find_items_context(*game);
-    if (ctx) image_index = static_cast<double>(board.frame(*ctx));
-    draw_self(c);
-    if (ctx) draw_board_text(c, x, y, board.text(*ctx));
-}
+void obj_quests::on_create() { create_board(*this, board, "spr_quests"); }
+void obj_quests::click() { click_board(*this, board); }
+void obj_quests::on_step() { step_board(*this, board); }
+void obj_quests::on_draw(rt::Canvas& c) { draw_board(*this, board, c); }
 
 bool obj_quests::get_own(std::string_view name, rt::Value& out) const {
     if (name == "current") out = rt::Value(board.current);
@@ -75,29 +76,11 @@ bool obj_quests::get_own(std::string_view name, rt::Value& out) const {
 // --- the chains ---
 
 void obj_chain_board::on_create() {
-    sprite_index = game->sprites.find(board.chain == &halloween_chain() ? "spr_halloweenquests" : "spr_winterquests");
-    image_speed = 0;
-    if (ItemsContext* ctx = find_items_context(*game)) board.create(*ctx);
+    create_board(*this, board, board.chain == &halloween_chain() ? "spr_halloweenquests" : "spr_winterquests");
 }
-
-void obj_chain_board::click() {
-    if (ItemsContext* ctx = find_items_context(*game)) board.click(*ctx);
-}
-
-void obj_chain_board::on_step() {
-    ItemsContext* ctx = find_items_context(*game);
-    if (!ctx) return;
-    if (released_on(*this)) board.click(*ctx);
-    board.step(*ctx);
-    image_index = static_cast<double>(board.frame(*ctx));
-}
-
-void obj_chain_board::on_draw(rt::Canvas& c) {
-    ItemsContext* ctx = find_items_context(*game);
-    if (ctx) image_index = static_cast<double>(board.frame(*ctx));
-    draw_self(c);
-    if (ctx) draw_board_text(c, x, y, board.text(*ctx));
-}
+void obj_chain_board::click() { click_board(*this, board); }
+void obj_chain_board::on_step() { step_board(*this, board); }
+void obj_chain_board::on_draw(rt::Canvas& c) { draw_board(*this, board, c); }
 
 bool obj_chain_board::get_own(std::string_view name, rt::Value& out) const {
     if (name == "current2") out = rt::Value(board.current2);

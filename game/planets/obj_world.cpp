@@ -59,6 +59,20 @@ std::optional<double> cell_coordinate(const rt::Value& v, double limit) {
 
 std::string number_text(double v) { return rt::Value(v).to_string(); }
 
+// Whether a solid or decoration tile stands on the cell whose centre is (qx, qy): a tile
+// there by its shape, or by its position, so a tile whose shape is empty for this player
+// (a ladder level with the player, a team door of another team) still takes its cell and
+// a placement never puts a second tile into it.
+bool cell_taken(rt::Game& g, rt::KindIndex group, double qx, double qy) {
+    if (g.collision_point(qx, qy, group, false, nullptr)) return true;
+    bool taken = false;
+    g.with(group, [&](rt::Instance& i) {
+        if (std::floor(i.x / cell_size) == std::floor(qx / cell_size) && std::floor(i.y / cell_size) == std::floor(qy / cell_size))
+            taken = true;
+    });
+    return taken;
+}
+
 } // namespace
 
 double align_grid(double v) {
@@ -296,12 +310,13 @@ void obj_world::place(double px, double py) {
     const double qx = cx + cell_size / 2.0, qy = cy + cell_size / 2.0;
     const PlanetKinds& k = ctx.kinds;
     const auto at = [&](rt::KindIndex group) { return game->collision_point(qx, qy, group, false, nullptr) != nullptr; };
-    if (at(k.par_deco)) return;
+    const auto taken = [&](rt::KindIndex group) { return cell_taken(*game, group, qx, qy); };
+    if (taken(k.par_deco)) return;
     if (ctx.globals.access == 0) return;
-    if (contains(key, "obj_wall") && at(k.par_block)) return;
-    if (contains(key, "obj_block") && at(k.par_block)) return;
+    if (contains(key, "obj_wall") && taken(k.par_block)) return;
+    if (contains(key, "obj_block") && taken(k.par_block)) return;
     if (contains(key, "obj_wall") && at(k.par_wall)) return;
-    if (contains(key, "obj_deco") && at(k.par_block)) return;
+    if (contains(key, "obj_deco") && taken(k.par_block)) return;
     if (contains(key, "obj_seed") && at(k.par_seed)) return;
     if (is_lock(key)) {
         for (std::string_view lock : lock_kinds)
@@ -350,7 +365,7 @@ bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& a
     const TileKind* kind = tile_kind_by_number(static_cast<int>(number));
     if (!kind) return false;
     PlanetContext& ctx = planets(g);
-    if (g.collision_point(*x + cell_size / 2.0, *y + cell_size / 2.0, ctx.kinds.par_block, false, nullptr)) return false;
+    if (cell_taken(g, ctx.kinds.par_block, *x + cell_size / 2.0, *y + cell_size / 2.0)) return false;
     if (kind->name == "obj_block_qq") {
         // One spawn point on every client: the old spawn and its bedrock remove themselves.
         const auto mark = [](rt::Instance& i) { i.set("dest", rt::Value(1.0)); };

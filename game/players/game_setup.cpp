@@ -22,6 +22,7 @@
 #include "game/players/rlog.h"
 #include "game/players/side_rooms.h"
 #include "game/players/obj_server.h"
+#include "game/players/obj_trade.h"
 #include "game/players/on_p2p.h"
 #include "game/players/orb_player_store.h"
 #include "game/players/planet_hooks.h"
@@ -232,6 +233,7 @@ void register_game(rt::Game& g, const GameOptions& options) {
     register_side_rooms(g, ctx);
     bind_friend_hooks(ctx);
     register_players(g);
+    register_obj_trade(g);
     register_obj_chat(g);
     if (!ctx.hooks.add_chat_line) ctx.hooks.add_chat_line = [&g](const std::string& text) { chat_add(g, text); };
     add_rooms(g, ctx);

@@ -2,6 +2,7 @@
 // The banner and the watch-an-advert button (see obj_adverts.h).
 #include "game/players/obj_adverts.h"
 
+#include "game/items/canvas_text.h"
 #include "game/items/safe_ini_player.h"
 #include "game/players/game_context.h"
 #include "game/players/game_fonts.h"
@@ -84,17 +85,8 @@ void obj_interstitial::on_alarm(int index) {
 
 void obj_interstitial::on_draw(rt::Canvas& c) {
     c.draw_sprite(sprite_index, image_index, x, y);
-    const rt::HAlign h = c.halign();
-    const rt::VAlign v = c.valign();
-    const rt::Color col = c.color();
-    c.set_font(fnt_medium);
-    c.set_halign(rt::HAlign::center);
-    c.set_valign(rt::VAlign::middle);
-    c.set_color(rt::c_white);
-    c.draw_text(x + side_layout::advert_w / 2.0 + 20, y + (side_layout::advert_h - 10) / 2.0, "Watch a video: +50 gems");
-    c.set_color(col);
-    c.set_halign(h);
-    c.set_valign(v);
+    draw_text_styled(c, x + side_layout::advert_w / 2.0 + 20, y + (side_layout::advert_h - 10) / 2.0,
+                     "Watch a video: +50 gems", fnt_medium, rt::c_white, rt::HAlign::center, rt::VAlign::middle);
 }
 
 void obj_interstitial::on_draw_gui(rt::Canvas& c) {

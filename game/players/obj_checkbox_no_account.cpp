@@ -2,6 +2,7 @@
 // The no-account check box (see obj_checkbox_no_account.h).
 #include "game/players/obj_checkbox_no_account.h"
 
+#include "game/items/canvas_text.h"
 #include "game/players/game_fonts.h"
 #include "game/players/login_art.h"
 #include "runtime/game.h"
@@ -27,17 +28,8 @@ void obj_checkbox_no_account::on_step() {
 
 void obj_checkbox_no_account::on_draw(rt::Canvas& c) {
     c.draw_sprite(sprite_index, checked, x, y);
-    const rt::HAlign h = c.halign();
-    const rt::VAlign v = c.valign();
-    const rt::Color col = c.color();
-    c.set_font(fnt_main);
-    c.set_halign(rt::HAlign::left);
-    c.set_valign(rt::VAlign::middle);
-    c.set_color(rt::make_color_rgb(226, 232, 255));
-    c.draw_text(x + 48, y + checkbox_size / 2.0, name);
-    c.set_color(col);
-    c.set_halign(h);
-    c.set_valign(v);
+    draw_text_styled(c, x + 48, y + checkbox_size / 2.0, name, fnt_main, rt::make_color_rgb(226, 232, 255),
+                     rt::HAlign::left, rt::VAlign::middle);
 }
 
 bool obj_checkbox_no_account::get_own(std::string_view key, rt::Value& out) const {

@@ -102,6 +102,7 @@ void obj_gui::on_draw(rt::Canvas& c) {
     // The sky is drawn after the shadows (its depth is lower) and hides those under it.
     const auto* sky = dynamic_cast<const obj_background*>(game->instance_first(game->kinds.find("obj_background")));
     if (sky && sky->depth >= depth) sky = nullptr;
+    if (sky && sky->covers(left, top, right, bottom)) return;   // the whole view: no shadow is seen
     auto shadow = [&](rt::Instance& t) {
         if (t.kind == buzzsaw || t.sprite_index < 0) return;
         const rt::SpriteInfo* s = game->sprites.get(t.sprite_index);

@@ -6,6 +6,8 @@
 #include "game/players/figure_art.h"
 #include "game/players/game_context.h"
 #include "game/players/game_fonts.h"
+#include "game/players/on_p2p.h"
+#include "game/players/peer_names.h"
 #include "game/players/text_markup.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
@@ -96,7 +98,11 @@ bool obj_other_player::in_friend_zone(double mx, double my) const {
 void obj_other_player::release_on_panel() {
     GameContext& c = context(*game);
     const double mx = game->input.mouse_x, my = game->input.mouse_y;
-    if (in_trade_zone(mx, my)) service::orb_p2p_send(c.orb, p2p_trade_request, service::p2p_target_session, {rt::Value(username)});
+    if (in_trade_zone(mx, my)) {
+        // The answer (kind 14) is taken only for a request of our own.
+        remember_request(c.social.requests.trade_asked, name_key(rt::Value(username)));
+        service::orb_p2p_send(c.orb, p2p_trade_request, service::p2p_target_session, {rt::Value(username)});
+    }
     if (in_friend_zone(mx, my)) {
         if (friend_ == 1) {
             const std::string id = id_text(player_id);

@@ -2,6 +2,7 @@
 // The room buttons (see obj_room_buttons.h).
 #include "game/players/obj_room_buttons.h"
 
+#include "game/items/canvas_text.h"
 #include "game/items/obj_inventory.h"
 #include "game/players/game_context.h"
 #include "game/players/game_fonts.h"
@@ -28,17 +29,8 @@ void obj_room_button::release() {
 
 void obj_room_button::on_draw(rt::Canvas& c) {
     c.draw_sprite(sprite_index, image_index, x, y);
-    const rt::HAlign h = c.halign();
-    const rt::VAlign v = c.valign();
-    const rt::Color col = c.color();
-    c.set_font(fnt_medium);
-    c.set_halign(rt::HAlign::center);
-    c.set_valign(rt::VAlign::middle);
-    c.set_color(rt::c_white);
-    c.draw_text(x + menu_layout::room_button_w / 2.0, y + (menu_layout::room_button_h - 4) / 2.0, caption());
-    c.set_color(col);
-    c.set_halign(h);
-    c.set_valign(v);
+    draw_text_styled(c, x + menu_layout::room_button_w / 2.0, y + (menu_layout::room_button_h - 4) / 2.0, caption(),
+                     fnt_medium, rt::c_white, rt::HAlign::center, rt::VAlign::middle);
 }
 
 int obj_planetbutton::target_room() const { return context(*game).rm_menu; }

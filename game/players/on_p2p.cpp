@@ -255,18 +255,25 @@ void trade_open(const Message& m) {
     chat_add(m.game(), "You are now trading with `2" + name + "`1.");
 }
 
-// Four (key, count) pairs: keys the game knows or "", whole counts of at least 0.
-void trade_offer(const Message& m) {
-    if (m.args.size() < 8 || trade_partner(m) != m.sender || m.from_self()) return;
-    std::vector<TradeItem> offer;
+// Four (key, count) pairs from argument `first` on: keys the game knows or "", whole counts
+// of at least 0; false (and `out` unusable) when any pair breaks that.
+bool read_trade_slots(const Message& m, size_t first, std::vector<TradeItem>& out) {
+    if (m.args.size() < first + 8) return false;
+    out.clear();
     for (size_t i = 0; i < 4; ++i) {
-        const std::string key = m.name(2 * i);
-        const rt::Value& count_value = m.args[2 * i + 1];
-        const double count = count_value.to_number();
-        if (!std::isfinite(count) || count < 0 || count != std::floor(count) || count > 1e9) return;
-        if (!key.empty() && !item_known(key)) return;
-        offer.push_back({key, key.empty() ? 0 : count});
+        const std::string key = m.name(first + 2 * i);
+        const double count = m.args[first + 2 * i + 1].to_number();
+        if (!std::isfinite(count) || count < 0 || count != std::floor(count) || count > 1e9) return false;
+        if (!key.empty() && !item_known(key)) return false;
+        out.push_back({key, key.empty() ? 0 : count});
     }
+    return true;
+}
+
+void trade_offer(const Message& m) {
+    if (trade_partner(m) != m.sender || m.from_self()) return;
+    std::vector<TradeItem> offer;
+    if (!read_trade_slots(m, 0, offer)) return;
     if (m.ctx.social.hooks.trade_offer) m.ctx.social.hooks.trade_offer(offer);
     notify(m, "Other trader has updated their offer!");
 }
@@ -278,9 +285,18 @@ void trade_action(const Message& m) {
     if (action == static_cast<double>(trade_action_cancel)) {
         notify(m, "Other player has canceled the trade");
         if (h.trade_cancelled) h.trade_cancelled();
-    } else if (action == static_cast<double>(trade_action_accept)) {
-        if (h.trade_accepted) h.trade_accepted();
-        chat_add(m.game(), "Other trader has accepted the trade, if the offer is right then click accept.");
+        return;
+    }
+    // An acceptance or an exchange that does not say which deal it saw is none.
+    TradeDeal deal;
+    if (!read_trade_slots(m, 1, deal.gives) || !read_trade_slots(m, 9, deal.gets)) return;
+    if (action == static_cast<double>(trade_action_accept)) {
+        if (m.args.size() < 18) return;
+        const bool waits = m.number(17) == 1;
+        if (h.trade_accepted && h.trade_accepted(deal, waits))
+            chat_add(m.game(), "Other trader has accepted the trade, if the offer is right then click accept.");
+    } else if (action == static_cast<double>(trade_action_exchanged)) {
+        if (h.trade_exchanged) h.trade_exchanged(deal);
     }
 }
 

@@ -15,6 +15,12 @@
 //   8, 11, 15, 22 from this client itself are ignored; a message with fewer arguments
 //   than its kind has, and every kind the game does not use, changes nothing.
 //
+// Kind 12 is four (item key, count) pairs. Kind 13 is an action, then for an accept (2)
+// and an exchanged (3) the deal as the sender saw it: its own four pairs, the four pairs
+// it last received from us, and for an accept a flag (1 when it accepted after our own
+// acceptance reached it, so it waits for our exchange). Keys are catalogue keys or "",
+// counts whole numbers of at least 0; an offer or deal that breaks this is ignored whole.
+//
 // Names in messages are matched as the addressed-name rule says (peer_names.h); names
 // shown to the player are those the service announced for the sender where it can.
 #pragma once

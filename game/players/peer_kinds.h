@@ -31,7 +31,8 @@ enum PeerKind : int {
     p2p_pvp_hit = 24,
 };
 
-// The actions of p2p_trade_action.
-enum TradeAction : int { trade_action_cancel = 1, trade_action_accept = 2 };
+// The actions of p2p_trade_action. An accept and an exchanged carry the deal as the sender
+// saw it (see on_p2p.h); a cancel carries nothing more.
+enum TradeAction : int { trade_action_cancel = 1, trade_action_accept = 2, trade_action_exchanged = 3 };
 
 } // namespace game

@@ -20,6 +20,13 @@ namespace game {
 struct TradeItem {
     std::string key;
     double count = 0;
+    bool operator==(const TradeItem&) const = default;
+};
+
+// A trade as one trader saw it when it accepted or exchanged: its own four slots (what it
+// gives) and the other's four slots as it last received them (what it gets).
+struct TradeDeal {
+    std::vector<TradeItem> gives, gets;
 };
 
 struct PeerHooks {
@@ -32,9 +39,14 @@ struct PeerHooks {
     std::function<void(int64_t partner)> trade_open;
     // The partner's new offer (both acceptances are cleared by it).
     std::function<void(const std::vector<TradeItem>& offer)> trade_offer;
-    // The partner cancelled (the window closes) or accepted.
+    // The partner cancelled (the window closes).
     std::function<void()> trade_cancelled;
-    std::function<void()> trade_accepted;
+    // The partner accepted the deal as it saw it; `waits` when it accepted after our own
+    // acceptance and exchanges only once we have. True when the acceptance holds, that is
+    // when it saw both offers as they stand here.
+    std::function<bool(const TradeDeal& seen, bool waits)> trade_accepted;
+    // The partner exchanged the deal as it saw it; we exchange the same one.
+    std::function<void(const TradeDeal& done)> trade_exchanged;
 
     // Friends: whether the player id is among the own friends; add one.
     std::function<bool(int64_t id)> is_friend;

@@ -13,6 +13,7 @@
 #include "game/players/obj_server.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
+#include "tests/support/headless_game.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +26,13 @@ namespace chat_test {
 
 class stand_in final : public rt::Instance {};
 
-class ChatGame {
+class ChatGame : public test_support::HeadlessGame {
 public:
-    explicit ChatGame(const std::string& settings = "") {
-        std::string t = (std::filesystem::temp_directory_path() / "planets-chat-XXXXXX").string();
-        dir_ = ::mkdtemp(t.data()) ? t : std::string();
-        if (!settings.empty()) std::ofstream(dir_ + "/settings.ini") << settings;
-        game.set_platform(rt::make_headless_platform());
-        game::GameOptions o;
-        o.server_host = "127.0.0.1";
-        o.server_port = 1;
-        o.save_dir = dir_;
-        o.headless = true;
-        game::register_game(game, o);
+    explicit ChatGame(const std::string& settings = "") : HeadlessGame("chat") {
+        if (!settings.empty()) std::ofstream(dir() + "/settings.ini") << settings;
+        register_planets();
         for (const char* kind : {"obj_player"})
             if (game.kinds.find(kind) == rt::kind_none) game.kinds.add<stand_in>(kind);
-        ctx = game::find_context(game);
         ctx->hooks.notify = [this](const std::string& text) { notes.push_back(text); };
         game.start();
         for (int i = 0; i < 5 && game.room() != ctx->rm_login; ++i) game.frame();
@@ -56,13 +48,6 @@ public:
         player()->set("username", rt::Value("me"));
         ctx->globals.access = 1;
     }
-    ~ChatGame() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    ChatGame(const ChatGame&) = delete;
-    ChatGame& operator=(const ChatGame&) = delete;
-
     game::obj_chat* chat() { return dynamic_cast<game::obj_chat*>(game.instance_first(game.kinds.find("obj_chat"))); }
     game::obj_world* world() { return game::world_find(game); }
     // Tiles standing on the planet.
@@ -78,12 +63,7 @@ public:
         rec.publish("name", rt::Value(account_name));
     }
 
-    rt::Game game;
-    game::GameContext* ctx = nullptr;
     std::vector<std::string> notes;
-
-private:
-    std::string dir_;
 };
 
 } // namespace chat_test

@@ -24,6 +24,7 @@ struct World {
     int left = 0;
     int64_t partner = -1;
     std::vector<std::vector<game::TradeItem>> offers;
+    std::vector<game::TradeDeal> deals;
     int cancelled = 0, accepted = 0, opened = 0;
     std::vector<int64_t> friends;
     World() {
@@ -38,7 +39,10 @@ struct World {
         };
         h.trade_offer = [this](const std::vector<game::TradeItem>& o) { offers.push_back(o); };
         h.trade_cancelled = [this] { ++cancelled; };
-        h.trade_accepted = [this] { ++accepted; };
+        h.trade_accepted = [this](const game::TradeDeal& d, bool) {
+            deals.push_back(d);
+            return ++accepted > 0;
+        };
         h.friend_add = [this](int64_t id) { friends.push_back(id); };
     }
     void p2p(int kind, int64_t sender, double rights, const V& args) {
@@ -199,8 +203,22 @@ TEST(OnP2p, TradeStepsComeOnlyFromThePartnerAndAnswersOnlyToOurRequests) {
     EXPECT_EQ(w.offers[0][0].key, "pickaxe");
     EXPECT_EQ(w.offers[0][0].count, 2);
     EXPECT_EQ(w.g.notes.back(), "Other trader has updated their offer!");
+    // An acceptance names the deal it saw: the sender's four slots, then ours as it has them.
+    V accept = {2.0};
+    const V ours = {rt::Value("obj_block_qw"), 3.0, rt::Value(""), 0.0, rt::Value(""), 0.0, rt::Value(""), 0.0};
+    accept.insert(accept.end(), good.begin(), good.end());
+    accept.insert(accept.end(), ours.begin(), ours.end());
+    accept.push_back(0.0);
     w.p2p(game::p2p_trade_action, bob, 0, {2.0});
-    EXPECT_EQ(w.accepted, 1);
+    V fractional = accept;
+    fractional[10] = 2.5;
+    w.p2p(game::p2p_trade_action, bob, 0, fractional);
+    EXPECT_EQ(w.accepted, 0) << "an acceptance without its deal, or with a fraction in it, is none";
+    w.p2p(game::p2p_trade_action, bob, 0, accept);
+    ASSERT_EQ(w.accepted, 1);
+    EXPECT_EQ(w.deals[0].gives[0].key, "pickaxe");
+    EXPECT_EQ(w.deals[0].gets[0], (game::TradeItem{"obj_block_qw", 3}));
+    EXPECT_EQ(w.g.newest(), "Other trader has accepted the trade, if the offer is right then click accept.");
     w.p2p(game::p2p_trade_action, bob, 0, {1.0});
     EXPECT_EQ(w.cancelled, 1);
     EXPECT_EQ(w.g.notes.back(), "Other player has canceled the trade");

@@ -2,6 +2,7 @@
 // typed by one is shown once on every client, its writer's too, when the service brings
 // it back; a "#" in a line is drawn as the character, on one row. A screenshot shows the
 // panel in use (the keyboard open, coloured lines) and the test checks what it shows.
+#include "../support/screenshot_path.h"
 #include "e2e_chat_player.h"
 #include "runtime/recording_canvas.h"
 #include "runtime/sdl_canvas.h"
@@ -16,10 +17,7 @@ namespace {
 using e2e_chat::GamePlayer;
 using e2e_chat::Server;
 
-std::string shot_path(const std::string& name) {
-    std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
-    return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
-}
+using test_support::screenshot_path;
 
 TEST(E2EChatPanel, ALineIsShownOnceOnEveryClientAndItsHashAsItself) {
     Server server{e2e_chat::kConfig};
@@ -57,7 +55,7 @@ TEST(E2EChatPanel, ALineIsShownOnceOnEveryClientAndItsHashAsItself) {
     ASSERT_EQ(a.chat()->typing, 1);
     rt::OffscreenCanvas* shot = a.canvas();
     ASSERT_NE(shot, nullptr);
-    ASSERT_TRUE(shot->save_png(shot_path("chat_panel_typing.png")));
+    ASSERT_TRUE(shot->save_png(screenshot_path("chat_panel_typing.png")));
     // The input field's light-blue edge stands under the lines, at (240, p + 256).
     const rt::Color edge = shot->pixel(240 + 200, 256 + 1);
     EXPECT_GT(edge.b, 180) << "input field edge";

@@ -145,7 +145,7 @@ TEST(E2EFuseRoom, StationsFuseByClicksWithCountsAndCountTheFusingQuest) {
         ASSERT_TRUE(game::inventory_drawer_lowered(p.game));
         EXPECT_EQ(game::on_fuse(slot(p, 1).item, slot(p, 2).item), "obj_block_wf");
         Shot shot(p);
-        ASSERT_TRUE(shot.canvas.save_png(shot_path("fuse_room.png")));
+        ASSERT_TRUE(shot.canvas.save_png(screenshot_path("fuse_room.png")));
         namespace L = game::fuse_layout;
         const auto well = [&](int s, double dx) { return std::pair{L::left + dx, L::top + L::pitch * (s - 1)}; };
         // Filled slots and recipe results show icons (many colours); station 2's second slot
@@ -320,7 +320,7 @@ TEST(E2EQuestBoards, QuestsAreFedByTheGamesActionsAndClaimedOnceAndChainsPayOnce
         write_quest(p, "quests", "progress", 12);
         enter_boards(p);
         Shot shot(p);
-        ASSERT_TRUE(shot.canvas.save_png(shot_path("quest_boards.png")));
+        ASSERT_TRUE(shot.canvas.save_png(screenshot_path("quest_boards.png")));
         namespace L = game::board_layout;
         const double left = L::x - game::board_text_x;
         for (int i = 0; i < 3; ++i) {

@@ -26,23 +26,7 @@ namespace {
 const char* kName = "Shopper";
 const char* kPassword = "gems-for-all-3";
 
-int remote_log_port(const e2e_support::Server& s) {
-    const std::string log = s.log_text();
-    const std::string mark = "remote log on 127.0.0.1:";
-    const auto at = log.find(mark);
-    return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + mark.size());
-}
-
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (const char c : text) {
-        if (c == sep) out.push_back(std::exchange(cur, {}));
-        else cur += c;
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
-}
+using e2e_support::split;
 
 // What changed between two inventories: key -> gained count.
 std::map<std::string, double> gained(const std::map<std::string, double>& before,
@@ -75,7 +59,7 @@ void press_card(Player& p, const game::obj_shop_card& card) {
 // the buttons show their face.
 void shoot_room(Player& p, const std::string& file, const std::vector<const char*>& buttons) {
     Shot shot(p);
-    ASSERT_TRUE(shot.canvas.save_png(shot_path(file)));
+    ASSERT_TRUE(shot.canvas.save_png(screenshot_path(file)));
     for (const game::obj_shop_card* c : cards_here(p)) {
         SCOPED_TRACE(c->card->object);
         const rt::Color art = shot.at(c->x + 12, c->y + 150);
@@ -97,7 +81,7 @@ void shoot_room(Player& p, const std::string& file, const std::vector<const char
 TEST(E2EGemShop, EveryCardIsDeclinedBoughtAndRefusedAndThePurchasesSurviveARestart) {
     e2e_support::Server server(std::string(kConfig) + "[log]\nremote_port = 0\n");
     ASSERT_GT(server.port(), 0) << server.log_text();
-    const int log_port = remote_log_port(server);
+    const int log_port = server.remote_log_port();
     ASSERT_GT(log_port, 0) << server.log_text();
     SaveDir save;
     double all_prices = 0;

@@ -6,6 +6,7 @@
 //     ticks beside the figure in that outfit.
 //   - Counts and worn items come back after a relogin and after the server restarts.
 #include "../support/e2e_server.h"
+#include "e2e_item_rooms.h"
 #include "e2e_login_player.h"
 #include "game/items/inventory_store.h"
 #include "game/items/obj_inventory.h"
@@ -23,73 +24,28 @@
 #include <map>
 
 using e2e_login::Player;
+using e2e_rooms::drag_drawer;
+using e2e_rooms::drawer;
+using e2e_rooms::held;
+using e2e_rooms::kConfig;
+using e2e_rooms::log_in_again;
+using e2e_rooms::press_at;
+using e2e_rooms::SaveDir;
+using test_support::screenshot_path;
 
 namespace {
 
-const char* kConfig = "[accounts]\nhash_memory_kib = 8\nhash_passes = 1\n";
 const char* kName = "Keeper";
 const char* kPassword = "drawer-42";
 
-struct SaveDir {
-    std::string path;
-    SaveDir() {
-        char t[] = "/tmp/planets-e2e-drawer-XXXXXX";
-        path = ::mkdtemp(t) ? t : "";
-    }
-    ~SaveDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
-std::string shot_path(const std::string& name) {
-    const std::string dir = std::string(PLANETS_BIN_DIR_DEFAULT) + "/../screenshots";
-    std::filesystem::create_directories(dir);
-    return dir + "/" + name;
-}
-
-bool register_and_log_in(Player& p) {
-    p.type_into("obj_textbox_username", kName);
-    p.type_into("obj_textbox_password", kPassword);
-    p.tick_no_account();
-    p.type_into("obj_textbox_email", "keeper@planets.example");
-    p.press_continue();
-    if (!p.shows(game::register_success_text(kName))) return false;
-    p.tick_no_account();
-    p.press_continue();
-    return p.run_until([&] { return p.game.room() == p.ctx->rm_menu; });
-}
-
-// A later start: the name comes back from save.ini, the password is typed again.
-bool log_in_again(Player& p) {
-    if (!p.at_login_screen()) return false;
-    p.type_into("obj_textbox_password", kPassword);
-    p.press_continue();
-    return p.run_until([&] { return p.game.room() == p.ctx->rm_menu && game::inventory_drawer(p.game) != nullptr; });
-}
-
-game::obj_inventory& drawer(Player& p) { return *game::inventory_drawer(p.game); }
-double held(Player& p, const char* key) { return game::inventory_item_get(p.ctx->items.inventory, rt::Value(key)); }
 std::string worn(Player& p, const char* slot) {
     return game::safe_ini_player_read_string(*p.ctx->items.inventory.store, "wearing", slot);
 }
 
-// Drags the handle from where it is to the top, 20 pixels a frame (inside its grab area).
-void raise_drawer(Player& p) {
-    std::string s = "+1 mouse 704 " + std::to_string(static_cast<int>(drawer(p).dragPosY)) + "\n+2 mouse_down left\n";
-    int frame = 3;
-    for (int y = static_cast<int>(drawer(p).dragPosY) - 20; y >= 60; y -= 20)
-        s += "+" + std::to_string(frame++) + " mouse 704 " + std::to_string(y) + "\n";
-    s += "+" + std::to_string(frame) + " mouse_up left\n";
-    p.play(s);
-}
-void click_at(Player& p, double x, double y) {
-    p.play("+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+2 press left\n");
-}
 void click_slot(Player& p, int s) {
-    click_at(p, drawer(p).posX + 64 * ((s - 1) % 8) + 32, drawer(p).posY + 64 * ((s - 1) / 8) + 32);
+    press_at(p, drawer(p).posX + 64 * ((s - 1) % 8) + 32, drawer(p).posY + 64 * ((s - 1) / 8) + 32);
 }
-void click_button(Player& p, int b) { click_at(p, drawer(p).posX + 592, drawer(p).posY + 96 * (b - 1) + 32); }
+void click_button(Player& p, int b) { press_at(p, drawer(p).posX + 592, drawer(p).posY + 96 * (b - 1) + 32); }
 int slot_of(Player& p, const char* key) { return game::inventory_item_find(p.ctx->items.inventory, rt::Value(key)); }
 
 // What the game should hold after the story, and where it is checked.
@@ -113,14 +69,14 @@ TEST(E2EInventory, DrawerActionsAndTheirResultsSurviveARelogAndAServerRestart) {
     {
         Player p(server.port(), save.path);
         ASSERT_TRUE(p.at_login_screen());
-        ASSERT_TRUE(register_and_log_in(p));
+        ASSERT_TRUE(e2e_login::register_and_log_in(p, kName, kPassword, "keeper@planets.example"));
         ASSERT_NE(game::inventory_drawer(p.game), nullptr) << "the menu room holds a drawer";
         game::Inventory& inv = p.ctx->items.inventory;
         for (auto [key, n] : {std::pair{"santahat", 1}, {"santavest", 1}, {"cape", 1}, {"scarf", 1},
                               {"obj_block_qj", 25}, {"obj_block_qw", 20}})
             game::inventory_item_set(inv, rt::Value(key), rt::Value(n));
 
-        raise_drawer(p);
+        drag_drawer(p, 60);   // to the top
         EXPECT_EQ(drawer(p).dragPosY, 80);
         EXPECT_FALSE(game::inventory_drawer_lowered(p.game));
 
@@ -174,7 +130,7 @@ TEST(E2EInventory, DrawerActionsAndTheirResultsSurviveARelogAndAServerRestart) {
         canvas.surface_reset_target();
         canvas.draw_surface_ext(figure, 1100, 200, 4, 4, rt::c_white, 1);
         canvas.surface_free(figure);
-        ASSERT_TRUE(canvas.save_png(shot_path("inventory_drawer_worn_outfit.png")));
+        ASSERT_TRUE(canvas.save_png(screenshot_path("inventory_drawer_worn_outfit.png")));
         // Ticks on the three worn cells and none on the scarf's old neighbours; the figure
         // has its outfit (wear sprites other than the blank one) and covers its square.
         for (const char* key : {"santahat", "santavest", "cape"}) {
@@ -197,7 +153,7 @@ TEST(E2EInventory, DrawerActionsAndTheirResultsSurviveARelogAndAServerRestart) {
 
     {
         Player again(server.port(), save.path);
-        ASSERT_TRUE(log_in_again(again));
+        ASSERT_TRUE(log_in_again(again, kPassword));
         expect_kept(again, "after a relogin");
         EXPECT_EQ(drawer(again).item, "break_tool") << "a new drawer starts with the breaking tool";
     }
@@ -205,7 +161,7 @@ TEST(E2EInventory, DrawerActionsAndTheirResultsSurviveARelogAndAServerRestart) {
     server.stop();
     ASSERT_TRUE(server.start());
     Player after(server.port(), save.path);
-    ASSERT_TRUE(log_in_again(after));
+    ASSERT_TRUE(log_in_again(after, kPassword));
     expect_kept(after, "after the server restarted");
 }
 

@@ -4,6 +4,8 @@
 // rooms by their buttons, works the drawer, and takes a screenshot of the room.
 #pragma once
 
+#include "../support/screenshot_path.h"
+#include "../support/scratch_dir.h"
 #include "e2e_login_player.h"
 #include "game/items/inventory_store.h"
 #include "game/items/obj_inventory.h"
@@ -24,34 +26,18 @@ using e2e_login::Player;
 
 inline const char* kConfig = "[accounts]\nhash_memory_kib = 8\nhash_passes = 1\n";
 
-struct SaveDir {
-    std::string path;
-    SaveDir() {
-        char t[] = "/tmp/planets-e2e-rooms-XXXXXX";
-        path = ::mkdtemp(t) ? t : "";
-    }
-    ~SaveDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct SaveDir : test_support::ScratchDir {
+    SaveDir() : ScratchDir("e2e-rooms") {}
 };
 
-inline std::string shot_path(const std::string& name) {
-    std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
-    return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
-}
+using test_support::screenshot_path;
 
+// Registers and logs in through the screen; true when rm_menu holds its drawer.
 inline bool register_and_log_in(Player& p, const std::string& name, const std::string& password) {
-    p.type_into("obj_textbox_username", name);
-    p.type_into("obj_textbox_password", password);
-    p.tick_no_account();
-    p.type_into("obj_textbox_email", name + "@planets.example");
-    p.press_continue();
-    if (!p.shows(game::register_success_text(name))) return false;
-    p.tick_no_account();
-    p.press_continue();
-    return p.run_until([&] { return p.game.room() == p.ctx->rm_menu && game::inventory_drawer(p.game) != nullptr; });
+    return e2e_login::register_and_log_in(p, name, password, name + "@planets.example") &&
+           p.run_until([&] { return p.game.room() == p.ctx->rm_menu && game::inventory_drawer(p.game) != nullptr; });
 }
+// A later start: the name comes back from save.ini, the password is typed again.
 
 inline bool log_in_again(Player& p, const std::string& password) {
     if (!p.at_login_screen()) return false;

@@ -76,15 +76,14 @@ TEST_F(Picnic, AStackPickedUpAddsItsCountAndVanishesOnBothClients) {
     game::inventory_item_set(b.inventory(), rt::Value(dirt), rt::Value(100));
     put_player(b, 100, 110);
     ASSERT_TRUE(run_all({&a, &b}, [&] { return !stack_of(a) && !stack_of(b); })) << "the stack vanishes on both";
-    run_all({&a, &b}, [] { return false; }, 5);
+    // The entry's deletion reaches A through the service, a round trip after B took it.
+    EXPECT_TRUE(run_all({&a, &b}, [&] { return !entry_known(a, entry) && !entry_known(b, entry); }))
+        << "the entry is deleted on every client";
     EXPECT_EQ(held(b), 105);
     EXPECT_EQ(held(a), 7);
-    EXPECT_FALSE(entry_known(a, entry)) << "the entry is deleted on every client";
-    EXPECT_FALSE(entry_known(b, entry));
 
     // The saved planet has no stack left: a later visitor finds none.
-    ASSERT_TRUE(run_all({&a, &b}, [&] { return a.world()->alarm[0] < 0 && b.world()->alarm[0] < 0; }));
-    run_all({&a, &b}, [] { return false; }, 20);
+    ASSERT_TRUE(e2e_planets::settle({&a, &b}));
     Player c(server.port(), "visitor");
     ASSERT_TRUE(c.log_in());
     ASSERT_TRUE(c.enter("picnic"));
@@ -102,11 +101,11 @@ TEST_F(Picnic, TwoPlayersTouchingAStackInTheSameFrameGetItsCountOnce) {
     ASSERT_TRUE(stack_of(a) && stack_of(a)->claimed);
     ASSERT_TRUE(stack_of(b) && stack_of(b)->claimed) << "both touched before either heard of the other";
     ASSERT_TRUE(run_all({&a, &b}, [&] { return !stack_of(a) && !stack_of(b); }));
+    EXPECT_TRUE(run_all({&a, &b}, [&] { return !entry_known(a, entry) && !entry_known(b, entry); }))
+        << "the entry is deleted on every client";
     run_all({&a, &b}, [] { return false; }, 10);
     EXPECT_EQ(held(a) + held(b), 7 + 5) << "the count went to one of them only";
     EXPECT_TRUE(held(a) == 12 || held(b) == 5);
-    EXPECT_FALSE(entry_known(a, entry));
-    EXPECT_FALSE(entry_known(b, entry));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "game/players/game_context.h"
 #include "game/players/game_setup.h"
+#include "game/players/login_results.h"
 #include "game/players/login_screen.h"
 #include "game/players/obj_button_login.h"
 #include "game/players/obj_checkbox_no_account.h"
@@ -124,5 +125,20 @@ private:
     std::string save_dir_;
     rt::InputScript script_;
 };
+
+// Registers a new account through the screen (the no-account box ticked, the e-mail
+// typed), then logs in with it; true when the player reached rm_menu.
+inline bool register_and_log_in(Player& p, const std::string& name, const std::string& password,
+                                const std::string& email) {
+    p.type_into("obj_textbox_username", name);
+    p.type_into("obj_textbox_password", password);
+    p.tick_no_account();
+    p.type_into("obj_textbox_email", email);
+    p.press_continue();
+    if (!p.shows(game::register_success_text(name))) return false;
+    p.tick_no_account();
+    p.press_continue();
+    return p.run_until([&] { return p.game.room() == p.ctx->rm_menu; });
+}
 
 } // namespace e2e_login

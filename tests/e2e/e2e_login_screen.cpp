@@ -7,6 +7,7 @@
 //     they are lifted, and a moderator passes the maintenance gate.
 #include "../support/e2e_client.h"
 #include "../support/e2e_server.h"
+#include "../support/scratch_dir.h"
 #include "e2e_login_player.h"
 #include "game/players/login_results.h"
 #include "service/orb_accounts.h"
@@ -24,31 +25,10 @@ namespace {
 
 const char* kConfig = "[accounts]\nhash_memory_kib = 8\nhash_passes = 1\n[rights]\nTL_moderator = 1\n";
 
-struct SaveDir {
-    std::string path;
-    SaveDir() {
-        char t[] = "/tmp/planets-e2e-login-XXXXXX";
-        path = ::mkdtemp(t) ? t : "";
-    }
-    ~SaveDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct SaveDir : test_support::ScratchDir {
+    SaveDir() : ScratchDir("e2e-login") {}
     std::string save_ini() const { return e2e_support::Server::read_file(path + "/save.ini"); }
 };
-
-// Registers "TL_" + name and logs in through the screen; true when the player reached rm_menu.
-bool register_and_log_in(Player& p, const std::string& name, const std::string& password) {
-    p.type_into("obj_textbox_username", name);
-    p.type_into("obj_textbox_password", password);
-    p.tick_no_account();
-    p.type_into("obj_textbox_email", name + "@planets.example");
-    p.press_continue();
-    if (!p.shows(game::register_success_text(name))) return false;
-    p.tick_no_account();
-    p.press_continue();
-    return p.run_until([&] { return p.game.room() == p.ctx->rm_menu; });
-}
 
 // A moderator's client that sets the operators' entries of the game store.
 struct Operator {
@@ -155,7 +135,7 @@ TEST(E2ELogin, AWrongPasswordATakenNameAndADownConnectionEachShowTheirText) {
     {
         Player first(server.port(), save_a.path);
         ASSERT_TRUE(first.at_login_screen());
-        ASSERT_TRUE(register_and_log_in(first, "Vega", "lyra-star"));
+        ASSERT_TRUE(e2e_login::register_and_log_in(first, "Vega", "lyra-star", "Vega@planets.example"));
     }
     Player p(server.port(), save_b.path);
     ASSERT_TRUE(p.at_login_screen());

@@ -3,6 +3,7 @@
 // the server's remote log with their four fields in order, the password nowhere in it;
 // then lines typed into the chat panel of a planet, which the panel posts itself.
 #include "../support/e2e_server.h"
+#include "../support/scratch_dir.h"
 #include "e2e_chat_player.h"
 #include "e2e_login_player.h"
 #include "game/players/login_results.h"
@@ -17,44 +18,15 @@ using e2e_login::Player;
 
 namespace {
 
-struct SaveDir {
-    std::string path;
-    SaveDir() {
-        char t[] = "/tmp/planets-e2e-rlog-XXXXXX";
-        path = ::mkdtemp(t) ? t : "";
-    }
-    ~SaveDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
-// The listener's port, from the server's log line "remote log on 127.0.0.1:PORT, ...".
-int remote_log_port(const e2e_support::Server& s) {
-    const std::string log = s.log_text();
-    const std::string mark = "remote log on 127.0.0.1:";
-    const auto at = log.find(mark);
-    return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + mark.size());
-}
-
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (const char c : text) {
-        if (c == sep) out.push_back(std::exchange(cur, {}));
-        else cur += c;
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
-}
+using e2e_support::split;
 
 TEST(E2eRemoteLog, ChatAndPurchaseLinesReachTheServersLogWithoutThePassword) {
     e2e_support::Server server("[accounts]\nhash_memory_kib = 8\nhash_passes = 1\n[log]\nremote_port = 0\n");
     ASSERT_GT(server.port(), 0) << server.log_text();
-    const int log_port = remote_log_port(server);
+    const int log_port = server.remote_log_port();
     ASSERT_GT(log_port, 0) << server.log_text();
 
-    SaveDir save;
+    test_support::ScratchDir save("e2e-rlog");
     Player p(server.port(), save.path);
     p.ctx->settings.log_endpoint_host = "http://127.0.0.1:" + std::to_string(log_port);
     ASSERT_TRUE(p.at_login_screen());
@@ -108,7 +80,7 @@ std::vector<std::vector<std::string>> log_lines(const e2e_support::Server& serve
 TEST(E2eRemoteLog, LinesTypedIntoTheChatReachTheLogAsTypedAndCommandsToo) {
     e2e_support::Server server(std::string(e2e_chat::kConfig) + "[log]\nremote_port = 0\n");
     ASSERT_GT(server.port(), 0) << server.log_text();
-    const int log_port = remote_log_port(server);
+    const int log_port = server.remote_log_port();
     ASSERT_GT(log_port, 0) << server.log_text();
     const std::string settings = "[game]\nlog_endpoint_host = http://127.0.0.1:" + std::to_string(log_port) + "\n";
     e2e_chat::GamePlayer a(server.port(), "chatlogger", false, settings), b(server.port(), "listener");

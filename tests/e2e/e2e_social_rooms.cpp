@@ -5,6 +5,7 @@
 // rm_menu; the maintenance tool in rm_info, which acts for an admin only; the advert button
 // with the runtime's stand-in provider. Screenshots of
 // rm_friends and rm_info, checked for what they show.
+#include "../support/screenshot_path.h"
 #include "e2e_chat_player.h"
 #include "e2e_sessions_helpers.h"
 #include "game/items/safe_ini_player.h"
@@ -28,10 +29,7 @@ namespace {
 using e2e_chat::GamePlayer;
 using e2e_chat::Server;
 
-std::string shot_path(const std::string& name) {
-    std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
-    return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
-}
+using test_support::screenshot_path;
 
 // How many rows of the player's friends hold the id (as text).
 int rows_holding(GamePlayer& p, int64_t id) {
@@ -113,7 +111,7 @@ TEST(E2EFriends, FriendsShowTheirPlanetOrOfflineAStoredIdIsNotAddedTwiceAndThe26
 
     rt::OffscreenCanvas* shot = a.canvas();
     ASSERT_NE(shot, nullptr);
-    ASSERT_TRUE(shot->save_png(shot_path("rm_friends.png")));
+    ASSERT_TRUE(shot->save_png(screenshot_path("rm_friends.png")));
     namespace S = game::side_layout;
     const int x = static_cast<int>(S::friends_x), row1 = static_cast<int>(S::friends_y) + 48;
     // Row 1: the name in white at the left, the planet in green at the right; row 2: the
@@ -232,7 +230,7 @@ TEST(E2EMaintenanceTool, AnAdminsToolRemovesOldPlanetsOnePerFrameAndOthersChange
     e2e_chat::run_all({&mod, &pl}, [] { return false; }, 10);
     rt::OffscreenCanvas* shot = mod.canvas();
     ASSERT_NE(shot, nullptr);
-    ASSERT_TRUE(shot->save_png(shot_path("rm_info.png")));
+    ASSERT_TRUE(shot->save_png(screenshot_path("rm_info.png")));
     namespace S = game::side_layout;
     const int tx = static_cast<int>(S::tool_x), ty = static_cast<int>(S::tool_y);
     EXPECT_GT(count_pixels(*shot, tx, ty, tx + 80, ty + 20, whitish), 15) << "the planet name NEWD";

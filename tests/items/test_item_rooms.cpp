@@ -45,13 +45,6 @@ struct RoomsGame : ItemsGame {
         game.frame();
     }
     rt::Instance* first(const char* kind) { return game.instance_first(game.kinds.find(kind)); }
-    void press_at(double x, double y) {
-        game.input.mouse_move(x, y);
-        game.input.mouse_down(rt::MouseButton::left);
-        game.frame();
-        game.input.mouse_up(rt::MouseButton::left);
-        game.frame();
-    }
     double gems() { return game::safe_ini_player_read_real(*store, "status", "gems"); }
     void set_gems(double n) { game::safe_ini_player_write(*store, game.platform().random, "status", "gems", rt::Value(n)); }
     std::vector<const rt::DrawCall*> drawn(rt::RecordingCanvas& canvas, rt::DrawCall::Op op) {
@@ -112,13 +105,13 @@ TEST(QuestBoardObjects, AReleaseOverTheBoardClicksItUnlessTheDrawerCoversItAndTh
     g.drawer().dragPosY = 80;
     g.game.frame();
     ASSERT_TRUE(game::inventory_drawer_covers(g.game, board.x + 100, board.y + 40));
-    g.press_at(board.x + 100, board.y + 40);
+    g.release_at(board.x + 100, board.y + 40);
     EXPECT_EQ(board.get("current").to_number(), 0);
     EXPECT_FALSE(g.store->orb_ini_player_exists("quests", "current"));
 
     g.drawer().dragPosY = 704;
     g.game.frame();
-    g.press_at(board.x + 100, board.y + 40);
+    g.release_at(board.x + 100, board.y + 40);
     const int k = static_cast<int>(board.get("current").to_number());
     ASSERT_GE(k, 1);
     ASSERT_LE(k, 5);
@@ -229,14 +222,14 @@ TEST(ShopObjects, APressOnTheRaisedDrawerBuysNothingAndTheButtonsWalkTheRooms) {
     g.drawer().dragPosY = 80;
     g.game.frame();
     ASSERT_TRUE(game::inventory_drawer_covers(g.game, door.x + 120, door.y + 100));
-    g.press_at(door.x + 120, door.y + 100);
+    g.release_at(door.x + 120, door.y + 100);
     EXPECT_TRUE(g.dialogs().asked().empty()) << "the drawer's press asks nothing";
     EXPECT_EQ(g.gems(), 5000);
 
     g.drawer().dragPosY = 704;
     g.game.frame();
     g.dialogs().answer("yes");
-    g.press_at(door.x + 120, door.y + 100);
+    g.release_at(door.x + 120, door.y + 100);
     EXPECT_EQ(g.gems(), 1500);
     EXPECT_EQ(g.held("obj_block_qq"), 1);
 
@@ -244,7 +237,7 @@ TEST(ShopObjects, APressOnTheRaisedDrawerBuysNothingAndTheButtonsWalkTheRooms) {
     const auto release_on = [&](const char* kind) {
         const rt::Instance* b = g.first(kind);
         ASSERT_NE(b, nullptr) << kind;
-        g.press_at(b->x + 40, b->y + 20);
+        g.release_at(b->x + 40, b->y + 20);
         g.game.frame();
     };
     release_on("obj_blasts");

@@ -2,8 +2,8 @@
 // local player frame by frame, the buzzsaw at its cell's centre, the ladder's shape by the
 // player's height (and a column climbed), team doors by team, the checkpoint, the race
 // flags and their line, the PvP block and the scores of a PvP death, the snowglobe, the
-// seeds on a manual clock, every kind's break rewards, and the pictures: the night and
-// space skies and a planet with every special tile.
+// seeds on a manual clock, every kind's break rewards, placements on shapeless cells, and
+// the pictures: the night and space skies and a planet with every special tile.
 #include "tile_fixture.h"
 
 #include "game/planets/obj_background.h"
@@ -470,6 +470,34 @@ TEST(PlayTiles, EachKindsBreakRewardsItemAndGems) {
             EXPECT_EQ(g.game.instance_find(id), nullptr) << "its removal takes it";
             EXPECT_LE(g.game.instance_number(gem), c.gems);
         }
+    }
+}
+
+TEST(PlayTiles, APlacementNeverPutsASecondTileOnACellWhoseTileHasNoShapeHere) {
+    TileGame g;
+    g.ctx->globals.noclip = 1;
+    stand(g, 400, 480);   // level with the ladder, and of no team
+    ASSERT_NE(g.put("obj_block_wx", 320, 480), nullptr);
+    ASSERT_NE(g.put("obj_block_pb", 352, 480), nullptr);
+    g.frame();
+    ASSERT_FALSE(g.at("obj_block_wx", 320, 480)->mask_contains(336, 496)) << "no shape for this player";
+    struct Case {
+        double x;
+        bool arriving;   // another player's placement arriving is created (only a solid tile refuses it)
+        bool pressed;    // this player's own press places
+    };
+    for (const Case& c : {Case{320, false, false}, Case{352, true, false}, Case{384, true, true}}) {
+        SCOPED_TRACE(c.x);
+        const std::vector<rt::Value> args = {rt::Value(rt::Value(c.x).to_string()), rt::Value("480"), rt::Value(93.0)};
+        EXPECT_EQ(game::world_on_place(g.game, 99, args), c.arriving);
+        if (c.arriving) g.game.instance_destroy(g.at("obj_block_qw", c.x, 480)->id);
+        game::inventory_item_set(g.inventory(), rt::Value("obj_block_qw"), rt::Value(4.0));
+        g.select("obj_block_qw");
+        g.frame();
+        g.game.input.mouse_x = c.x + 10;
+        g.game.input.mouse_y = 490;
+        g.world()->on_mouse_pressed(rt::MouseButton::left);
+        EXPECT_EQ(game::inventory_item_get(g.inventory(), rt::Value("obj_block_qw")), c.pressed ? 3 : 4);
     }
 }
 

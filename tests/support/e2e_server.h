@@ -2,7 +2,8 @@
 // The real planets-server as a child process for end-to-end tests: a settings file
 // written from a text, a data folder that survives restarts (so a test can kill the
 // server and start it again on the same database), the port it prints, and its log
-// (standard error) in a file the test can read.
+// (standard error) in a file the test can read, with the remote-log listener's port read
+// from it; `split` cuts a log into lines and a line into fields.
 #pragma once
 
 #include <csignal>
@@ -12,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -108,6 +111,14 @@ public:
     }
 
     std::string log_text() const { return read_file(log_path()); }
+    // The remote-log listener's port, from the log line "remote log on 127.0.0.1:PORT, ...";
+    // 0 when the listener is off.
+    int remote_log_port() const {
+        const std::string log = log_text();
+        const std::string mark = "remote log on 127.0.0.1:";
+        const auto at = log.find(mark);
+        return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + mark.size());
+    }
 
     static std::string read_file(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -131,5 +142,18 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
 };
+
+// The pieces of a text between separators (the lines of a log, the fields of a line); an
+// empty last piece is dropped.
+inline std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (const char c : text) {
+        if (c == sep) out.push_back(std::exchange(cur, {}));
+        else cur += c;
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
 
 } // namespace e2e_support

@@ -10,21 +10,13 @@
 #include "runtime/app_runner.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
-
-#include <stdlib.h>
+#include "tests/support/scratch_dir.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace test_support {
-
-// A fresh folder "planets-<tag>-XXXXXX" under the system's temporary folder; "" when
-// none could be made.
-inline std::string make_scratch_dir(const std::string& tag) {
-    std::string t = (std::filesystem::temp_directory_path() / ("planets-" + tag + "-XXXXXX")).string();
-    return ::mkdtemp(t.data()) ? t : std::string();
-}
 
 class HeadlessGame {
 public:
