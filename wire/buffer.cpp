@@ -6,12 +6,6 @@
 
 namespace wire {
 
-std::string Reader::string() {
-    const uint16_t n = u16();
-    const auto b = bytes(n);
-    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
-}
-
 std::string Reader::chars(size_t n) {
     const auto b = bytes(n);
     size_t len = 0;

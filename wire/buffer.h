@@ -46,7 +46,7 @@ public:
     double f64() { return std::bit_cast<double>(u64()); }
 
     // u16 length, then that many bytes.
-    std::string string();
+    std::string string() { return std::string(text()); }
     // The same text as a view of the reader's bytes (valid while they are).
     std::string_view text() {
         const uint16_t n = u16();
