@@ -210,6 +210,18 @@ void OrbInstanceRecord::set_precision(std::string_view name, double precision) {
     else vars.push_back({std::string(name), rt::Value(0.0), precision});
 }
 
+void OrbInstanceRecord::reset() {
+    syncID = instance_id = 0;
+    x = y = speed = direction = 0;
+    full_sync = 0;
+    owner = 0;
+    has_moved = 0;
+    variable_changed.clear();
+    variable_names.clear();
+    motion = OrbMotion{};
+    vars.clear();
+}
+
 std::map<std::string, rt::Value> OrbInstanceRecord::entries() const {
     std::map<std::string, rt::Value> out;
     motion.add_entries(out);

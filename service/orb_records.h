@@ -152,6 +152,8 @@ struct OrbInstanceRecord {
     void set_precision(std::string_view name, double precision);
 
     std::map<std::string, rt::Value> entries() const;
+    // A fresh record, keeping the storage of this one's lists.
+    void reset();
 };
 
 } // namespace service

@@ -35,6 +35,8 @@ struct OrbPlayersState {
     std::vector<rt::Value> __p2p_argument = std::vector<rt::Value>(16);
 
     std::unordered_map<int64_t, OrbInstanceRecord> __instance;
+    // Entries of destroyed instances, kept for the next one (copies come and go all session).
+    std::vector<std::unordered_map<int64_t, OrbInstanceRecord>::node_type> __instance_spare;
     std::unordered_map<int64_t, int64_t> __instance_map;
     std::vector<int64_t> __instance_idmap;
     int __sync_pos = 0, __sync_pos_max = 0, __sync_pos_start = 0;

@@ -132,7 +132,20 @@ void XRelay_instance_sendsync(Orb& o, int kind, bool variant, int object, int64_
 
 OrbInstanceRecord& XRelay_new_instance(Orb& o, int64_t sync_id, int64_t instance, double x, double y, double speed,
                                        double direction, bool full, int64_t owner, int room) {
-    OrbInstanceRecord rec;
+    auto found = o.__instance.find(sync_id);
+    if (found == o.__instance.end()) {
+        o.__instance_idmap.push_back(sync_id);
+        if (o.__instance_spare.empty()) {
+            found = o.__instance.try_emplace(sync_id).first;
+        } else {
+            auto node = std::move(o.__instance_spare.back());
+            o.__instance_spare.pop_back();
+            node.key() = sync_id;
+            found = o.__instance.insert(std::move(node)).position;
+        }
+    }
+    OrbInstanceRecord& rec = found->second;
+    rec.reset();
     rec.syncID = sync_id;
     rec.instance_id = instance;
     rec.x = x;
@@ -148,11 +161,8 @@ OrbInstanceRecord& XRelay_new_instance(Orb& o, int64_t sync_id, int64_t instance
     m.to_y = m.last_y = m.last_yto = m.y = y;
     m.to_speed = m.last_speed = speed;
     m.to_direction = m.last_direction = direction;
-    if (!o.__instance.contains(sync_id)) o.__instance_idmap.push_back(sync_id);
-    auto& slot = o.__instance[sync_id];
-    slot = std::move(rec);
     if (instance != 0) o.__instance_map[instance] = sync_id;
-    return slot;
+    return rec;
 }
 
 void orb_instance_sync(Orb& o, const rt::Value& instance, const rt::Value& mode, const std::vector<std::string>& names) {
@@ -320,7 +330,9 @@ void XRelay_remove_record(Orb& o, int64_t sync_id) {
     if (it == o.__instance.end()) return;
     auto link = o.__instance_map.find(it->second.instance_id);
     if (link != o.__instance_map.end() && link->second == sync_id) o.__instance_map.erase(link);
-    o.__instance.erase(it);
+    constexpr size_t max_spare = 64;
+    if (o.__instance_spare.size() < max_spare) o.__instance_spare.push_back(o.__instance.extract(it));
+    else o.__instance.erase(it);
     std::erase(o.__instance_idmap, sync_id);
 }
 

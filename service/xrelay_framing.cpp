@@ -171,9 +171,9 @@ OrbVariableEntry XRelay_readvariable(Orb& o, wire::Reader& b, int kind) {
 
 int64_t XOrb_cache_player_read(Orb& o, wire::Reader& b) { return o.__player_cache.recv.read(b); }
 
-void XRelay_define_name(Orb& o, int kind, int index, std::string name, uint8_t type) {
+void XRelay_define_name(Orb& o, int kind, int index, std::string_view name, uint8_t type) {
     if (kind < 0 || kind > 5 || index < 2 || index > 255) return;
-    o.__var_cache[static_cast<size_t>(kind)].recv.define(static_cast<uint8_t>(index), std::move(name), type);
+    o.__var_cache[static_cast<size_t>(kind)].recv.define(static_cast<uint8_t>(index), name, type);
 }
 
 void XRelay_define_player(Orb& o, int index, int64_t player_id) {

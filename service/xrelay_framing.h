@@ -51,7 +51,7 @@ OrbVariableEntry XRelay_readvariable(Orb& o, wire::Reader& b, int kind);
 std::string_view XRelay_readvariablename(Orb& o, wire::Reader& b, int kind, int index);
 int64_t XOrb_cache_player_read(Orb& o, wire::Reader& b);
 // Applies the service's definitions (133-138, 140).
-void XRelay_define_name(Orb& o, int kind, int index, std::string name, uint8_t type);
+void XRelay_define_name(Orb& o, int kind, int index, std::string_view name, uint8_t type);
 void XRelay_define_player(Orb& o, int index, int64_t player_id);
 
 rt::Value from_compact(const wire::CompactValue& v);

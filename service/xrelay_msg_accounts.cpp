@@ -39,9 +39,11 @@ void login(Orb& o, wire::Reader& r, uint8_t, int) {
 }
 
 void has_account(Orb& o, wire::Reader& r, uint8_t, int) {
-    std::string name = r.string();
+    const std::string_view name = r.text();
     const int32_t answer = r.s32();
-    if (r.ok()) o.__login_accounts[std::move(name)] = answer;
+    if (!r.ok()) return;
+    if (auto it = o.__login_accounts.find(name); it != o.__login_accounts.end()) it->second = answer;
+    else o.__login_accounts.emplace(std::string(name), answer);
 }
 
 void player_id(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -64,8 +66,8 @@ void register_result(Orb& o, wire::Reader& r, uint8_t, int) {
 }
 
 void self_name(Orb& o, wire::Reader& r, uint8_t, int) {
-    std::string name = r.string();
-    if (r.ok()) o.__name = std::move(name);
+    const std::string_view name = r.text();
+    if (r.ok()) o.__name.assign(name);
 }
 
 } // namespace service::msg

@@ -17,8 +17,9 @@ namespace service::msg {
 void connect(Orb& o, wire::Reader&, uint8_t, int) { o.__connection_accepted = 1; }
 
 void server_error(Orb& o, wire::Reader& r, uint8_t, int) {
-    const std::string text = r.string();
-    if (r.ok()) XRelay_error(o, "SERVER ERROR: " + text);
+    const std::string_view text = r.text();
+    // The report is made only when errors are shown.
+    if (r.ok() && o.__show_errors) XRelay_error(o, "SERVER ERROR: " + std::string(text));
 }
 
 void limits(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -54,20 +55,20 @@ void ping(Orb& o, wire::Reader& r, uint8_t id, int) {
 
 void location(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint32_t iso = r.u32();
-    std::string code = r.string(), name = r.string(), languages = r.string();
+    const std::string_view code = r.text(), name = r.text(), languages = r.text();
     if (!r.ok()) return;
     o.__loc_isonum = iso;
-    o.__loc_countrycode = std::move(code);
-    o.__loc_countryname = std::move(name);
-    o.__loc_languages = std::move(languages);
+    o.__loc_countrycode.assign(code);
+    o.__loc_countryname.assign(name);
+    o.__loc_languages.assign(languages);
 }
 
 void name_cache(Orb& o, wire::Reader& r, uint8_t id, int) {
     const uint8_t index = r.u8();
-    std::string name = r.string();
+    const std::string_view name = r.text();
     const uint8_t type = r.u8();
     if (!r.ok()) return;
-    XRelay_define_name(o, id - wire::msg_name_cache, index, std::move(name), type);
+    XRelay_define_name(o, id - wire::msg_name_cache, index, name, type);
 }
 
 void player_cache(Orb& o, wire::Reader& r, uint8_t, int) {

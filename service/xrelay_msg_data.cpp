@@ -48,15 +48,15 @@ template <class Records>
 void define_named(wire::Reader& r, Records& records, std::vector<std::string>& order,
                   std::map<uint32_t, std::string>& by_id) {
     const uint32_t id = r.u32();
-    std::string text = r.string(), short_name = r.string();
+    const std::string_view text = r.text(), short_name = r.text();
     if (!r.ok() || records.contains(short_name)) return;
     OrbRecord rec;
     rec["id"] = static_cast<double>(id);
-    rec["text"] = text;
+    rec["text"] = rt::Value(text);
     rec["value"] = 0.0;
-    records[short_name] = std::move(rec);
-    order.push_back(short_name);
-    by_id[id] = short_name;
+    records.emplace(std::string(short_name), std::move(rec));
+    order.emplace_back(short_name);
+    by_id[id] = std::string(short_name);
 }
 
 void achievement_def(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -73,20 +73,20 @@ void achievement_reached(Orb& o, wire::Reader& r, uint8_t, int) {
 
 void highscore_list(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint32_t id = r.u32();
-    std::string title = r.string();
+    const std::string_view title = r.text();
     if (!r.ok() || o.__highscore.contains(id)) return;
-    o.__highscore[id].title = std::move(title);
+    o.__highscore[id].title.assign(title);
     o.__highscore_ids.push_back(id);
 }
 
 void highscore_entry(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint32_t id = r.u32();
-    std::string name = r.string();
+    const std::string_view name = r.text();
     const double score = r.f64();
     if (!r.ok()) return;
     auto it = o.__highscore.find(id);
     if (it == o.__highscore.end()) return;
-    it->second.names.push_back(std::move(name));
+    it->second.names.emplace_back(name);
     it->second.scores.push_back(score);
 }
 
@@ -106,10 +106,10 @@ void highscore_guest(Orb& o, wire::Reader& r, uint8_t, int) {
 
 void friend_def(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint32_t id = r.u32();
-    std::string name = r.string();
+    const std::string_view name = r.text();
     if (!r.ok() || o.__friend.contains(id)) return;
     OrbRecord rec;
-    rec["name"] = std::move(name);
+    rec["name"] = rt::Value(name);
     rec["user_id"] = static_cast<double>(id);
     rec["online"] = 0.0;
     o.__friend[id] = std::move(rec);
@@ -118,7 +118,7 @@ void friend_def(Orb& o, wire::Reader& r, uint8_t, int) {
 
 void friend_online(Orb& o, wire::Reader& r, uint8_t id, int) {
     const uint32_t user = r.u32();
-    (void)r.string();
+    (void)r.text();
     if (!r.ok()) return;
     auto it = o.__friend.find(user);
     if (it == o.__friend.end()) return;

@@ -39,19 +39,19 @@ void VariableNameEncodeCache::clear() {
     lru_.reset();
 }
 
-void VariableNameDecodeTable::define(uint8_t index, std::string name, uint8_t type) {
+void VariableNameDecodeTable::define(uint8_t index, std::string_view name, uint8_t type) {
     if (index < 2) return;
-    name_[index] = std::move(name);
+    name_[index].assign(name);   // a redefinition reuses the slot's storage
     type_[index] = type;
     defined_[index] = true;
 }
 
 bool VariableNameDecodeTable::read_definition(Reader& in) {
     const uint8_t index = in.u8();
-    std::string name = in.string();
+    const std::string_view name = in.text();
     const uint8_t type = in.u8();
     if (!in.ok() || index < 2) return false;
-    define(index, std::move(name), type);
+    define(index, name, type);
     return true;
 }
 

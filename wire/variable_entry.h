@@ -81,7 +81,7 @@ private:
 class VariableNameDecodeTable {
 public:
     VariableNameDecodeTable() { clear(); }
-    void define(uint8_t index, std::string name, uint8_t type);
+    void define(uint8_t index, std::string_view name, uint8_t type);
     bool defined(uint8_t index) const { return defined_[index]; }
     const std::string& name(uint8_t index) const { return name_[index]; }
     uint8_t type(uint8_t index) const { return type_[index]; }

@@ -79,6 +79,46 @@ TEST(OtherPlayers, ALeaveKeepsTheOrderOfArrivalAndEveryOtherRecordFoundById) {
     EXPECT_THROW(o.__player.at(9), std::out_of_range);
 }
 
+TEST(OtherPlayers, ARecordLeftBehindByALeaveOrAClearComesBackBlankForTheNextArrival) {
+    OthersFixture f;
+    Orb& o = *f.orb;
+    OrbOtherPlayer& seven = o.__player.at(7);
+    seven.publish("sprite_index", 4.0);
+    seven.publish("image_index", 2.0);
+    seven.publish("x", 50.0);
+    seven.admininfo = 3.0;
+    seven.has_changed = 1.0;
+    const auto expect_blank = [&](int64_t id, const char* when) {
+        const OrbOtherPlayer& p = o.__player.at(id);
+        EXPECT_EQ(p.id, id) << when;
+        EXPECT_EQ(p.name, "") << when;
+        EXPECT_EQ(p.admininfo, 0.0) << when;
+        EXPECT_EQ(p.has_changed, 0.0) << when;
+        EXPECT_FALSE(p.image_index_changed) << when;
+        EXPECT_EQ(p.motion.x, 0.0) << when;
+        for (const char* v : {"hat", "level", "sprite_index", "image_index", "name"})
+            EXPECT_FALSE(p.published(v)) << when << ": " << v;
+        EXPECT_EQ(p.slot(OtherSlot::sprite_index), nullptr) << when;
+    };
+    ASSERT_TRUE(o.__player.erase(7));
+    o.__player.add(20);
+    expect_blank(20, "after a leave");
+    EXPECT_EQ(orb_other_find(o, 0), 9);
+    EXPECT_EQ(orb_other_find(o, 1), 20) << "the newcomer arrives last";
+    EXPECT_FALSE(o.__player.contains(7));
+
+    o.__player.at(20).publish("hat", rt::Value("green"));
+    o.__player.clear();
+    EXPECT_EQ(orb_other_count(o), 0);
+    EXPECT_FALSE(o.__player.find(20));
+    o.__player.add(21);
+    o.__player.add(22);
+    expect_blank(21, "after a clear");
+    expect_blank(22, "after a clear");
+    EXPECT_EQ(orb_other_count(o), 2);
+    EXPECT_EQ(orb_other_find(o, 1), 22);
+}
+
 TEST(OtherPlayers, PublishedNamesReachThePositionTheMirroredSlotsOrTheSideTable) {
     OthersFixture f;
     OrbOtherPlayer& p = f.orb->__player.at(7);

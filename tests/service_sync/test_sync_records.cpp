@@ -157,6 +157,37 @@ TEST(SyncRecords, SyncNumbersComeFromTheWindowAndWrap) {
     EXPECT_EQ(XRelay_gainSyncID(o), 2002) << "a number in use is skipped";
 }
 
+TEST(SyncRecords, TheRecordOfADestroyedInstanceComesBackBlankForTheNextOne) {
+    SyncFixture f;
+    Orb& o = *f.orb;
+    const int64_t gone = sync_id_base + 2001, next = sync_id_base + 2002;
+    OrbInstanceRecord& old = XRelay_new_instance(o, gone, 44, 10, 20, 3, 90, true, 5, 1);
+    old.publish("hp", 7.0);
+    old.set_precision("hp", 1.0);
+    old.variable_names.push_back("hp");
+    old.variable_changed.push_back("hp");
+    old.has_moved = 1;
+    XRelay_remove_record(o, gone);
+    EXPECT_FALSE(o.__instance.contains(gone));
+    EXPECT_FALSE(o.__instance_map.contains(44));
+    EXPECT_TRUE(std::find(o.__instance_idmap.begin(), o.__instance_idmap.end(), gone) == o.__instance_idmap.end());
+
+    const OrbInstanceRecord& rec = XRelay_new_instance(o, next, 0, 1, 2, 0, 0, false, 6, 3);
+    EXPECT_EQ(rec.syncID, next);
+    EXPECT_EQ(rec.instance_id, 0);
+    EXPECT_EQ(rec.owner, 6);
+    EXPECT_EQ(rec.full_sync, 0);
+    EXPECT_EQ(rec.has_moved, 0);
+    EXPECT_TRUE(rec.variable_names.empty());
+    EXPECT_TRUE(rec.variable_changed.empty());
+    EXPECT_FALSE(rec.published("hp")) << "nothing of the destroyed instance's variables is left";
+    EXPECT_EQ(rec.published("room"), rt::Value(3.0));
+    EXPECT_EQ(rec.motion.x, 1.0);
+    EXPECT_EQ(rec.motion.to_y, 2.0);
+    EXPECT_EQ(rec.motion.delay, 0.0);
+    EXPECT_EQ(o.__instance_idmap.back(), next);
+}
+
 TEST(SyncRecords, FullSyncSendsItsVariablesAgainAtTheNextSendPhase) {
     SyncFixture f;
     Orb& o = *f.orb;
