@@ -27,6 +27,7 @@ namespace {
 using e2e_planets::Player;
 using e2e_planets::run_all;
 using e2e_support::Server;
+using e2e_support::split;
 
 constexpr const char* kBlock = "obj_block_qw";   // an ordinary block
 constexpr const char* kCape = "cape";
@@ -177,17 +178,6 @@ int remote_log_port(const Server& s) {
     const std::string mark = "remote log on 127.0.0.1:";
     const auto at = log.find(mark);
     return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + mark.size());
-}
-
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (const char c : text) {
-        if (c == sep) out.push_back(std::exchange(cur, {}));
-        else cur += c;
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
 }
 
 TEST(E2ETrade, OfferChangeAndAcceptMoveTheItemsOnBothClientsAndInBothStores) {

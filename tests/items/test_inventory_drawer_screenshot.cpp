@@ -3,6 +3,7 @@
 // test checks what the picture shows: an icon in every cell, the count of a cell, a worn
 // tick on exactly the worn cells and the selection mark on the selected one.
 #include "tests/items/items_fixture.h"
+#include "../support/screenshot_path.h"
 
 #include "game/items/item_catalogue.h"
 #include "runtime/app_runner.h"
@@ -16,11 +17,6 @@
 namespace {
 
 using items_test::ItemsGame;
-
-std::string shot_path(const std::string& name) {
-    std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
-    return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
-}
 
 bool near(rt::Color a, rt::Color b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -47,7 +43,7 @@ TEST(DrawerScreenshot, AFullGridWithCountsWornTicksAndTheSelection) {
     g.drawer().selection = 12;
     runner.run(2);
     rt::OffscreenCanvas& c = runner.canvas();
-    ASSERT_TRUE(c.save_png(shot_path("inventory_drawer_full.png")));
+    ASSERT_TRUE(c.save_png(test_support::screenshot_path("inventory_drawer_full.png")));
 
     const double left = g.drawer().posX, top = g.drawer().posY;
     ASSERT_EQ(top, 128);

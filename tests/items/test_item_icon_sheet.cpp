@@ -5,6 +5,7 @@
 // screenshots/item_icons_large.png). The test also checks that every icon paints
 // something inside its cell and that the icons do not collide with the login art's sprites.
 #include "game/items/item_catalogue.h"
+#include "../support/screenshot_path.h"
 #include "game/items/item_icons.h"
 #include "game/items/slot_draw.h"
 #include "game/players/login_art.h"
@@ -19,11 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::string shot_path(const std::string& name) {
-    std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
-    return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
-}
 
 // Every key with an icon of its own, in catalogue order.
 std::vector<std::string_view> icon_keys() {
@@ -81,7 +77,7 @@ TEST_F(ItemIconSheet, EveryIconPaintsInItsCell) {
         game::on_item_draw(c, assets, x, y, keys[i], i % 5 == 0 ? rt::Value(static_cast<double>(i + 1)) : rt::Value(""));
     }
     c.present();
-    ASSERT_TRUE(c.save_png(shot_path("item_icons.png")));
+    ASSERT_TRUE(c.save_png(test_support::screenshot_path("item_icons.png")));
 
     // Each icon covers a fair part of the 52-pixel square with colours other than the cell's.
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -113,7 +109,7 @@ TEST_F(ItemIconSheet, WorldPicturesAtPlanetSizes) {
         c.draw_sprite_stretched_ext(s, 0, x + 46, y, 32, 32, rt::c_white, 1);
     }
     c.present();
-    ASSERT_TRUE(c.save_png(shot_path("item_icons_world.png")));
+    ASSERT_TRUE(c.save_png(test_support::screenshot_path("item_icons_world.png")));
 
     // Every icon still shows at each of the three sizes.
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -140,7 +136,7 @@ TEST_F(ItemIconSheet, CellPicturesAtFuseSize) {
         c.draw_sprite_stretched_ext(game::item_icon_for(keys[i], game::icon_inventory), 1, x, y, 78, 78, rt::c_white, 1);
     }
     c.present();
-    ASSERT_TRUE(c.save_png(shot_path("item_icons_large.png")));
+    ASSERT_TRUE(c.save_png(test_support::screenshot_path("item_icons_large.png")));
 
     // Each cell picture covers a fair part of its square, as at slot size.
     for (size_t i = 0; i < keys.size(); ++i) {

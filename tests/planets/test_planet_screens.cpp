@@ -2,6 +2,7 @@
 // mars planet, written to screenshots/ in the build folder; each test also checks what its
 // picture shows. And the world list's choice of sessions.
 #include "planet_game.h"
+#include "../support/screenshot_path.h"
 
 #include "game/players/menu_room.h"
 #include "game/players/obj_world_list.h"
@@ -11,11 +12,6 @@
 namespace {
 
 using planet_test::PlanetGame;
-
-std::string shot_path(const std::string& name) {
-    std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
-    return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
-}
 
 // Pixels in the rectangle brighter than the threshold in every channel.
 int bright_pixels(rt::OffscreenCanvas& c, int x0, int y0, int x1, int y1, int threshold = 200) {
@@ -59,7 +55,7 @@ TEST(PlanetScreens, MenuWithTheWorldList) {
     g.frame(3);
     rt::OffscreenCanvas* c = g.canvas();
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(c->save_png(shot_path("menu_world_list.png")));
+    ASSERT_TRUE(c->save_png(test_support::screenshot_path("menu_world_list.png")));
     namespace L = game::menu_layout;
     // The five lines of the list are drawn in white, one below the other.
     for (int i = 0; i < 5; ++i)
@@ -93,7 +89,7 @@ TEST(PlanetScreens, FreshPlanetMoonAndMars) {
         g.frame(2);
         rt::OffscreenCanvas* c = g.canvas();
         ASSERT_NE(c, nullptr);
-        ASSERT_TRUE(c->save_png(shot_path(p.file)));
+        ASSERT_TRUE(c->save_png(test_support::screenshot_path(p.file)));
         const rt::View& v = g.game.views[0];
         // Room point to picture point through view 0 (the player's camera may zoom).
         const auto at = [&](double rx, double ry) {

@@ -5,6 +5,7 @@
 // seeds on a manual clock, every kind's break rewards, placements on shapeless cells, and
 // the pictures: the night and space skies and a planet with every special tile.
 #include "tile_fixture.h"
+#include "../support/screenshot_path.h"
 
 #include "game/planets/obj_background.h"
 #include "game/planets/special_tile_art.h"
@@ -501,11 +502,6 @@ TEST(PlayTiles, APlacementNeverPutsASecondTileOnACellWhoseTileHasNoShapeHere) {
     }
 }
 
-std::string shot_path(const std::string& name) {
-    std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
-    return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
-}
-
 TEST(PlayTileScreens, NightAndSpaceSkies) {
     struct Sky {
         const char* file;
@@ -527,7 +523,7 @@ TEST(PlayTileScreens, NightAndSpaceSkies) {
         ASSERT_NE(sky, nullptr);
         EXPECT_EQ(sky->background, s.name);
         rt::OffscreenCanvas& c = *g.canvas();
-        ASSERT_TRUE(c.save_png(shot_path(s.file)));
+        ASSERT_TRUE(c.save_png(test_support::screenshot_path(s.file)));
         // A dark sky between the HUD's panels, with stars: bright points in the dark.
         int dark = 0, stars = 0, seen = 0;
         for (int y = 150; y < 400; y += 2)
@@ -581,7 +577,7 @@ TEST(PlayTileScreens, APlanetWithEverySpecialTile) {
     ASSERT_NE(sky, nullptr);
     EXPECT_EQ(sky->background, "mars") << "the Mars Backdrop wins over the night and space tiles";
     rt::OffscreenCanvas& c = *g.canvas();
-    ASSERT_TRUE(c.save_png(shot_path("planet_every_special_tile.png")));
+    ASSERT_TRUE(c.save_png(test_support::screenshot_path("planet_every_special_tile.png")));
     const rt::View& v = g.game.views[0];
     const auto pixel = [&](double rx, double ry) { return c.pixel(static_cast<int>(rx - v.x), static_cast<int>(ry - v.y)); };
     int n = 0;

@@ -3,6 +3,7 @@
 // items, a waiting and a ready ATM; and the player on a portal, which shows its destination
 // and the way in. The pictures are checked for what they show.
 #include "tile_fixture.h"
+#include "../support/screenshot_path.h"
 
 #include "game/planets/tile_atm.h"
 
@@ -13,11 +14,6 @@
 namespace {
 
 using tile_test::TileGame;
-
-std::string shot_path(const std::string& name) {
-    std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
-    return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
-}
 
 bool near(rt::Color a, rt::Color b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
@@ -65,7 +61,7 @@ TEST(TileScreens, TheInteractiveTilesWithThePlayerOnTheSign) {
     for (const Put& t : tiles) ASSERT_NE(g.put(t.kind, t.x, y), nullptr) << t.kind;
     g.frame(3);
     rt::OffscreenCanvas& c = *g.canvas();
-    ASSERT_TRUE(c.save_png(shot_path("tiles_interactive.png")));
+    ASSERT_TRUE(c.save_png(test_support::screenshot_path("tiles_interactive.png")));
     const Shot s{c, g.game.views[0]};
 
     // Every tile shows against the sky two cells above it.
@@ -144,7 +140,7 @@ TEST(TileScreens, ThePlayerOnAPortalSeesItsDestinationAndTheWayIn) {
     const std::vector<rt::Color> bare = bubble_area();
     g.game_entry("portal_text", "EARTHdeco_x512y576", rt::Value("Moonbase"));
     g.frame(2);
-    ASSERT_TRUE(g.canvas()->save_png(shot_path("tiles_portal_destination.png")));
+    ASSERT_TRUE(g.canvas()->save_png(test_support::screenshot_path("tiles_portal_destination.png")));
     EXPECT_GT(changed(bare, bubble_area()), 60) << "the destination's bubble";
     EXPECT_GT(arrow(), 20) << "spr_portalenter";
     // With the editing tool in hand neither shows.

@@ -1,6 +1,7 @@
 // Screenshots of the play room: every ordinary tile kind placed on a planet, and the
 // crack overlay at three stages of progress. Each picture is checked for what it shows.
 #include "tile_fixture.h"
+#include "../support/screenshot_path.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,11 +9,6 @@
 namespace {
 
 using tile_test::TileGame;
-
-std::string shot_path(const std::string& name) {
-    std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
-    return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
-}
 
 bool near(rt::Color a, rt::Color b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
@@ -52,7 +48,7 @@ TEST(TileScreens, EveryOrdinaryKindPlaced) {
     }
     g.frame(2);
     rt::OffscreenCanvas& c = *g.canvas();
-    ASSERT_TRUE(c.save_png(shot_path("tiles_every_ordinary_kind.png")));
+    ASSERT_TRUE(c.save_png(test_support::screenshot_path("tiles_every_ordinary_kind.png")));
     const rt::View& v = g.game.views[0];
     for (size_t k = 0; k < at.size(); ++k) {
         const auto [x, y] = at[k];
@@ -77,7 +73,7 @@ TEST(TileScreens, CracksAtThreeStages) {
     }
     g.frame(2);
     rt::OffscreenCanvas& c = *g.canvas();
-    ASSERT_TRUE(c.save_png(shot_path("tiles_cracks_three_stages.png")));
+    ASSERT_TRUE(c.save_png(test_support::screenshot_path("tiles_cracks_three_stages.png")));
     const rt::View& v = g.game.views[0];
     int last = 0;
     x = 256;

@@ -2,6 +2,7 @@
 // five skins' body sprites carry their names, pictures of different items differ, and a
 // sheet of dressed figures in every skin and pose is written to the screenshots folder.
 #include "game/players/draw_character.h"
+#include "../support/screenshot_path.h"
 #include "game/players/figure_art.h"
 #include "game/players/wear_rules.h"
 #include "runtime/fonts.h"
@@ -15,11 +16,6 @@
 #include <set>
 
 namespace {
-
-std::string shot_path(const std::string& name) {
-    std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
-    return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
-}
 
 uint64_t picture_hash(const rt::SpriteTable& t, rt::SpriteId s, int frame) {
     const rt::Pixmap* p = t.frame_pixels(s, frame);
@@ -152,7 +148,7 @@ TEST(FigureArt, SheetOfDressedFigures) {
     c.draw_surface_ext(surface, 0, 0, 3, 3, rt::c_white, 1);
     c.surface_free(surface);
     EXPECT_GT(c.count_pixels_not(rt::make_color_rgb(120, 170, 230)), 20000) << "figures are drawn";
-    ASSERT_TRUE(c.save_png(shot_path("figures_outfits.png")));
+    ASSERT_TRUE(c.save_png(test_support::screenshot_path("figures_outfits.png")));
 
     // The santa figure and the space figure, both in the default skin, differ in many pixels.
     int differing = 0;

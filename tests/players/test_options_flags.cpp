@@ -2,6 +2,7 @@
 // the code-painted region flags and cover plate as the drawing helpers draw them; both
 // written to the screenshots folder and checked for what they show.
 #include "game/players/draw_helpers.h"
+#include "../support/screenshot_path.h"
 #include "game/players/obj_options.h"
 #include "game/players/player_drawing.h"
 #include "play_fixture.h"
@@ -15,11 +16,6 @@
 namespace {
 
 using play_test::PlayGame;
-
-std::string shot_path(const std::string& name) {
-    std::filesystem::create_directories(PLANETS_SCREENSHOT_DIR);
-    return std::string(PLANETS_SCREENSHOT_DIR) + "/" + name;
-}
 
 play_test::RoomPicture floor_room() {
     play_test::RoomPicture p;
@@ -61,7 +57,7 @@ TEST(OptionsDialog, ScreenshotOfThePlanetDialogThatCancelCloses) {
     press(g, 64, 64);   // the HUD's options button
     const rt::KindIndex kind = g.game.kinds.find("obj_options");
     ASSERT_EQ(g.game.instance_number(kind), 1);
-    ASSERT_TRUE(c->save_png(shot_path("options_dialog.png")));
+    ASSERT_TRUE(c->save_png(test_support::screenshot_path("options_dialog.png")));
 
     // The dialog's dark blue body, its three lighter blue buttons where its keys act, and
     // white text on the title line and on each button.
@@ -115,7 +111,7 @@ TEST(RegionFlags, ScreenshotOfEveryFlagAndTheCoverPlate) {
     }
     game::draw_text_cover(dc, 200, 165, "Dirt block");
     game::draw_text_cover(dc, 500, 165, "Two#lines");
-    ASSERT_TRUE(c.save_png(shot_path("region_flags.png")));
+    ASSERT_TRUE(c.save_png(test_support::screenshot_path("region_flags.png")));
 
     auto flag_px = [&](int frame, int x, int y) { return c.pixel(4 + frame * 20 + x, 4 + y); };
     // France: blue, white, red from the left; Germany: black, red, gold from the top.
