@@ -133,9 +133,11 @@ TEST_F(E2EPlayTiles, ABuzzsawHurtsOnlyThePlayerTouchingItFrameByFrame) {
 TEST_F(E2EPlayTiles, ARedBlockSeedRipensAfter150SecondsOfTheServiceClockOnEveryClient) {
     ShiftedClock* clock_a = shift_clock(a);
     ShiftedClock* clock_b = shift_clock(b);
-    const auto advance = [&](double seconds) {
-        clock_a->shift_us += static_cast<int64_t>(seconds * 1e6);
-        clock_b->shift_us += static_cast<int64_t>(seconds * 1e6);
+    // Each client's service time is its own estimate of the server's clock, so each clock is
+    // moved to put its own estimate at the moment asked for.
+    const auto advance_to = [&](double service_time) {
+        clock_a->shift_us += static_cast<int64_t>((service_time - service::orb_time(a.orb())) * 1e6);
+        clock_b->shift_us += static_cast<int64_t>((service_time - service::orb_time(b.orb())) * 1e6);
     };
     const double placed = service::orb_time(a.orb());
     ASSERT_TRUE(place(a, "obj_block_sr", 320, ground_y));
@@ -150,7 +152,7 @@ TEST_F(E2EPlayTiles, ARedBlockSeedRipensAfter150SecondsOfTheServiceClockOnEveryC
     const double ripe_at = seed(a)->time;
 
     // Just before the ripe second: still growing, a second left on the bubble.
-    advance(ripe_at - service::orb_time(a.orb()) - 0.5);
+    advance_to(ripe_at - 0.5);
     a.frame();
     b.frame();
     for (Player* p : {&a, &b}) {
@@ -158,7 +160,7 @@ TEST_F(E2EPlayTiles, ARedBlockSeedRipensAfter150SecondsOfTheServiceClockOnEveryC
         EXPECT_FALSE(seed(*p)->ripe());
         EXPECT_EQ(game::clock_bubble(seed(*p)->time, now, game::text_punch_to_harvest), "1");
     }
-    advance(0.6);
+    advance_to(ripe_at + 0.1);
     a.frame();
     b.frame();
     for (Player* p : {&a, &b}) {
