@@ -11,22 +11,12 @@
 namespace {
 
 using e2e_planets::Player;
+using e2e_planets::put_player;
 using e2e_planets::run_all;
 using e2e_support::Server;
 
 const char* const dirt = "obj_block_qw";
 const char* const dirt_stack = "obj_wall_qwd";
-
-// Holds the local player at a room point (it neither falls nor eases away).
-void put_player(Player& p, double x, double y) {
-    rt::Instance* me = p.game.instance_first(p.game.kinds.find("obj_player"));
-    ASSERT_NE(me, nullptr) << "the local player stands on the planet";
-    me->x = x;
-    me->y = y;
-    me->set("target_x", rt::Value(x));
-    me->set("target_y", rt::Value(y));
-    p.ctx->globals.noclip = 1;
-}
 
 game::obj_item_stack* stack_of(Player& p) {
     return dynamic_cast<game::obj_item_stack*>(p.game.instance_first(p.game.kinds.find(dirt_stack)));

@@ -189,6 +189,17 @@ inline bool run_all(std::initializer_list<Player*> players, const std::function<
     return e2e_support::run_games_until(players, [](Player& p) -> rt::Game& { return p.game; }, done, max_frames);
 }
 
+// Holds the local player at a room point (it neither falls nor eases away), in no-clip.
+inline void put_player(Player& p, double x, double y) {
+    rt::Instance* me = p.game.instance_first(p.game.kinds.find("obj_player"));
+    ASSERT_NE(me, nullptr) << "the local player stands on the planet";
+    me->x = x;
+    me->y = y;
+    me->set("target_x", rt::Value(x));
+    me->set("target_y", rt::Value(y));
+    p.ctx->globals.noclip = 1;
+}
+
 // Runs the players until none of them has a save waiting or in flight, then a few frames
 // more so the closing writes and lock releases are sent.
 inline bool settle(std::initializer_list<Player*> players, int max_frames = 3000) {

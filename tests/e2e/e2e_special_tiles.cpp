@@ -25,6 +25,7 @@
 namespace {
 
 using e2e_planets::Player;
+using e2e_planets::put_player;
 using e2e_planets::run_all;
 using e2e_support::Server;
 
@@ -44,17 +45,6 @@ AheadClock& inject_clock(Player& p) {
     AheadClock& ref = *c;
     p.game.platform().clock = std::move(c);
     return ref;
-}
-
-// Holds the local player at a room point (it neither falls nor eases away).
-void put_player(Player& p, double x, double y) {
-    rt::Instance* me = p.game.instance_first(p.game.kinds.find("obj_player"));
-    ASSERT_NE(me, nullptr) << "the local player stands on the planet";
-    me->x = x;
-    me->y = y;
-    me->set("target_x", rt::Value(x));
-    me->set("target_y", rt::Value(y));
-    p.ctx->globals.noclip = 1;
 }
 
 // The local player's step with the button held on the cell at (x, y), from (px, py).
