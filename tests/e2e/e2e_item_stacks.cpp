@@ -11,7 +11,7 @@
 namespace {
 
 using e2e_planets::Player;
-using e2e_planets::put_player;
+using e2e_planets::hold_player;
 using e2e_planets::run_all;
 using e2e_support::Server;
 
@@ -42,20 +42,20 @@ struct Picnic : ::testing::Test {
                    a.game.instance_first(a.game.kinds.find("obj_player")) &&
                    b.game.instance_first(b.game.kinds.find("obj_player"));
         }));
-        put_player(a, 400, 110);
-        put_player(b, 600, 110);
+        hold_player(a, 400, 110);
+        hold_player(b, 600, 110);
     }
 
     void drop(double n) {
         game::inventory_item_set(a.inventory(), rt::Value(dirt), rt::Value(n + 7));
-        put_player(a, 100, 110);
+        hold_player(a, 100, 110);
         game::on_drop(a.game, a.ctx->items, rt::Value(dirt), rt::Value(n));
         ASSERT_TRUE(run_all({&a, &b}, [&] {
             return stack_of(a) && stack_of(b) && stack_of(b)->amount == rt::Value(n) && stack_of(a)->amount == rt::Value(n);
         })) << "both see the stack and its count";
         a.frames(3);
         EXPECT_NE(stack_of(a), nullptr) << "the dropper standing on its own drop does not take it back";
-        put_player(a, 400, 110);
+        hold_player(a, 400, 110);
         run_all({&a, &b}, [] { return false; }, 3);
         EXPECT_EQ(held(a), 7);
     }
@@ -64,7 +64,7 @@ struct Picnic : ::testing::Test {
 TEST_F(Picnic, AStackPickedUpAddsItsCountAndVanishesOnBothClients) {
     drop(5);
     game::inventory_item_set(b.inventory(), rt::Value(dirt), rt::Value(100));
-    put_player(b, 100, 110);
+    hold_player(b, 100, 110);
     ASSERT_TRUE(run_all({&a, &b}, [&] { return !stack_of(a) && !stack_of(b); })) << "the stack vanishes on both";
     // The entry's deletion reaches A through the service, a round trip after B took it.
     EXPECT_TRUE(run_all({&a, &b}, [&] { return !entry_known(a, entry) && !entry_known(b, entry); }))
@@ -84,8 +84,8 @@ TEST_F(Picnic, AStackPickedUpAddsItsCountAndVanishesOnBothClients) {
 TEST_F(Picnic, TwoPlayersTouchingAStackInTheSameFrameGetItsCountOnce) {
     drop(5);
     game::inventory_item_set(b.inventory(), rt::Value(dirt), rt::Value(0));
-    put_player(a, 100, 110);
-    put_player(b, 100, 110);
+    hold_player(a, 100, 110);
+    hold_player(b, 100, 110);
     a.frame();
     b.frame();
     ASSERT_TRUE(stack_of(a) && stack_of(a)->claimed);

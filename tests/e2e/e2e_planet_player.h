@@ -190,7 +190,7 @@ inline bool run_all(std::initializer_list<Player*> players, const std::function<
 }
 
 // Holds the local player at a room point (it neither falls nor eases away), in no-clip.
-inline void put_player(Player& p, double x, double y) {
+inline void hold_player(Player& p, double x, double y) {
     rt::Instance* me = p.game.instance_first(p.game.kinds.find("obj_player"));
     ASSERT_NE(me, nullptr) << "the local player stands on the planet";
     me->x = x;

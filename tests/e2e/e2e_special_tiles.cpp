@@ -25,7 +25,7 @@
 namespace {
 
 using e2e_planets::Player;
-using e2e_planets::put_player;
+using e2e_planets::hold_player;
 using e2e_planets::run_all;
 using e2e_support::Server;
 
@@ -100,8 +100,8 @@ struct OnePlanet : ::testing::Test {
                    a.game.instance_first(a.game.kinds.find("obj_player")) &&
                    b.game.instance_first(b.game.kinds.find("obj_player"));
         }));
-        put_player(a, 400, 110);
-        put_player(b, 600, 110);
+        hold_player(a, 400, 110);
+        hold_player(b, 600, 110);
     }
 
     // A places one of the kind at the cell (96, 96); true once both clients have it.
@@ -136,7 +136,7 @@ TEST_F(OnePlanet, APortalTakesThePlayerToAnotherPlanetAndRefusesMissingFilteredA
         a.select("break_tool");
         ASSERT_TRUE(run_all({&a, &b}, [&] { return mirrored(b, "portal_text", key, game::portal_text_filter(typed)); }));
     };
-    put_player(a, 96, 96);
+    hold_player(a, 96, 96);
 
     struct Refused {
         std::string typed, line;
@@ -230,7 +230,7 @@ TEST_F(OnePlanet, TheDiceLineReachesEveryoneOnThePlanetTheRollerWhenItComesBack)
 TEST_F(OnePlanet, ADisplayBlocksItemReachesTheOtherMirrorUnderItsSlotKey) {
     auto* box = place<game::obj_display_block>("obj_block_wz");
     ASSERT_NE(box, nullptr);
-    put_player(a, 96, 96);
+    hold_player(a, 96, 96);
     a.select("obj_block_qe");
     hold_on(a, 96, 96, 96, 96, true);
     const std::string key = std::to_string(*a.world()->planet_index) + "_96_96";
@@ -244,7 +244,7 @@ TEST_F(OnePlanet, ADisplayBlocksItemReachesTheOtherMirrorUnderItsSlotKey) {
 TEST_F(OnePlanet, ASignsTextWrittenWithTheEditingToolShowsOnTheOtherClient) {
     auto* sign = place<game::obj_sign>("obj_block_qk");
     ASSERT_NE(sign, nullptr);
-    put_player(a, 96, 96);
+    hold_player(a, 96, 96);
     a.select("editing_tool");
     dynamic_cast<rt::ScriptedDialogs&>(*a.game.platform().dialogs).answer("`2Keep off " + std::string(70, 'x'));
     hold_on(a, 96, 96, 96, 96, true);
