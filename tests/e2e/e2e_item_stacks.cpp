@@ -26,25 +26,9 @@ bool entry_known(Player& p, const std::string& key) { return p.orb().__ini_game.
 
 // Two players on one planet; A drops `n` Dirt blocks at the cell (96, 96) and steps away,
 // and both see the stack with its count.
-struct Picnic : ::testing::Test {
-    Server server;
-    Player a{server.port(), "dropper"}, b{server.port(), "picker"};
+struct Picnic : e2e_planets::TwoOnOnePlanet {
+    Picnic() : TwoOnOnePlanet("dropper", "picker", "picnic", "PICNIC") {}
     const std::string entry = "PICNICobj_wall_qwd9696";
-
-    void SetUp() override {
-        ASSERT_GT(server.port(), 0) << "the server did not start";
-        ASSERT_TRUE(a.log_in());
-        ASSERT_TRUE(a.create_and_enter("picnic"));
-        ASSERT_TRUE(b.log_in());
-        ASSERT_TRUE(b.enter("PICNIC"));
-        ASSERT_TRUE(run_all({&a, &b}, [&] {
-            return a.planets().session_requests == 0 && b.planets().session_requests == 0 &&
-                   a.game.instance_first(a.game.kinds.find("obj_player")) &&
-                   b.game.instance_first(b.game.kinds.find("obj_player"));
-        }));
-        hold_player(a, 400, 110);
-        hold_player(b, 600, 110);
-    }
 
     void drop(double n) {
         game::inventory_item_set(a.inventory(), rt::Value(dirt), rt::Value(n + 7));

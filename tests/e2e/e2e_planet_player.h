@@ -213,4 +213,33 @@ inline bool settle(std::initializer_list<Player*> players, int max_frames = 3000
     return done;
 }
 
+// Two players on one planet: A creates it under `created` and B enters it by `entered`
+// (the same name, perhaps in other letters); both players are held apart above the ground.
+struct TwoOnOnePlanet : ::testing::Test {
+    TwoOnOnePlanet(const char* name_a, const char* name_b, std::string created, std::string entered)
+        : a(server.port(), name_a), b(server.port(), name_b), created_(std::move(created)),
+          entered_(std::move(entered)) {}
+
+    void SetUp() override {
+        ASSERT_GT(server.port(), 0) << "the server did not start";
+        ASSERT_TRUE(a.log_in());
+        ASSERT_TRUE(a.create_and_enter(created_));
+        ASSERT_TRUE(b.log_in());
+        ASSERT_TRUE(b.enter(entered_));
+        ASSERT_TRUE(run_all({&a, &b}, [&] {
+            return a.planets().session_requests == 0 && b.planets().session_requests == 0 &&
+                   a.game.instance_first(a.game.kinds.find("obj_player")) &&
+                   b.game.instance_first(b.game.kinds.find("obj_player"));
+        }));
+        hold_player(a, 400, 110);
+        hold_player(b, 600, 110);
+    }
+
+    Server server;
+    Player a, b;
+
+private:
+    std::string created_, entered_;
+};
+
 } // namespace e2e_planets

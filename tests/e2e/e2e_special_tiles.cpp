@@ -85,24 +85,8 @@ bool mirrored(Player& p, const std::string& section, const std::string& key, con
 }
 
 // Both on one planet, A's creation, with their players standing apart above the ground.
-struct OnePlanet : ::testing::Test {
-    Server server;
-    Player a{server.port(), "ann"}, b{server.port(), "ben"};
-
-    void SetUp() override {
-        ASSERT_GT(server.port(), 0) << "the server did not start";
-        ASSERT_TRUE(a.log_in());
-        ASSERT_TRUE(a.create_and_enter("fair"));
-        ASSERT_TRUE(b.log_in());
-        ASSERT_TRUE(b.enter("fair"));
-        ASSERT_TRUE(run_all({&a, &b}, [&] {
-            return a.planets().session_requests == 0 && b.planets().session_requests == 0 &&
-                   a.game.instance_first(a.game.kinds.find("obj_player")) &&
-                   b.game.instance_first(b.game.kinds.find("obj_player"));
-        }));
-        hold_player(a, 400, 110);
-        hold_player(b, 600, 110);
-    }
+struct OnePlanet : e2e_planets::TwoOnOnePlanet {
+    OnePlanet() : TwoOnOnePlanet("ann", "ben", "fair", "fair") {}
 
     // A places one of the kind at the cell (96, 96); true once both clients have it.
     // With `alone`, B is elsewhere and only A must have it.
