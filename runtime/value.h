@@ -40,6 +40,13 @@ public:
 
     bool operator==(const Value& o) const { return v_ == o.v_; }
 
+    // Makes this value the text, in the storage of the text it holds when it holds one:
+    // a value set again and again (a received variable, a reused slot) allocates once.
+    void assign_text(std::string_view s) {
+        if (auto* t = std::get_if<std::string>(&v_)) t->assign(s);
+        else v_.emplace<std::string>(s);
+    }
+
 private:
     std::variant<double, std::string> v_;
 };

@@ -1,18 +1,18 @@
 // service/orb_action_queue.h
 // The queued actions of the client (see orb_actions.h) and their arguments.
 //
-// A message queues one action, so the queue is on the parse's hot path: the arguments
-// sit in an inline array (a longer list spills into a vector), and the queue keeps its
-// slots when it drains, so a steady stream of actions allocates nothing once the slots
-// and their texts have grown to fit.
+// A message queues one action, so the queue is on the parse's hot path. The actions sit
+// in one dense array and their arguments in one shared run of slots behind it, each
+// action naming its part of the run; both are kept when the queue drains, so a steady
+// stream of actions allocates nothing once the slots and their texts have grown to fit,
+// and a busy frame's actions take a few contiguous kilobytes rather than one block each.
 #pragma once
 
 #include "runtime/value.h"
 
-#include <array>
 #include <cstddef>
-#include <deque>
-#include <stdexcept>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,93 +24,73 @@ struct OrbActionArg {
     std::string name;
 };
 
-// The arguments of an action, the first kInline of them without an allocation of their own.
-class OrbActionArgs {
-public:
-    static constexpr size_t kInline = 12;
-
-    OrbActionArgs() = default;
-    // A copy takes the live arguments only, not the kept slots behind them.
-    OrbActionArgs(const OrbActionArgs& other) { *this = other; }
-    OrbActionArgs& operator=(const OrbActionArgs& other) {
-        if (this == &other) return *this;
-        size_ = 0;
-        for (size_t i = 0; i < other.size_; ++i) push_back() = other[i];
-        return *this;
-    }
-    OrbActionArgs(OrbActionArgs&&) = default;
-    OrbActionArgs& operator=(OrbActionArgs&&) = default;
-
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const OrbActionArg& operator[](size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
-    OrbActionArg& operator[](size_t i) { return i < kInline ? inline_[i] : more_[i - kInline]; }
-    const rt::Value& at(size_t i) const {
-        if (i >= size_) throw std::out_of_range("action argument");
-        return (*this)[i].value;
-    }
-    // The next argument's slot, reused from an earlier action when there is one.
-    OrbActionArg& push_back() {
-        const size_t i = size_++;
-        if (i >= kInline && more_.size() < i - kInline + 1) more_.emplace_back();
-        return (*this)[i];
-    }
-    // Forgets the arguments; their slots (and the texts' storage) are kept for reuse.
-    void clear() { size_ = 0; }
-
-private:
-    // The count first: it sits with the action's type and sender and the first arguments.
-    size_t size_ = 0;
-    std::array<OrbActionArg, kInline> inline_{};
-    std::vector<OrbActionArg> more_;
-};
-
-// One queued action (see orb_actions.h).
+// An action taken out of the queue, with its own copy of the arguments: the driver
+// hands it on while the handlers queue and drop further actions.
 struct OrbAction {
     int type = 0;
     rt::Value from = 0.0;
-    OrbActionArgs args;
+    std::vector<OrbActionArg> args;
 };
 
-// First in, first out; the head is the current action. Slots are kept in a deque so an
-// action stays where it is while later ones are queued behind it.
+// A queued action as the queue shows it. The arguments are the queue's own slots: the
+// view holds until the queue next changes.
+struct OrbActionView {
+    int type = 0;
+    const rt::Value& from;
+    std::span<const OrbActionArg> args;
+};
+
+// First in, first out; the head is the current action.
 class OrbActionQueue {
 public:
     bool empty() const { return head_ == tail_; }
     size_t size() const { return tail_ - head_; }
-    OrbAction& front() { return slots_[head_]; }
-    const OrbAction& front() const { return slots_[head_]; }
-    OrbAction& back() { return slots_[tail_ - 1]; }
-    const OrbAction& back() const { return slots_[tail_ - 1]; }
-    OrbAction& operator[](size_t i) { return slots_[head_ + i]; }
-    const OrbAction& operator[](size_t i) const { return slots_[head_ + i]; }
-    auto begin() const { return slots_.begin() + static_cast<std::ptrdiff_t>(head_); }
-    auto end() const { return slots_.begin() + static_cast<std::ptrdiff_t>(tail_); }
+    OrbActionView front() const { return view(head_); }
+    OrbActionView back() const { return view(tail_ - 1); }
+    OrbActionView operator[](size_t i) const { return view(head_ + i); }
 
     // Appends an action of that type and sender with no arguments.
-    OrbAction& push_back(int type, const rt::Value& from) {
-        if (tail_ == slots_.size()) slots_.emplace_back();
-        OrbAction& a = slots_[tail_++];
-        a.type = type;
-        a.from = from;
-        a.args.clear();
-        return a;
+    void push_back(int type, const rt::Value& from) {
+        if (tail_ == entries_.size()) entries_.emplace_back();
+        Entry& e = entries_[tail_++];
+        e.type = type;
+        e.first = static_cast<uint32_t>(args_used_);
+        e.count = 0;
+        e.from = from;
     }
-    void pop_front() {
-        if (empty()) return;
-        // Once drained, the queue starts again at its first slot.
-        if (++head_ == tail_) head_ = tail_ = 0;
+    // The next argument's slot of the last action queued (its old content is there to be
+    // overwritten: a reused slot keeps its texts' storage). The queue must not be empty.
+    OrbActionArg& add_argument() {
+        if (args_used_ == args_.size()) args_.emplace_back();
+        ++entries_[tail_ - 1].count;
+        return args_[args_used_++];
     }
-    // Takes back the last action queued.
-    void pop_back() {
-        if (empty()) return;
-        if (--tail_ == head_) head_ = tail_ = 0;
-    }
-    void clear() { head_ = tail_ = 0; }
+    void pop_front();
+    // Takes back the last action queued, and its arguments.
+    void pop_back();
+    void clear() { head_ = tail_ = args_used_ = 0; }
+    // Copies the head into a, reusing a's storage.
+    void copy_front(OrbAction& a) const;
+    // The action and argument slots kept, live or not.
+    size_t kept_slots() const { return entries_.size() + args_.size(); }
 
 private:
-    std::deque<OrbAction> slots_;
+    struct Entry {
+        int type = 0;
+        uint32_t first = 0, count = 0;   // the arguments: args_[first, first + count)
+        rt::Value from = 0.0;
+    };
+    OrbActionView view(size_t i) const {
+        const Entry& e = entries_[i];
+        return {e.type, e.from, std::span<const OrbActionArg>(args_.data() + e.first, e.count)};
+    }
+    // Moves the live actions and their arguments to the front of their arrays.
+    void compact();
+
+    std::vector<Entry> entries_;        // [head_, tail_) live, the rest kept for reuse
     size_t head_ = 0, tail_ = 0;
+    std::vector<OrbActionArg> args_;    // [0, args_used_) belong to queued actions
+    size_t args_used_ = 0;
 };
 
 } // namespace service

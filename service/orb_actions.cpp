@@ -3,40 +3,51 @@
 #include "service/orb_actions.h"
 
 #include "service/orb_errors.h"
+#include "service/xrelay_framing.h"
 
 namespace service {
 
-OrbAction& XAction(Orb& o, int id, const rt::Value& from) { return o.__actions.push_back(id, from); }
+void XAction(Orb& o, int id, const rt::Value& from) { o.__actions.push_back(id, from); }
 
-OrbAction& XAction1(Orb& o, int id, const rt::Value& from, const rt::Value& arg0) {
-    OrbAction& a = XAction(o, id, from);
-    orb_action_add_argument(a, arg0);
-    return a;
+void XAction1(Orb& o, int id, const rt::Value& from, const rt::Value& arg0) {
+    XAction(o, id, from);
+    orb_action_add_argument(o, arg0);
 }
 
-void orb_action_add_argument(OrbAction& a, const rt::Value& v, std::string_view name) {
-    OrbActionArg& arg = a.args.push_back();
+void orb_action_add_argument(Orb& o, const rt::Value& v, std::string_view name) {
+    if (o.__actions.empty()) return;
+    OrbActionArg& arg = o.__actions.add_argument();
     arg.value = v;
     arg.name.assign(name);
 }
 
-void orb_action_add_argument(OrbAction& a, rt::Value&& v, std::string_view name) {
-    OrbActionArg& arg = a.args.push_back();
+void orb_action_add_argument(Orb& o, rt::Value&& v, std::string_view name) {
+    if (o.__actions.empty()) return;
+    OrbActionArg& arg = o.__actions.add_argument();
     arg.value = std::move(v);
     arg.name.assign(name);
 }
 
+void orb_action_add_argument(Orb& o, const wire::CompactView& v, std::string_view name) {
+    if (o.__actions.empty()) return;
+    OrbActionArg& arg = o.__actions.add_argument();
+    store_compact(arg.value, v);
+    arg.name.assign(name);
+}
+
 namespace {
-const OrbAction* head(const Orb& o) { return o.__actions.empty() ? nullptr : &o.__actions.front(); }
 const rt::Value* arg(const Orb& o, int i) {
-    const OrbAction* a = head(o);
-    if (!a || i < 0 || static_cast<size_t>(i) >= a->args.size()) return nullptr;
-    return &a->args[static_cast<size_t>(i)].value;
+    if (o.__actions.empty()) return nullptr;
+    const OrbActionView a = o.__actions.front();
+    if (i < 0 || static_cast<size_t>(i) >= a.args.size()) return nullptr;
+    return &a.args[static_cast<size_t>(i)].value;
 }
 } // namespace
 
-int orb_action_get_id(const Orb& o) { return head(o) ? head(o)->type : action_none; }
-rt::Value orb_action_get_sender(const Orb& o) { return head(o) ? head(o)->from : rt::Value(0.0); }
+int orb_action_get_id(const Orb& o) { return o.__actions.empty() ? action_none : o.__actions.front().type; }
+rt::Value orb_action_get_sender(const Orb& o) {
+    return o.__actions.empty() ? rt::Value(0.0) : o.__actions.front().from;
+}
 rt::Value orb_action_get_argument_real(const Orb& o, int i) {
     const rt::Value* v = arg(o, i);
     return v ? *v : rt::Value(0.0);
@@ -54,9 +65,10 @@ rt::Value orb_action_get_argument(Orb& o, int i) {
     return orb_action_get_argument_real(o, i);
 }
 std::string orb_action_get_argument_name(const Orb& o, int i) {
-    const OrbAction* a = head(o);
-    if (!a || i < 0 || static_cast<size_t>(i) >= a->args.size()) return {};
-    return a->args[static_cast<size_t>(i)].name;
+    if (o.__actions.empty()) return {};
+    const OrbActionView a = o.__actions.front();
+    if (i < 0 || static_cast<size_t>(i) >= a.args.size()) return {};
+    return a.args[static_cast<size_t>(i)].name;
 }
 int orb_action_goto_next(Orb& o) {
     if (!o.__actions.empty()) o.__actions.pop_front();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "service/orb_state.h"
+#include "wire/compact_value.h"
 
 #include <string>
 #include <string_view>
@@ -48,12 +49,14 @@ enum OrbActionId : int {
     action_auth_token = 51,
 };
 
-// Appends an action and answers it, so the caller can add arguments.
-OrbAction& XAction(Orb& o, int id, const rt::Value& from);
-OrbAction& XAction1(Orb& o, int id, const rt::Value& from, const rt::Value& arg0);
-// Appends a named argument to an action.
-void orb_action_add_argument(OrbAction& a, const rt::Value& v, std::string_view name = {});
-void orb_action_add_argument(OrbAction& a, rt::Value&& v, std::string_view name = {});
+// Appends an action; orb_action_add_argument then gives it its arguments.
+void XAction(Orb& o, int id, const rt::Value& from);
+void XAction1(Orb& o, int id, const rt::Value& from, const rt::Value& arg0);
+// Appends a named argument to the action queued last (nothing when none is queued).
+void orb_action_add_argument(Orb& o, const rt::Value& v, std::string_view name = {});
+void orb_action_add_argument(Orb& o, rt::Value&& v, std::string_view name = {});
+// A received value, stored in the slot's own text storage.
+void orb_action_add_argument(Orb& o, const wire::CompactView& v, std::string_view name = {});
 
 int orb_action_get_id(const Orb& o);
 rt::Value orb_action_get_sender(const Orb& o);

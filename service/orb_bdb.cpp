@@ -330,7 +330,7 @@ void XOrb_bdb_received(Orb& o, int32_t block, int32_t length, std::span<const ui
     // Content nobody waits for (the block was closed since it was asked for, or its
     // content came already) must not run a callback against a closed block.
     if (b.opened || b.requested == 0) {
-        XRelay_debug(o, "Ignored BDB " + std::to_string(block));
+        XRelay_debug(o, [&] { return "Ignored BDB " + std::to_string(block); });
         return;
     }
     b.requested = 0;
@@ -340,7 +340,7 @@ void XOrb_bdb_received(Orb& o, int32_t block, int32_t length, std::span<const ui
         b.buffer.bytes.resize(bytes.size() + 1);
         b.buffer.pos = 0;
     }
-    XRelay_debug(o, "Received BDB " + std::to_string(block));
+    XRelay_debug(o, [&] { return "Received BDB " + std::to_string(block); });
     XAction1(o, action_bdb_opened, static_cast<double>(block), static_cast<double>(b.callback_open));
 }
 
@@ -348,7 +348,7 @@ void XOrb_bdb_lock_received(Orb& o, int32_t block, uint8_t state) {
     auto it = o.__bdb_cache.find(block);
     if (it == o.__bdb_cache.end()) return;
     it->second.locked = state;
-    XRelay_debug(o, "Received Lock for BDB " + std::to_string(block));
+    XRelay_debug(o, [&] { return "Received Lock for BDB " + std::to_string(block); });
 }
 
 } // namespace service

@@ -382,11 +382,12 @@ int orb_step(Orb& o) {
         o.__in_action = 1;
         int passes = 0;
         const uint64_t generation = o.generation;
+        OrbAction a;
         do {
             ++passes;
             if (!o.__actions.empty()) {
                 // The handler may queue more actions; it works on its own copy.
-                const OrbAction a = o.__actions.front();
+                o.__actions.copy_front(a);
                 XRelay_handle_action(o, a);
             }
             // A callback that restarted the game re-created the client: its queue is new.

@@ -38,8 +38,10 @@ void XRelay_error(Orb& o, std::string_view text) {
 
 void XRelay_error_always(Orb& o, std::string_view text) { show(o, text, false); }
 
+bool XRelay_debug_dialogs_shown(const Orb& o) { return o.game.debug_mode; }
+
 void XRelay_debug_dialog(Orb& o, std::string_view text) {
-    if (o.game.debug_mode) show(o, text, false);
+    if (XRelay_debug_dialogs_shown(o)) show(o, text, false);
 }
 
 void XRelay_fatal(Orb& o, std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace service {
 
@@ -22,6 +23,18 @@ void XRelay_error(Orb& o, std::string_view text);
 void XRelay_error_always(Orb& o, std::string_view text);
 // A non-fatal dialog shown only in the runtime's debug mode (unknown players, instances).
 void XRelay_debug_dialog(Orb& o, std::string_view text);
+// The same two with the text made only when it is shown: the receive path's texts are
+// built from numbers, and a busy stream would build them all for nothing.
+template <class MakeText>
+void XRelay_debug(Orb& o, MakeText&& make) requires std::is_invocable_r_v<std::string, MakeText> {
+    if (o.__debugging) XRelay_debug(o, std::string_view(make()));
+}
+// Whether XRelay_debug_dialog shows anything (the runtime's debug mode).
+bool XRelay_debug_dialogs_shown(const Orb& o);
+template <class MakeText>
+void XRelay_debug_dialog(Orb& o, MakeText&& make) requires std::is_invocable_r_v<std::string, MakeText> {
+    if (XRelay_debug_dialogs_shown(o)) XRelay_debug_dialog(o, std::string_view(make()));
+}
 // A fatal error dialog; the game then ends.
 void XRelay_fatal(Orb& o, std::string_view text);
 

@@ -84,23 +84,29 @@ double OrbOtherPlayer::slot_number(OtherSlot s) const {
     return v ? v->number() : 0.0;
 }
 
-void OrbOtherPlayer::publish(std::string_view variable, rt::Value value) {
-    // The shown position is the smoothing's: a published x, y, speed or direction moves it.
-    if (double* d = motion.shown(variable)) {
-        *d = value.to_number();
-        return;
-    }
+rt::Value& OrbOtherPlayer::storage(std::string_view variable) {
     const OtherSlot s = other_slot_of(variable);
     if (s == OtherSlot::image_index) image_index_changed = true;
     if (s != OtherSlot::count) {
         const auto i = static_cast<size_t>(s);
-        slots_[i] = std::move(value);
         slots_set_ |= 1u << i;
-        return;
+        return slots_[i];
     }
     auto it = vars_.find(variable);
-    if (it != vars_.end()) it->second = std::move(value);
-    else vars_.emplace(std::string(variable), std::move(value));
+    if (it == vars_.end()) it = vars_.emplace(std::string(variable), rt::Value()).first;
+    return it->second;
+}
+
+void OrbOtherPlayer::publish(std::string_view variable, rt::Value value) {
+    // The shown position is the smoothing's: a published x, y, speed or direction moves it.
+    if (double* d = motion.shown(variable)) *d = value.to_number();
+    else storage(variable) = std::move(value);
+}
+
+void OrbOtherPlayer::publish(std::string_view variable, const wire::CompactView& value) {
+    if (double* d = motion.shown(variable)) *d = value.is_text ? rt::parse_number(value.text) : value.number;
+    else if (value.is_text) storage(variable).assign_text(value.text);
+    else storage(variable) = value.number;
 }
 
 std::map<std::string, rt::Value> OrbOtherPlayer::entries() const {
@@ -203,6 +209,16 @@ void OrbInstanceRecord::publish(std::string_view name, rt::Value value) {
     }
     if (OrbSyncVariable* v = variable(name)) v->value = std::move(value);
     else vars.push_back({std::string(name), std::move(value), 0.01});
+}
+
+void OrbInstanceRecord::publish(std::string_view name, const wire::CompactView& value) {
+    if (value.is_text && !motion.shown(name)) {
+        if (OrbSyncVariable* v = variable(name)) {
+            v->value.assign_text(value.text);
+            return;
+        }
+    }
+    publish(name, value.is_text ? rt::Value(value.text) : rt::Value(value.number));
 }
 
 void OrbInstanceRecord::set_precision(std::string_view name, double precision) {

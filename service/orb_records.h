@@ -10,6 +10,7 @@
 #pragma once
 
 #include "runtime/value.h"
+#include "wire/compact_value.h"
 
 #include <array>
 #include <cstddef>
@@ -76,12 +77,17 @@ struct OrbOtherPlayer {
     const rt::Value* slot(OtherSlot s) const;
     double slot_number(OtherSlot s) const;
     void publish(std::string_view variable, rt::Value value);
+    // The same for a received value, stored in the slot's own text storage.
+    void publish(std::string_view variable, const wire::CompactView& value);
 
     std::map<std::string, rt::Value> entries() const;
     // A fresh record for another player, keeping the storage of this one's texts.
     void reset(int64_t new_id);
 
 private:
+    // Where a published variable other than the shown position is kept, made when new.
+    rt::Value& storage(std::string_view variable);
+
     std::array<rt::Value, static_cast<size_t>(OtherSlot::count)> slots_{};
     uint32_t slots_set_ = 0;
     std::map<std::string, rt::Value, std::less<>> vars_;
@@ -148,6 +154,7 @@ struct OrbInstanceRecord {
     // Sets a relayed variable, adding it (precision 0.01) when it is new; the shown
     // position for x, y, speed and direction.
     void publish(std::string_view name, rt::Value value);
+    void publish(std::string_view name, const wire::CompactView& value);
     // The precision a variable is sent with (">" + name); adds the entry when it is new.
     void set_precision(std::string_view name, double precision);
 

@@ -7,6 +7,7 @@
 #include "service/orb_buffer.h"
 #include "wire/buffer.h"
 #include "wire/player_cache.h"
+#include "wire/sync_body.h"
 #include "wire/variable_entry.h"
 #include "service/orb_scripts.h"
 #include "runtime/value.h"
@@ -70,6 +71,8 @@ struct OrbConnectionState {
     int ping_count = 0;
     // Set while the receive buffer is being parsed; a drop during the parse stops it.
     bool parse_dropped = false;
+    // The sync handlers' body, kept from one message to the next for its storage.
+    wire::SyncBodyView sync_body;
 };
 
 } // namespace service

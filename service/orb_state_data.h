@@ -13,12 +13,25 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace service {
 
-using OrbRecord = std::unordered_map<std::string, rt::Value>;
+// Hashes a key given as any text, so a record is read by a literal without building
+// a string for it.
+struct OrbTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using OrbRecord = std::unordered_map<std::string, rt::Value, OrbTextHash, std::equal_to<>>;
+// The record's field, made (0) when it has none.
+inline rt::Value& orb_record_field(OrbRecord& r, std::string_view key) {
+    auto it = r.find(key);
+    if (it == r.end()) it = r.emplace(std::string(key), rt::Value()).first;
+    return it->second;
+}
 using OrbValueMap = std::map<std::string, rt::Value, std::less<>>;
 
 struct OrbHighscoreList {

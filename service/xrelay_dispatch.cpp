@@ -117,8 +117,8 @@ void XRelay_parse(Orb& o, int room) {
     const size_t end = rr.pos;
     size_t pos = 0;
     o.parse_dropped = false;
+    wire::FrameView f;
     while (pos < end && !o.parse_dropped) {
-        wire::FrameView f;
         const auto status =
             wire::peek_frame(std::span<const uint8_t>(rr.data() + pos, end - pos), o.config.frame_cap, f);
         if (status == wire::FrameStatus::incomplete) break;
@@ -143,7 +143,7 @@ void XRelay_parse(Orb& o, int room) {
         std::swap(o._rr, o._rb);
         o._rr.pos = left;
         o._rb.rewind();
-        XRelay_debug(o, "Bytes left: " + std::to_string(left));
+        XRelay_debug(o, [&] { return "Bytes left: " + std::to_string(left); });
     } else {
         rr.rewind();
     }

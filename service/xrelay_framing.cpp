@@ -34,9 +34,12 @@ void bound_send_buffer(Orb& o) {
 } // namespace
 
 void XRelay_send(Orb& o, int id) {
-    wire::Writer framed(o._b.size() + 4);
-    wire::write_frame(framed, static_cast<uint8_t>(id), o._b.span());
-    append(o.__send_buffer, framed);
+    // The header straight into the send buffer, then the body: nothing is built apart.
+    uint8_t header[5];
+    const size_t n = wire::encode_size_varint(static_cast<uint32_t>(o._b.size() + 1), header);
+    header[n] = static_cast<uint8_t>(id);
+    o.__send_buffer.append(header, n + 1);
+    o.__send_buffer.append(o._b.data().data(), o._b.size());
     bound_send_buffer(o);
 }
 
@@ -163,13 +166,11 @@ OrbVariableEntry XRelay_readvariable(Orb& o, wire::Reader& b, int kind) {
     if (!b.ok()) return e;
     e.name = XRelay_readvariablename(o, b, kind, index);
     if (!b.ok()) return e;
-    if (index == 0) e.value = rt::Value(b.string());
-    else if (index == 1) e.value = rt::Value(b.f64());
-    else e.value = XOrb_ve_readValue(b, o.__var_cache[static_cast<size_t>(kind)].recv.type(static_cast<uint8_t>(index)));
+    if (index == 0) e.value = wire::CompactView::of(b.text());
+    else if (index == 1) e.value = wire::CompactView::of(b.f64());
+    else e.value = wire::read_compact_data_view(b, o.__var_cache[static_cast<size_t>(kind)].recv.type(static_cast<uint8_t>(index)));
     return e;
 }
-
-int64_t XOrb_cache_player_read(Orb& o, wire::Reader& b) { return o.__player_cache.recv.read(b); }
 
 void XRelay_define_name(Orb& o, int kind, int index, std::string_view name, uint8_t type) {
     if (kind < 0 || kind > 5 || index < 2 || index > 255) return;

@@ -44,12 +44,13 @@ void XOrb_cache_player_write(Orb& o, wire::Writer& b, int64_t player_id);
 // The name views the frame or the name cache: use it before the next message is handled.
 struct OrbVariableEntry {
     std::string_view name;
-    rt::Value value;
+    wire::CompactView value;   // a text views the frame too
 };
 // Reads one variable entry of kind `kind`; the reader fails on an undefined index.
 OrbVariableEntry XRelay_readvariable(Orb& o, wire::Reader& b, int kind);
 std::string_view XRelay_readvariablename(Orb& o, wire::Reader& b, int kind, int index);
-int64_t XOrb_cache_player_read(Orb& o, wire::Reader& b);
+// Inline, as store_compact below: nearly every received message goes through them.
+inline int64_t XOrb_cache_player_read(Orb& o, wire::Reader& b) { return o.__player_cache.recv.read(b); }
 // Applies the service's definitions (133-138, 140).
 void XRelay_define_name(Orb& o, int kind, int index, std::string_view name, uint8_t type);
 void XRelay_define_player(Orb& o, int index, int64_t player_id);
@@ -57,5 +58,10 @@ void XRelay_define_player(Orb& o, int index, int64_t player_id);
 rt::Value from_compact(const wire::CompactValue& v);
 // Moves a text out of a value read for this use alone.
 rt::Value from_compact(wire::CompactValue&& v);
+// Stores a received value into v, in the storage of the text v holds when it holds one.
+inline void store_compact(rt::Value& v, const wire::CompactView& from) {
+    if (from.is_text) v.assign_text(from.text);
+    else v = from.number;
+}
 
 } // namespace service

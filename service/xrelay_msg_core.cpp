@@ -169,7 +169,7 @@ void ignored(Orb&, wire::Reader&, uint8_t, int) {}
 
 void unknown(Orb& o, wire::Reader& r, uint8_t id, int) {
     if (o.__show_errors)
-        XRelay_debug(o, "Unknown mid: " + std::to_string(id) + "; Size: " + std::to_string(r.size() + 1));
+        XRelay_debug(o, [&] { return "Unknown mid: " + std::to_string(id) + "; Size: " + std::to_string(r.size() + 1); });
 }
 
 } // namespace service::msg

@@ -14,24 +14,25 @@
 namespace service::msg {
 
 namespace {
-// Sets a value by name; the key is made only for a name not seen before.
-void set_value(OrbValueMap& m, std::string_view name, rt::Value&& v) {
+// Sets a value by name; the key is made only for a name not seen before, and a text
+// goes into the storage of the text the entry holds.
+void set_value(OrbValueMap& m, std::string_view name, const wire::CompactView& v) {
     auto it = m.lower_bound(name);
-    if (it != m.end() && it->first == name) it->second = std::move(v);
-    else m.emplace_hint(it, std::string(name), std::move(v));
+    if (it == m.end() || it->first != name) it = m.emplace_hint(it, std::string(name), rt::Value());
+    store_compact(it->second, v);
 }
 } // namespace
 
 void global_variable(Orb& o, wire::Reader& r, uint8_t, int) {
-    OrbVariableEntry e = XRelay_readvariable(o, r, var_kind_global);
-    if (r.ok()) set_value(o.__global, e.name, std::move(e.value));
+    const OrbVariableEntry e = XRelay_readvariable(o, r, var_kind_global);
+    if (r.ok()) set_value(o.__global, e.name, e.value);
 }
 
 void ini_value(Orb& o, wire::Reader& r, uint8_t id, int) {
     const bool game = id == wire::msg_ini_game_value;
-    OrbVariableEntry e = XRelay_readvariable(o, r, game ? var_kind_ini_game : var_kind_ini_player);
+    const OrbVariableEntry e = XRelay_readvariable(o, r, game ? var_kind_ini_game : var_kind_ini_player);
     if (!r.ok()) return;
-    set_value(game ? o.__ini_game : o.__ini_player, e.name, std::move(e.value));
+    set_value(game ? o.__ini_game : o.__ini_player, e.name, e.value);
 }
 
 void ini_delete(Orb& o, wire::Reader& r, uint8_t id, int) {
@@ -68,7 +69,7 @@ void achievement_reached(Orb& o, wire::Reader& r, uint8_t, int) {
     if (!r.ok()) return;
     auto it = o.__achievement_idmap2.find(id);
     if (it == o.__achievement_idmap2.end()) return;
-    if (auto a = o.__achievement.find(it->second); a != o.__achievement.end()) a->second["value"] = 1.0;
+    if (auto a = o.__achievement.find(it->second); a != o.__achievement.end()) orb_record_field(a->second, "value") = 1.0;
 }
 
 void highscore_list(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -123,7 +124,7 @@ void friend_online(Orb& o, wire::Reader& r, uint8_t id, int) {
     auto it = o.__friend.find(user);
     if (it == o.__friend.end()) return;
     const bool online = id == wire::msg_friend_online;
-    it->second["online"] = online ? 1.0 : 0.0;
+    orb_record_field(it->second, "online") = online ? 1.0 : 0.0;
     XAction(o, online ? action_friend_online : action_friend_offline, static_cast<double>(user));
 }
 
@@ -134,11 +135,12 @@ void statistic_value(Orb& o, wire::Reader& r, uint8_t, int) {
     const double value = r.f64();
     if (!r.ok()) return;
     auto it = o.__stat_ids.find(id);
-    if (it == o.__stat_ids.end() || !o.__stat.contains(it->second)) {
+    auto stat = it == o.__stat_ids.end() ? o.__stat.end() : o.__stat.find(it->second);
+    if (stat == o.__stat.end()) {
         XRelay_debug(o, "Unknown statistic received");
         return;
     }
-    o.__stat[it->second]["value"] = value;
+    orb_record_field(stat->second, "value") = value;
 }
 
 void friend_request(Orb& o, wire::Reader& r, uint8_t, int) {

@@ -18,7 +18,7 @@ namespace {
 OrbOtherPlayer* find_player(Orb& o, int64_t id) { return o.__player.find(id); }
 std::string id_text(int64_t id) { return std::to_string(id); }
 
-size_t utf8_length(const std::string& s) {
+size_t utf8_length(std::string_view s) {
     size_t n = 0;
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80) ++n;
@@ -29,15 +29,16 @@ size_t utf8_length(const std::string& s) {
 
 void player_variable(Orb& o, wire::Reader& r, uint8_t, int) {
     const int64_t id = XOrb_cache_player_read(o, r);
-    OrbVariableEntry e = XRelay_readvariable(o, r, var_kind_self);
+    const OrbVariableEntry e = XRelay_readvariable(o, r, var_kind_self);
     if (!r.ok()) return;
     OrbOtherPlayer* rec = find_player(o, id);
     if (!rec) {
-        XRelay_debug_dialog(o, "Server is sending corrupt player info (variables): Player does not exist (id = " +
-                                   id_text(id) + ")");
+        XRelay_debug_dialog(o, [&] {
+            return "Server is sending corrupt player info (variables): Player does not exist (id = " + id_text(id) + ")";
+        });
         return;
     }
-    rec->publish(e.name, std::move(e.value));
+    rec->publish(e.name, e.value);
 }
 
 void player_4d_full(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -56,8 +57,9 @@ void compact_4d(Orb& o, wire::Reader& r, uint8_t id, int) {
     const wire::Position4 p = wire::read_compact4d(r, static_cast<uint8_t>(id - wire::msg_4d_compact), target);
     if (!r.ok()) return;
     if (!rec) {
-        XRelay_debug_dialog(o, "Server is sending corrupt player info (4D): Player does not exist (id = " +
-                                   id_text(player) + ")");
+        XRelay_debug_dialog(o, [&] {
+            return "Server is sending corrupt player info (4D): Player does not exist (id = " + id_text(player) + ")";
+        });
         return;
     }
     OrbMotion& m = rec->motion;
@@ -84,9 +86,9 @@ void player_presence(Orb& o, wire::Reader& r, uint8_t, int) {
         }
         OrbOtherPlayer& rec = o.__player.add(id);
         rec.name.assign(name);
-        rec.publish("name", rt::Value(rec.name));
-        XAction1(o, type == 0 ? action_player_login : action_player_present, static_cast<double>(id),
-                 rt::Value(rec.name));
+        rec.publish("name", wire::CompactView::of(name));
+        XAction(o, type == 0 ? action_player_login : action_player_present, static_cast<double>(id));
+        orb_action_add_argument(o, wire::CompactView::of(name));
     } else if (type == 1 || type == 3) {
         if (!o.__player.erase(id))
             XRelay_debug_dialog(o, "Player possibly logged out without calling orb_logout, and is now stuck in the "
@@ -115,13 +117,12 @@ void master_player(Orb& o, wire::Reader& r, uint8_t, int) {
 void chat(Orb& o, wire::Reader& r, uint8_t, int) {
     const int64_t sender = XOrb_cache_player_read(o, r);
     const int32_t colour = r.s32();
-    std::string text = r.string();
+    const std::string_view text = r.text();
     if (!r.ok()) return;
-    const double length = static_cast<double>(utf8_length(text));
-    OrbAction& a = XAction(o, action_chat, static_cast<double>(sender));
-    orb_action_add_argument(a, static_cast<double>(colour));
-    orb_action_add_argument(a, rt::Value(std::move(text)));
-    orb_action_add_argument(a, length);
+    XAction(o, action_chat, static_cast<double>(sender));
+    orb_action_add_argument(o, static_cast<double>(colour));
+    orb_action_add_argument(o, wire::CompactView::of(text));
+    orb_action_add_argument(o, static_cast<double>(utf8_length(text)));
 }
 
 void p2p(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -130,10 +131,10 @@ void p2p(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint8_t count = r.u8();
     if (!r.ok()) return;
     // The values go straight into the action's arguments; a body cut short takes it back.
-    OrbAction& a = XAction(o, action_p2p, static_cast<double>(sender));
-    orb_action_add_argument(a, static_cast<double>(message));
-    orb_action_add_argument(a, static_cast<double>(count));
-    for (int i = 0; i < count && r.ok(); ++i) orb_action_add_argument(a, from_compact(wire::read_compact(r)));
+    XAction(o, action_p2p, static_cast<double>(sender));
+    orb_action_add_argument(o, static_cast<double>(message));
+    orb_action_add_argument(o, static_cast<double>(count));
+    for (int i = 0; i < count && r.ok(); ++i) orb_action_add_argument(o, wire::read_compact_view(r));
     if (!r.ok()) o.__actions.pop_back();
 }
 

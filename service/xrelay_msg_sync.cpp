@@ -28,13 +28,14 @@ void XRelay_readinstance(Orb& o, uint8_t id, wire::Reader& r, int room) {
     const bool full = id == wire::msg_sync_full || id == wire::msg_sync_full_alt;
     int64_t sync_id = -1;
     if (!once) sync_id = sync_id_base + r.u16();
-    const wire::SyncBody body = wire::read_sync_body(r, o.__var_cache[var_kind_sync].recv);
+    wire::SyncBodyView& body = o.sync_body;
+    wire::read_sync_body(r, o.__var_cache[var_kind_sync].recv, body);
     if (!r.ok()) return;
     // A peer picks the kind and the sync id: only kinds the game marks as syncable are
     // made, and a sync id that is live keeps its record and the copy linked to it.
     const rt::KindInfo* kind = o.game.kinds.get(body.object_index);
     if (!kind || !kind->syncable) {
-        XRelay_debug(o, "Ignored a sync of an object that is not synced: " + std::to_string(body.object_index));
+        XRelay_debug(o, [&] { return "Ignored a sync of an object that is not synced: " + std::to_string(body.object_index); });
         return;
     }
     if (!once && o.__instance.contains(sync_id)) {
@@ -46,22 +47,22 @@ void XRelay_readinstance(Orb& o, uint8_t id, wire::Reader& r, int room) {
         OrbInstanceRecord& rec = XRelay_new_instance(o, sync_id, 0, p.x, p.y, p.speed, p.direction, full, sender, room);
         if (full) {
             for (const auto& v : body.variables) {
-                rec.publish(v.name, from_compact(v.value));
+                rec.publish(v.name, v.value);
                 rec.set_precision(v.name, 0.01);
-                rec.variable_names.push_back(v.name);
+                rec.variable_names.emplace_back(v.name);
             }
         }
     }
     const int type = once ? action_sync_once : full ? action_sync_full : action_sync_extended;
-    OrbAction& a = XAction(o, type, static_cast<double>(sender));
-    orb_action_add_argument(a, static_cast<double>(sync_id), "syncID");
-    orb_action_add_argument(a, static_cast<double>(body.object_index), "object_index");
-    orb_action_add_argument(a, p.x, "x");
-    orb_action_add_argument(a, p.y, "y");
-    orb_action_add_argument(a, p.direction, "direction");
-    orb_action_add_argument(a, p.speed, "speed");
-    orb_action_add_argument(a, static_cast<double>(body.variables.size()), "variable_count");
-    for (const auto& v : body.variables) orb_action_add_argument(a, from_compact(v.value), v.name);
+    XAction(o, type, static_cast<double>(sender));
+    orb_action_add_argument(o, static_cast<double>(sync_id), "syncID");
+    orb_action_add_argument(o, static_cast<double>(body.object_index), "object_index");
+    orb_action_add_argument(o, p.x, "x");
+    orb_action_add_argument(o, p.y, "y");
+    orb_action_add_argument(o, p.direction, "direction");
+    orb_action_add_argument(o, p.speed, "speed");
+    orb_action_add_argument(o, static_cast<double>(body.variables.size()), "variable_count");
+    for (const auto& v : body.variables) orb_action_add_argument(o, v.value, v.name);
 }
 
 void XRelay_clear_instances(Orb& o) {
@@ -78,9 +79,9 @@ void instance_destroy(Orb& o, wire::Reader& r, uint8_t, int) {
     const int64_t sync_id = sync_id_base + r.u16();
     if (!r.ok()) return;
     const OrbInstanceRecord* rec = find_sync(o, sync_id);
-    OrbAction& a = XAction(o, action_instance_destroy, 0.0);
-    orb_action_add_argument(a, static_cast<double>(sync_id));
-    orb_action_add_argument(a, rec ? static_cast<double>(rec->instance_id) : -4.0);
+    XAction(o, action_instance_destroy, 0.0);
+    orb_action_add_argument(o, static_cast<double>(sync_id));
+    orb_action_add_argument(o, rec ? static_cast<double>(rec->instance_id) : -4.0);
     XRelay_remove_record(o, sync_id);
 }
 
@@ -95,14 +96,14 @@ void sync_window(Orb& o, wire::Reader& r, uint8_t, int) {
 
 void instance_variable(Orb& o, wire::Reader& r, uint8_t, int) {
     const int64_t sync_id = sync_id_base + r.u16();
-    OrbVariableEntry e = XRelay_readvariable(o, r, var_kind_instance);
+    const OrbVariableEntry e = XRelay_readvariable(o, r, var_kind_instance);
     if (!r.ok()) return;
     OrbInstanceRecord* rec = find_sync(o, sync_id);
     if (!rec) {
         XRelay_debug(o, "Server sent unknown syncID");
         return;
     }
-    rec->publish(e.name, std::move(e.value));
+    rec->publish(e.name, e.value);
 }
 
 void instance_4d(Orb& o, wire::Reader& r, uint8_t, int) {

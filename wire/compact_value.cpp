@@ -106,26 +106,32 @@ CompactValue read_compact(Reader& in) {
     return read_compact_data(in, type);
 }
 
+CompactView read_compact_view(Reader& in) {
+    const uint8_t type = in.u8();
+    if (!in.ok()) return {};
+    return read_compact_data_view(in, type);
+}
+
 CompactValue read_compact_data(Reader& in, uint8_t type) {
-    if (is_small_int(type)) return CompactValue::of(static_cast<double>(static_cast<int>(type) - 128 - 64));
-    if (type == ct_f64) return CompactValue::of(in.f64());
-    if (type == ct_f32) return CompactValue::of(static_cast<double>(in.f32()));
-    if (type == ct_text16) return CompactValue::of(in.string());
-    if (type == ct_text8) {
-        const uint8_t n = in.u8();
-        const auto b = in.bytes(n);
-        return CompactValue::of(std::string(reinterpret_cast<const char*>(b.data()), b.size()));
-    }
-    if (is_text_type(type)) {
-        const auto b = in.bytes(type - ct_text_short);
-        return CompactValue::of(std::string(reinterpret_cast<const char*>(b.data()), b.size()));
-    }
+    return read_compact_data_view(in, type).owned();
+}
+
+CompactView read_compact_data_view(Reader& in, uint8_t type) {
+    const auto text = [](std::span<const uint8_t> b) {
+        return CompactView::of(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+    };
+    if (is_small_int(type)) return CompactView::of(static_cast<double>(static_cast<int>(type) - 128 - 64));
+    if (type == ct_f64) return CompactView::of(in.f64());
+    if (type == ct_f32) return CompactView::of(static_cast<double>(in.f32()));
+    if (type == ct_text16) return CompactView::of(in.text());
+    if (type == ct_text8) return text(in.bytes(in.u8()));
+    if (is_text_type(type)) return text(in.bytes(type - ct_text_short));
     const int n = scaled_bytes(type);
     uint32_t r = 0;
     for (int i = 0; i < n; ++i) r |= static_cast<uint32_t>(in.u8()) << (8 * i);
     double v = static_cast<double>(r) * divide_factor(scaled_factor_index(type));
     if (type & 1) v = -v;
-    return CompactValue::of(v);
+    return CompactView::of(v);
 }
 
 } // namespace wire

@@ -79,9 +79,24 @@ void write_compact(Writer& out, const CompactValue& v, double precision);
 // well-formed.
 void write_compact_data(Writer& out, const CompactValue& v, uint8_t type);
 
+// A compact value read in place: its text views the reader's bytes, so it holds only
+// while they do. The receive paths store it straight into their own storage.
+struct CompactView {
+    bool is_text = false;
+    double number = 0;
+    std::string_view text;
+
+    static CompactView of(double n) { return CompactView{false, n, {}}; }
+    static CompactView of(std::string_view s) { return CompactView{true, 0, s}; }
+    // A copy that holds its own text.
+    CompactValue owned() const { return is_text ? CompactValue::of(std::string(text)) : CompactValue::of(number); }
+};
+
 // Reads a type byte, then the data.
 CompactValue read_compact(Reader& in);
+CompactView read_compact_view(Reader& in);
 // Reads the data of a known type.
 CompactValue read_compact_data(Reader& in, uint8_t type);
+CompactView read_compact_data_view(Reader& in, uint8_t type);
 
 } // namespace wire

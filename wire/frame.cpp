@@ -13,14 +13,21 @@ size_t size_varint_length(uint32_t size) {
     return 4;
 }
 
-size_t write_size_varint(Writer& out, uint32_t size) {
+size_t encode_size_varint(uint32_t size, uint8_t* out) {
     size = std::min(size, kMaxVarintSize);
     const size_t n = size_varint_length(size);
     for (size_t i = 0; i < n; ++i) {
         const uint8_t group = static_cast<uint8_t>((size >> (7 * i)) & 0x7F);
         const uint8_t more = (i + 1 < n) ? 1 : 0;
-        out.u8(static_cast<uint8_t>(group << 1 | more));
+        out[i] = static_cast<uint8_t>(group << 1 | more);
     }
+    return n;
+}
+
+size_t write_size_varint(Writer& out, uint32_t size) {
+    uint8_t bytes[4];
+    const size_t n = encode_size_varint(size, bytes);
+    out.bytes(std::span<const uint8_t>(bytes, n));
     return n;
 }
 

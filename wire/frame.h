@@ -34,6 +34,8 @@ constexpr uint32_t kMaxVarintSize = (1u << 28) - 1;   // largest size four varin
 size_t write_size_varint(Writer& out, uint32_t size);
 // The varint's byte count for that size.
 size_t size_varint_length(uint32_t size);
+// The same varint into out (room for 4 bytes); answers its byte count.
+size_t encode_size_varint(uint32_t size, uint8_t* out);
 
 // Frames body under id: varint(body + 1), id, body.
 void write_frame(Writer& out, uint8_t id, std::span<const uint8_t> body);

@@ -40,16 +40,6 @@ void write_player_cache_definition(Writer& out, uint8_t index, int64_t id) {
     out.player_id(id);
 }
 
-int64_t PlayerIdDecodeTable::read(Reader& in) const {
-    const uint8_t index = in.u8();
-    if (!in.ok()) return 0;
-    if (!defined_[index]) {
-        in.fail();
-        return 0;
-    }
-    return id_[index];
-}
-
 bool PlayerIdDecodeTable::read_definition(Reader& in) {
     const uint8_t index = in.u8();
     const int64_t id = in.player_id();

@@ -52,8 +52,17 @@ public:
     void define(uint8_t index, int64_t id) { id_[index] = id; defined_[index] = true; }
     bool defined(uint8_t index) const { return defined_[index]; }
     int64_t id(uint8_t index) const { return id_[index]; }
-    // Reads one index; an undefined index fails the reader and answers 0.
-    int64_t read(Reader& in) const;
+    // Reads one index; an undefined index fails the reader and answers 0. Inline: most
+    // messages start with one.
+    int64_t read(Reader& in) const {
+        const uint8_t index = in.u8();
+        if (!in.ok()) return 0;
+        if (!defined_[index]) {
+            in.fail();
+            return 0;
+        }
+        return id_[index];
+    }
     // Reads a definition payload (after the id byte) and stores it; false when malformed
     // or the index is 0 or 1.
     bool read_definition(Reader& in);

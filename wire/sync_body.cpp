@@ -66,8 +66,10 @@ void write_sync_body(Writer& body, Writer& send_buffer, VariableNameEncodeCache&
         write_variable(body, send_buffer, sync_cache, var_kind_sync, v.name, v.value, v.precision);
 }
 
-SyncBody read_sync_body(Reader& in, const VariableNameDecodeTable& sync_table) {
-    SyncBody b;
+void read_sync_body(Reader& in, const VariableNameDecodeTable& sync_table, SyncBodyView& b) {
+    b.object_index = 0;
+    b.pos = {};
+    b.variables.clear();
     const uint8_t flags = in.u8();
     const unsigned xf = flags >> 6, yf = (flags >> 4) & 3;
     b.object_index = (flags & 8) ? in.s32() : in.u8();
@@ -98,14 +100,23 @@ SyncBody read_sync_body(Reader& in, const VariableNameDecodeTable& sync_table) {
     }
     size_t count = flags & 3;
     if (count == 3) count = in.u8();
-    if (!in.ok()) return b;
+    if (!in.ok()) return;
     // Every entry takes at least one byte, so the count is bounded by what is left.
     if (count > in.remaining()) {
         in.fail();
-        return b;
+        return;
     }
-    b.variables.reserve(count);
-    for (size_t i = 0; i < count && in.ok(); ++i) b.variables.push_back(read_variable(in, sync_table));
+    for (size_t i = 0; i < count && in.ok(); ++i) b.variables.push_back(read_variable_view(in, sync_table));
+}
+
+SyncBody read_sync_body(Reader& in, const VariableNameDecodeTable& sync_table) {
+    SyncBodyView v;
+    read_sync_body(in, sync_table, v);
+    SyncBody b;
+    b.object_index = v.object_index;
+    b.pos = v.pos;
+    b.variables.reserve(v.variables.size());
+    for (const VariableView& e : v.variables) b.variables.push_back({std::string(e.name), e.value.owned()});
     return b;
 }
 

@@ -56,4 +56,12 @@ void write_sync_body(Writer& body, Writer& send_buffer, VariableNameEncodeCache&
 // Reads a body; a malformed one fails the reader.
 SyncBody read_sync_body(Reader& in, const VariableNameDecodeTable& sync_table);
 
+// A body read in place (see VariableView), into storage kept from one message to the next.
+struct SyncBodyView {
+    int32_t object_index = 0;
+    Position4 pos;
+    std::vector<VariableView> variables;
+};
+void read_sync_body(Reader& in, const VariableNameDecodeTable& sync_table, SyncBodyView& out);
+
 } // namespace wire

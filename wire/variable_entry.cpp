@@ -93,22 +93,30 @@ void write_variable(Writer& body, Writer& send_buffer, VariableNameEncodeCache& 
     write_compact_data(body, value, type);
 }
 
-VariableEntry read_variable(Reader& in, const VariableNameDecodeTable& table) {
-    VariableEntry e;
+VariableView read_variable_view(Reader& in, const VariableNameDecodeTable& table) {
+    VariableView e;
     const uint8_t index = in.u8();
     if (!in.ok()) return e;
     if (index == 0) {
-        e.name = in.string();
-        e.value = CompactValue::of(in.string());
+        e.name = in.text();
+        e.value = CompactView::of(in.text());
     } else if (index == 1) {
-        e.name = in.string();
-        e.value = CompactValue::of(in.f64());
+        e.name = in.text();
+        e.value = CompactView::of(in.f64());
     } else if (!table.defined(index)) {
         in.fail();
     } else {
         e.name = table.name(index);
-        e.value = read_compact_data(in, table.type(index));
+        e.value = read_compact_data_view(in, table.type(index));
     }
+    return e;
+}
+
+VariableEntry read_variable(Reader& in, const VariableNameDecodeTable& table) {
+    const VariableView v = read_variable_view(in, table);
+    VariableEntry e;
+    e.name = v.name;
+    e.value = v.value.owned();
     return e;
 }
 

@@ -113,4 +113,12 @@ void write_name_cache_definition(Writer& out, VarKind kind, uint8_t index, std::
 // Reads one entry. An undefined index fails the reader.
 VariableEntry read_variable(Reader& in, const VariableNameDecodeTable& table);
 
+// An entry read in place: the name views the reader's bytes or the table, the value's
+// text the reader's bytes; it holds while both stay as they are.
+struct VariableView {
+    std::string_view name;
+    CompactView value;
+};
+VariableView read_variable_view(Reader& in, const VariableNameDecodeTable& table);
+
 } // namespace wire

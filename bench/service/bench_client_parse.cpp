@@ -3,12 +3,14 @@
 // machine. The stream is handed to the receive buffer in one piece per round and
 // parsed by the protocol step's parse; the queued actions are dropped between rounds,
 // so the dispatch is not measured. Beside it, the cost of framing alone: peek_frame over
-// the same bytes with no handler, the floor any parse stands on (goal: within 6x).
+// the same bytes with no handler, the floor any parse stands on (goal: within 6x). Each
+// figure is the best of seven trials taken in turns.
 #include "service/orb_errors.h"
 #include "service/xrelay_dispatch.h"
 #include "tests/service/orb_fixture.h"
 #include "tests/service/recorded_stream.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -41,40 +43,46 @@ int main() {
     f.receive(orbtest::frame(1));
     service::XRelay_parse(*f.orb, 0);
 
-    const int rounds = 400;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        f.receive(round);
-        service::XRelay_parse(*f.orb, 0);
-        f.orb->__actions.clear();
-        f.orb->__send_buffer.rewind();
-    }
-    const double parse_s = seconds_since(t0);
-    if (f.orb->__socket_connected != 1) {
-        std::fprintf(stderr, "bench_client_parse: the stream dropped the connection\n");
-        return 1;
-    }
-
-    // Framing alone: the same rounds walked frame by frame, nothing handled.
+    // Parse and framing alone are timed in turns, seven trials each, and the best trial
+    // of each is printed: a neighbour that slows the machine for a moment then costs
+    // both figures alike instead of whichever one it happened to fall on.
+    const int rounds = 400, frame_rounds = rounds * 10, trials = 7;
+    double parse_s = 1e9, frame_s = 1e9;
     size_t framed = 0;
-    const int frame_rounds = rounds * 10;
-    t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frame_rounds; ++i) {
-        for (size_t pos = 0; pos < round.size();) {
-            wire::FrameView fv;
-            if (wire::peek_frame(std::span(round).subspan(pos), 1u << 21, fv) != wire::FrameStatus::complete) break;
-            pos += fv.total;
-            ++framed;
+    for (int trial = 0; trial < trials; ++trial) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < rounds; ++i) {
+            f.receive(round);
+            service::XRelay_parse(*f.orb, 0);
+            f.orb->__actions.clear();
+            f.orb->__send_buffer.rewind();
         }
+        parse_s = std::min(parse_s, seconds_since(t0));
+        if (f.orb->__socket_connected != 1) {
+            std::fprintf(stderr, "bench_client_parse: the stream dropped the connection\n");
+            return 1;
+        }
+
+        // Framing alone: the same rounds walked frame by frame, nothing handled.
+        t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < frame_rounds; ++i) {
+            for (size_t pos = 0; pos < round.size();) {
+                wire::FrameView fv;
+                if (wire::peek_frame(std::span(round).subspan(pos), 1u << 21, fv) != wire::FrameStatus::complete)
+                    break;
+                pos += fv.total;
+                ++framed;
+            }
+        }
+        frame_s = std::min(frame_s, seconds_since(t0) * rounds / frame_rounds);
     }
-    const double frame_s = seconds_since(t0) / 10;
     volatile size_t framed_sink = framed;
     (void)framed_sink;
 
     std::vector<uint8_t> dst(round.size());
     volatile uint8_t sink = 0;
     const int copy_rounds = rounds * 50;
-    t0 = std::chrono::steady_clock::now();
+    const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < copy_rounds; ++i) {
         std::memcpy(dst.data(), round.data(), round.size());
         sink = sink + dst[static_cast<size_t>(i) % dst.size()];
@@ -83,8 +91,8 @@ int main() {
 
     const double mb = static_cast<double>(round.size()) * rounds / 1e6;
     const double messages = static_cast<double>(frames_in_one * copies) * rounds;
-    std::printf("bench_client_parse: %zu-byte rounds of %zu messages (%zu kinds of frame), %d rounds\n", round.size(),
-                frames_in_one * copies, frames_in_one, rounds);
+    std::printf("bench_client_parse: %zu-byte rounds of %zu messages (%zu kinds of frame), %d rounds, best of %d\n",
+                round.size(), frames_in_one * copies, frames_in_one, rounds, trials);
     std::printf("  parse : %8.1f MB/s  %10.0f messages/s\n", mb / parse_s, messages / parse_s);
     std::printf("  framing alone: %6.1f ns a message\n", frame_s * 1e9 / messages);
     std::printf("  full parse   : %6.1f ns a message (%.1fx framing alone)\n", parse_s * 1e9 / messages,

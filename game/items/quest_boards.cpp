@@ -65,7 +65,11 @@ void pay(ItemsContext& items, const QuestReward& r) {
 }
 
 std::string counter(double shown, double goal) {
-    return "\n" + rt::Value(shown).to_string() + "/" + rt::Value(goal).to_string();
+    std::string text = "\n";
+    text += rt::Value(shown).to_string();
+    text += '/';
+    text += rt::Value(goal).to_string();
+    return text;
 }
 
 } // namespace

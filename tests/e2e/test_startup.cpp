@@ -89,10 +89,10 @@ TEST(StartUp, PeerMessageOfTheFirstFramesReachesOnP2p) {
     s.ctx->hooks.on_p2p = [&](double id, double sender, const std::vector<rt::Value>& values) {
         got = {id, sender, static_cast<double>(values.size())};
     };
-    service::OrbAction& a = service::XAction(s.ctx->orb, service::action_p2p, 7.0);
-    service::orb_action_add_argument(a, 2.0);
-    service::orb_action_add_argument(a, 1.0);
-    service::orb_action_add_argument(a, "x100y200");
+    service::XAction(s.ctx->orb, service::action_p2p, 7.0);
+    service::orb_action_add_argument(s.ctx->orb, 2.0);
+    service::orb_action_add_argument(s.ctx->orb, 1.0);
+    service::orb_action_add_argument(s.ctx->orb, "x100y200");
     s.game.frame();
     EXPECT_EQ(got, (std::vector<double>{2, 7, 1}));
 }

@@ -7,6 +7,7 @@
 #include "service/orb_self.h"
 #include "service/orb_time.h"
 #include "service/xrelay_dispatch.h"
+#include "wire/message_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,8 @@ std::string digest(const Orb& o) {
     s << "\naccounts";
     for (const auto& [k, a] : o.__login_accounts) s << " " << k << "=" << a;
     s << "\n";
-    for (const auto& a : o.__actions) {
+    for (size_t i = 0; i < o.__actions.size(); ++i) {
+        const OrbActionView a = o.__actions[i];
         s << "action " << a.type << " from " << v(a.from);
         for (size_t i = 0; i < a.args.size(); ++i) s << " " << a.args[i].name << "=" << v(a.args[i].value);
         s << "\n";
@@ -185,6 +187,47 @@ TEST(OrbDispatch, PartialFrameWaitsAtTheStartOfTheBuffer) {
     EXPECT_EQ(f.orb->_rr.pos, 0u);
 }
 
+TEST(OrbDispatch, TheReceivePathsDebugLinesAndDialogsShowOnlyWhileSwitchedOn) {
+    OrbFixture f;
+    f.configure();
+    wire::Writer define;   // player cache index 3 is player 9
+    define.u8(3);
+    define.player_id(9);
+    wire::Writer unsynced;   // a one-time sync from player 9 of kind 4, which the game does not sync
+    unsynced.u8(3);
+    unsynced.u8(0x00);
+    unsynced.u8(4);
+    unsynced.u8(10);
+    unsynced.u8(20);
+    unsynced.u8(0x08);
+    wire::Writer variable;   // a variable of player 9, who is not in the session
+    variable.u8(3);
+    variable.u8(1);
+    variable.string("x");
+    variable.f64(55);
+    std::vector<uint8_t> bytes = frame(wire::msg_player_cache, define);
+    append(bytes, frame(wire::msg_sync_once, unsynced));
+    append(bytes, frame(wire::msg_player_variable, variable));
+    f.game.debug_mode = true;
+    f.receive(bytes);
+    XRelay_parse(*f.orb, 0);
+    EXPECT_NE(std::find(f.debug.begin(), f.debug.end(), "Ignored a sync of an object that is not synced: 4"),
+              f.debug.end());
+    const auto errors = f.errors();
+    EXPECT_NE(std::find(errors.begin(), errors.end(),
+                        "Server is sending corrupt player info (variables): Player does not exist (id = 9)"),
+              errors.end());
+
+    f.orb->__debugging = 0;
+    f.game.debug_mode = false;
+    const size_t lines = f.debug.size(), dialogs = f.errors().size();
+    f.receive(bytes);
+    XRelay_parse(*f.orb, 0);
+    EXPECT_EQ(f.debug.size(), lines);
+    EXPECT_EQ(f.errors().size(), dialogs);
+    EXPECT_EQ(f.orb->__socket_connected, 1) << "nothing in them was a bad frame";
+}
+
 TEST(OrbDispatch, BadFramesDropTheConnectionAndNothingAfterThem) {
     struct Row {
         const char* what;
@@ -272,8 +315,8 @@ TEST(OrbDispatch, RecordlessMessagesStillQueueTheirActions) {
     EXPECT_EQ(f.orb->__actions[0].type, action_player_logout);
     EXPECT_EQ(f.orb->__actions[0].from.number(), 44);
     EXPECT_EQ(f.orb->__actions[1].type, action_instance_destroy);
-    EXPECT_EQ(f.orb->__actions[1].args.at(0).number(), 1000005);
-    EXPECT_EQ(f.orb->__actions[1].args.at(1).number(), -4);
+    EXPECT_EQ(f.orb->__actions[1].args[0].value.number(), 1000005);
+    EXPECT_EQ(f.orb->__actions[1].args[1].value.number(), -4);
 }
 
 TEST(OrbDispatch, BlockContentOfLengthMinusOneKeepsTheBuffer) {

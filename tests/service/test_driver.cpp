@@ -81,10 +81,10 @@ TEST(OrbDriver, SlotsAreCalledWithTheirArguments) {
     XAction(o, action_session_change, 12.0);
     XAction1(o, action_auth_token, 0.0, "tok");
     XAction(o, action_data_update_result, 9.0);
-    OrbAction& c = XAction(o, action_chat, 65535.0);
-    orb_action_add_argument(c, 255.0);
-    orb_action_add_argument(c, "hello");
-    orb_action_add_argument(c, 5.0);
+    XAction(o, action_chat, 65535.0);
+    orb_action_add_argument(o, 255.0);
+    orb_action_add_argument(o, "hello");
+    orb_action_add_argument(o, 5.0);
     f.step();
     ASSERT_EQ(lost.args.size(), 1u);
     EXPECT_EQ(lost.args[0].at(0).text(), "Disconnect");
@@ -101,11 +101,11 @@ TEST(OrbDriver, PeerMessageHandsOverAListThatIsGoneAfterwards) {
     OrbFixture f;
     f.configure();
     Orb& o = *f.orb;
-    OrbAction& a = XAction(o, action_p2p, 7.0);
-    orb_action_add_argument(a, 3.0);
-    orb_action_add_argument(a, 2.0);
-    orb_action_add_argument(a, 5.0);
-    orb_action_add_argument(a, "abc");
+    XAction(o, action_p2p, 7.0);
+    orb_action_add_argument(o, 3.0);
+    orb_action_add_argument(o, 2.0);
+    orb_action_add_argument(o, 5.0);
+    orb_action_add_argument(o, "abc");
     f.step();
     ASSERT_FALSE(f.errors().empty()) << "no p2p script: reported";
     EXPECT_EQ(f.errors().back(),
@@ -113,11 +113,11 @@ TEST(OrbDriver, PeerMessageHandsOverAListThatIsGoneAfterwards) {
               "should be called before any P2P messages are received.");
     Calls p2p;
     orb_script_set_p2p(o, recorder(o, "p2p", p2p));
-    OrbAction& b = XAction(o, action_p2p, 7.0);
-    orb_action_add_argument(b, 3.0);
-    orb_action_add_argument(b, 2.0);
-    orb_action_add_argument(b, 5.0);
-    orb_action_add_argument(b, "abc");
+    XAction(o, action_p2p, 7.0);
+    orb_action_add_argument(o, 3.0);
+    orb_action_add_argument(o, 2.0);
+    orb_action_add_argument(o, 5.0);
+    orb_action_add_argument(o, "abc");
     f.step();
     ASSERT_EQ(p2p.args.size(), 1u);
     EXPECT_EQ(p2p.args[0].at(0).number(), 3);
