@@ -36,7 +36,7 @@ struct OrbAction {
 // view holds until the queue next changes.
 struct OrbActionView {
     int type = 0;
-    const rt::Value& from;
+    double from = 0;
     std::span<const OrbActionArg> args;
 };
 
@@ -50,7 +50,7 @@ public:
     OrbActionView operator[](size_t i) const { return view(head_ + i); }
 
     // Appends an action of that type and sender with no arguments.
-    void push_back(int type, const rt::Value& from) {
+    void push_back(int type, double from) {
         if (tail_ == entries_.size()) entries_.emplace_back();
         Entry& e = entries_[tail_++];
         e.type = type;
@@ -78,7 +78,7 @@ private:
     struct Entry {
         int type = 0;
         uint32_t first = 0, count = 0;   // the arguments: args_[first, first + count)
-        rt::Value from = 0.0;
+        double from = 0;                 // a sender is always a number
     };
     OrbActionView view(size_t i) const {
         const Entry& e = entries_[i];

@@ -7,9 +7,17 @@
 
 namespace service {
 
-void XAction(Orb& o, int id, const rt::Value& from) { o.__actions.push_back(id, from); }
+namespace {
+// Most arguments have no name: clearing a slot's name is inline, assigning one is a call.
+void set_name(OrbActionArg& arg, std::string_view name) {
+    if (name.empty()) arg.name.clear();
+    else arg.name.assign(name);
+}
+} // namespace
 
-void XAction1(Orb& o, int id, const rt::Value& from, const rt::Value& arg0) {
+void XAction(Orb& o, int id, double from) { o.__actions.push_back(id, from); }
+
+void XAction1(Orb& o, int id, double from, const rt::Value& arg0) {
     XAction(o, id, from);
     orb_action_add_argument(o, arg0);
 }
@@ -18,21 +26,21 @@ void orb_action_add_argument(Orb& o, const rt::Value& v, std::string_view name) 
     if (o.__actions.empty()) return;
     OrbActionArg& arg = o.__actions.add_argument();
     arg.value = v;
-    arg.name.assign(name);
+    set_name(arg, name);
 }
 
 void orb_action_add_argument(Orb& o, rt::Value&& v, std::string_view name) {
     if (o.__actions.empty()) return;
     OrbActionArg& arg = o.__actions.add_argument();
     arg.value = std::move(v);
-    arg.name.assign(name);
+    set_name(arg, name);
 }
 
 void orb_action_add_argument(Orb& o, const wire::CompactView& v, std::string_view name) {
     if (o.__actions.empty()) return;
     OrbActionArg& arg = o.__actions.add_argument();
     store_compact(arg.value, v);
-    arg.name.assign(name);
+    set_name(arg, name);
 }
 
 namespace {
@@ -46,7 +54,7 @@ const rt::Value* arg(const Orb& o, int i) {
 
 int orb_action_get_id(const Orb& o) { return o.__actions.empty() ? action_none : o.__actions.front().type; }
 rt::Value orb_action_get_sender(const Orb& o) {
-    return o.__actions.empty() ? rt::Value(0.0) : o.__actions.front().from;
+    return rt::Value(o.__actions.empty() ? 0.0 : o.__actions.front().from);
 }
 rt::Value orb_action_get_argument_real(const Orb& o, int i) {
     const rt::Value* v = arg(o, i);

@@ -50,8 +50,8 @@ enum OrbActionId : int {
 };
 
 // Appends an action; orb_action_add_argument then gives it its arguments.
-void XAction(Orb& o, int id, const rt::Value& from);
-void XAction1(Orb& o, int id, const rt::Value& from, const rt::Value& arg0);
+void XAction(Orb& o, int id, double from);
+void XAction1(Orb& o, int id, double from, const rt::Value& arg0);
 // Appends a named argument to the action queued last (nothing when none is queued).
 void orb_action_add_argument(Orb& o, const rt::Value& v, std::string_view name = {});
 void orb_action_add_argument(Orb& o, rt::Value&& v, std::string_view name = {});

@@ -313,7 +313,7 @@ TEST(OrbDispatch, RecordlessMessagesStillQueueTheirActions) {
     XRelay_step(*f.orb, 0);
     ASSERT_EQ(f.orb->__actions.size(), 2u);
     EXPECT_EQ(f.orb->__actions[0].type, action_player_logout);
-    EXPECT_EQ(f.orb->__actions[0].from.number(), 44);
+    EXPECT_EQ(f.orb->__actions[0].from, 44);
     EXPECT_EQ(f.orb->__actions[1].type, action_instance_destroy);
     EXPECT_EQ(f.orb->__actions[1].args[0].value.number(), 1000005);
     EXPECT_EQ(f.orb->__actions[1].args[1].value.number(), -4);
