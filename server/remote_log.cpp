@@ -234,7 +234,7 @@ private:
 };
 
 RemoteLogListener::RemoteLogListener(asio::io_context& io, std::string file_path)
-    : io_(io), file_path_(std::move(file_path)), acceptor_(io) {}
+    : file_path_(std::move(file_path)), acceptor_(io) {}
 
 RemoteLogListener::~RemoteLogListener() { stop(); }
 

@@ -50,7 +50,6 @@ private:
     // Appends one line; false when the file cannot be written.
     bool append(const RemoteLogEntry& e);
 
-    asio::io_context& io_;
     std::string file_path_;
     asio::ip::tcp::acceptor acceptor_;
     uint16_t port_ = 0;
