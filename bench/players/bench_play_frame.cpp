@@ -98,10 +98,7 @@ int main(int argc, char** argv) {
         rt::Game g;
         play_bench::build_game(g, dir.path());
         rt::HeadlessRunner runner(g, 1408, 800);
-        runner.run(3);
-        game::GameContext& ctx = *game::find_context(g);
-        g.room_goto(ctx.rm_play);
-        runner.run(1);
+        play_bench::enter_play_room(g, runner);
         populate(g);
         runner.run(30);   // warm up: textures painted, the figure landed, the zoom settled
         int tiles = g.instance_number(g.kinds.find("par_building"));

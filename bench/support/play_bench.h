@@ -5,12 +5,15 @@
 // below row 8, decorations above).
 #pragma once
 
+#include "game/players/game_context.h"
 #include "game/players/game_setup.h"
+#include "runtime/app_runner.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -45,6 +48,18 @@ inline void build_game(rt::Game& g, const std::string& save_dir) {
     o.save_dir = save_dir;
     o.headless = true;
     game::register_game(g, o);
+}
+
+// The game's first frames, then the play room; `before` sees the context just before
+// the room is entered.
+inline game::GameContext& enter_play_room(rt::Game& g, rt::HeadlessRunner& runner,
+                                          const std::function<void(game::GameContext&)>& before = {}) {
+    runner.run(3);
+    game::GameContext& ctx = *game::find_context(g);
+    if (before) before(ctx);
+    g.room_goto(ctx.rm_play);
+    runner.run(1);
+    return ctx;
 }
 
 // Every cell of the room in both layers.

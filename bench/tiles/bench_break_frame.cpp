@@ -91,12 +91,10 @@ int main(int argc, char** argv) {
         rt::Game g;
         play_bench::build_game(g, dir.path());
         rt::HeadlessRunner runner(g, 1408, 800);
-        runner.run(3);
-        game::GameContext& ctx = *game::find_context(g);
-        ctx.orb.__player_id = own_id;   // no connection: what the client sends goes nowhere
-        ctx.planets.session_requests = 0;
-        g.room_goto(ctx.rm_play);
-        runner.run(1);
+        game::GameContext& ctx = play_bench::enter_play_room(g, runner, [](game::GameContext& c) {
+            c.orb.__player_id = own_id;   // no connection: what the client sends goes nowhere
+            c.planets.session_requests = 0;
+        });
         play_bench::fill_planet(g);
         rt::Instance* me = g.instance_create(24 * 32.0, 7 * 32.0, g.kinds.find("obj_player"));
         if (auto* gui = dynamic_cast<game::obj_gui*>(g.instance_first(g.kinds.find("obj_gui")))) {

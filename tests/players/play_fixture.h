@@ -25,6 +25,14 @@ struct RoomPicture {
     std::vector<std::string> rows;
 };
 
+// An empty room of 48 x 21 cells with a floor along its bottom row.
+inline RoomPicture floor_room() {
+    RoomPicture p;
+    p.rows.assign(21, std::string(48, '.'));
+    p.rows[20] = std::string(48, '#');
+    return p;
+}
+
 class PlayGame : public test_support::HeadlessGame {
 public:
     // in_play_room: the tiles are made in rm_play itself (where the HUD acts) rather than

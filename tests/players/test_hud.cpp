@@ -13,14 +13,7 @@
 namespace {
 
 using play_test::PlayGame;
-using play_test::RoomPicture;
-
-RoomPicture floor_room() {
-    RoomPicture p;
-    p.rows.assign(21, std::string(48, '.'));
-    p.rows[20] = std::string(48, '#');
-    return p;
-}
+using play_test::floor_room;
 
 class stub final : public rt::Instance {};
 
