@@ -7,7 +7,7 @@
 
 #include "game/items/items_context.h"
 #include "game/planets/planet_context.h"
-#include "game/players/game_setup.h"
+#include "game/players/game_options.h"
 #include "game/players/peer_social.h"
 #include "game/players/tamper_checks.h"
 #include "runtime/game.h"
