@@ -5,8 +5,8 @@
 
 #include "game/items/item_catalogue.h"
 #include "game/planets/obj_world.h"
-#include "game/players/on_p2p.h"
-#include "game/players/peer_kinds.h"
+#include "game/players/chat/on_p2p.h"
+#include "game/players/chat/peer_kinds.h"
 
 #include <functional>
 

@@ -75,13 +75,32 @@ public:
     }
 
     // A reading that stopped on an error leaves nothing behind: every element it
-    // made is destroyed, those it already appended to the parent included.
+    // made is destroyed, those it already appended to the parent included. Those leave
+    // the parent's list in one pass first (an erase per element would make a long
+    // reading quadratic); an element in a list always has that list's owner as its
+    // parent, so the ones cut loose here are those whose parent is now none.
     void discard() {
-        for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
-            if (!wle_exists(e_, *it)) continue;
-            const ElementId up = e_.__winel[static_cast<size_t>(*it)].parent;
-            if (up == none || up == parent_) wle_destroy(e_, *it, false);
+        std::vector<ElementId> roots;
+        bool detached = false;
+        for (const ElementId el : created_) {
+            if (!wle_exists(e_, el)) continue;
+            ElementRow& r = e_.__winel[static_cast<size_t>(el)];
+            if (r.parent != none && r.parent != parent_) continue;
+            if (r.parent != none) {
+                r.parent = none;
+                detached = true;
+            }
+            roots.push_back(el);
         }
+        if (detached) {
+            if (ChildList* list = e_.lists.get(wle_num(e_, parent_, slot::children))) {
+                std::erase_if(*list, [this](ElementId c) {
+                    return wle_exists(e_, c) && e_.__winel[static_cast<size_t>(c)].parent == none;
+                });
+            }
+            e_.__winel[static_cast<size_t>(parent_)].layout_dirty = true;
+        }
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) wle_destroy(e_, *it, false);
     }
 
 private:

@@ -157,10 +157,8 @@ void release_element(Engine& e, ElementId id) {
         if (m >= 0) e.property_maps.destroy(wle_int(m));
         store_value(*r, s, -1);
     }
-    const double surface = id_value(*r, slot::surface);
-    if (surface >= 0 && e.host.surface_free) e.host.surface_free(wle_int(surface));
-    else if (surface >= 0 && e.host.canvas && e.host.canvas->surface_exists(wle_int(surface)))
-        e.host.canvas->surface_free(wle_int(surface));
+    const int surface = wle_int(id_value(*r, slot::surface));
+    store_value(*r, slot::surface, -1);
     wle_release_cache(e, wle_int(id_value(*r, slot::child_cache)));
     if (auto it = e.__constantmap.find(id); it != e.__constantmap.end()) {
         e.constant_maps.destroy(it->second);
@@ -173,6 +171,10 @@ void release_element(Engine& e, ElementId id) {
         e.__stylemap.erase(it);
     }
     wle_destroy_internal(e, id);
+    // The surface goes last: the host's hook may reach anything of the engine.
+    if (surface >= 0 && e.host.surface_free) e.host.surface_free(surface);
+    else if (surface >= 0 && e.host.canvas && e.host.canvas->surface_exists(surface))
+        e.host.canvas->surface_free(surface);
 }
 
 }  // namespace
@@ -322,7 +324,11 @@ void wle_destroy(Engine& e, ElementId element, bool keep_self) {
         size_t next;
     };
     std::vector<Frame> stack{{element, 0}};
+    const unsigned init = e.__init_epoch;
     while (!stack.empty()) {
+        // A hook (the host's surface release) that reset the engine ends the walk: the
+        // ids left on the stack belong to the tables it replaced.
+        if (init != e.__init_epoch) return;
         Frame& f = stack.back();
         const ChildList* list = wle_children(e, f.id);
         if (list && f.next < list->size()) {
@@ -340,7 +346,7 @@ void wle_destroy(Engine& e, ElementId element, bool keep_self) {
         }
     }
     // A destroyed element leaves its parent's child list, so no stale id stays linked.
-    if (!keep_self && parent != none) {
+    if (init == e.__init_epoch && !keep_self && parent != none) {
         if (ChildList* l = e.lists.get(id_value(*row(e, parent), slot::children)))
             l->erase(std::remove(l->begin(), l->end(), element), l->end());
         row(e, parent)->layout_dirty = true;
