@@ -20,6 +20,7 @@
 #include "runtime/game.h"
 #include "service/orb_bdb.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -44,15 +45,16 @@ void write_record(service::Orb& o, int block, const PlanetRecord& rec) {
     for (const auto& r : rec.wall_rows) service::orb_bdb_write_string(o, block, r);
 }
 
-// Only the kinds a row writer stores: what a record can say about a cell.
-const TileKind* stored(Layer layer, const TileKind* k) { return k && row_writer_rank(layer, *k) >= 0 ? k : nullptr; }
-
-PlanetLayers stored_only(const PlanetLayers& in) {
+// A record's cells as a room loaded from it holds them: each kind in the layer its row
+// writer stores it in (a block kind read from a wall row, as older records have them,
+// stands in the block layer), and of two kinds for one layer the writer's pick.
+PlanetLayers as_room(const PlanetLayers& in) {
     PlanetLayers out;
     for (size_t r = 0; r < planet_rows; ++r)
         for (size_t c = 0; c < planet_columns; ++c) {
-            out.blocks[r][c] = stored(Layer::block, in.blocks[r][c]);
-            out.walls[r][c] = stored(Layer::wall, in.walls[r][c]);
+            const std::array<const TileKind*, 2> read = {in.blocks[r][c], in.walls[r][c]};
+            out.blocks[r][c] = row_writer_pick(Layer::block, read);
+            out.walls[r][c] = row_writer_pick(Layer::wall, read);
         }
     return out;
 }
@@ -100,7 +102,7 @@ void on_planet_save(rt::Game& g, int block) {
     PlanetRecord rec;
     if (current) {
         const JournalMerge m = merge_own_changes(w->journal, room, w->planet_owner,
-                                                 stored_only(layers_from_record(*current)), current->owner);
+                                                 as_room(layers_from_record(*current)), current->owner);
         for (const auto& [row, col] : m.adopt) {
             const TileKind* block_kind = m.record.blocks[row][col];
             const TileKind* wall_kind = m.record.walls[row][col];
