@@ -10,6 +10,8 @@
 #include "game/players/obj_button_login.h"
 #include "game/players/obj_notification.h"
 #include "game/players/obj_textbox.h"
+#include "game/players/peer_names.h"
+#include "game/players/trade_pending.h"
 #include "game/players/screen_keyboard.h"
 #include "runtime/platform.h"
 
@@ -117,11 +119,17 @@ void on_login(GameContext& ctx, double code_in) {
     }
     const std::string name = without_prefix(b.own_name());
     b.set_own_name(name);
-    // The name registry keeps the first name seen for the id, whatever case is typed later.
+    // The name registry keeps the first name seen for the id, whatever case is typed later. The
+    // own name is the login answer's: a registry entry that is another name (which the server
+    // refuses to store, but an older one may hold) is never adopted, and is put right.
     const std::string id = std::to_string(b.own_id());
-    if (!b.game_exists("player_username", id)) b.game_write("player_username", id, rt::Value(name));
-    const std::string registered = b.game_read("player_username", id).to_string();
-    b.set_own_name(registered.empty() ? name : registered);
+    const std::string registered =
+        b.game_exists("player_username", id) ? b.game_read("player_username", id).to_string() : std::string();
+    if (!registered.empty() && name_key(rt::Value(registered)) == name_key(rt::Value(name))) {
+        b.set_own_name(registered);
+    } else {
+        b.game_write("player_username", id, rt::Value(name));
+    }
     if (b.check_ban()) {
         b.logout();
         return;
@@ -129,6 +137,8 @@ void on_login(GameContext& ctx, double code_in) {
     g.room_goto(ctx.rm_menu);
     show_notification(g, NotificationIcon::form, text_logged_in);
     first_login_defaults(ctx, b);
+    // A trade accepted before the last session ended moves now if the partner moved its side.
+    trade_pending_resolve(ctx);
 }
 
 void on_register(GameContext& ctx, double code_in) {
