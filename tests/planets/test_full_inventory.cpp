@@ -14,8 +14,8 @@
 #include "game/planets/item_stack.h"
 #include "game/planets/planet_record.h"
 #include "game/planets/tile_kinds.h"
-#include "game/players/obj_chat.h"
-#include "game/players/obj_trade.h"
+#include "game/players/chat/obj_chat.h"
+#include "game/players/social/obj_trade.h"
 #include "runtime/dialogs.h"
 #include "service/orb_others.h"
 
