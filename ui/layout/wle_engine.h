@@ -224,7 +224,7 @@ struct EngineState {
     // Element store (Part of the store: wle_store.cpp).
     std::vector<ElementRow> __winel;
     std::vector<ElementId> __winstack;  // released ids, the last released on top
-    int __wincounter = 0;               // next id never handed out
+    int __wincounter = 0;               // raised by every creation; handed out when no id is free
     std::unordered_map<std::string, int> __hashmap;  // property name -> slot
     ElementId __focus_item = none;
 

@@ -286,8 +286,12 @@ private:
             wle_put(e_, element_, slot::name, value);
         } else if (name == "style") {
             const PropertyMap* map = e_.property_maps.get(wle_find_style(e_, styles_, value));
-            if (map)
-                for (const auto& [s, v] : *map) wle_put(e_, element_, s, v);
+            if (map) {
+                // A style that names a state style gives the element a copy of it, which
+                // may grow the map pool: the style's map is walked from a copy.
+                const PropertyMap style = *map;
+                for (const auto& [s, v] : style) wle_put_from_document(e_, element_, s, v);
+            }
         } else if (name == "property") {
             const size_t eq = value.find('=');
             const std::string pname = value.substr(0, eq);
@@ -295,10 +299,10 @@ private:
                                     ? rt::Value(0.0)
                                     : wle_parse_value(e_, std::string_view(value).substr(eq + 1), constants_);
             const auto it = e_.__hashmap.find(pname);
-            // Slots holding engine ids are not a document's to set.
-            if (it == e_.__hashmap.end() || wle_is_id_slot(it->second))
+            // The slots the engine alone manages are not a document's to set.
+            if (it == e_.__hashmap.end() || wle_is_engine_slot(it->second))
                 wle_fatal(e_, "Trying to access element " + pname);
-            wle_put(e_, element_, it->second, v);
+            wle_put_from_document(e_, element_, it->second, v);
         } else {
             // The style is looked up before the parameter name is judged.
             const int style = wle_find_style(e_, styles_, value);

@@ -179,14 +179,26 @@ void release_element(Engine& e, ElementId id) {
 
 }  // namespace
 
-bool wle_is_id_slot(int s) {
-    switch (s) {
-    case slot::children: case slot::tween_from: case slot::tween_to: case slot::next_tab:
-    case slot::next_enter: case slot::surface: case slot::child_cache: case slot::background_sprite:
-        return true;
-    default:
-        return std::find(state_slots.begin(), state_slots.end(), s) != state_slots.end();
+bool wle_is_engine_slot(int s) {
+    return s == slot::children || s == slot::tween_from || s == slot::tween_to || s == slot::surface ||
+           s == slot::child_cache;
+}
+
+bool wle_is_state_slot(int s) { return std::find(state_slots.begin(), state_slots.end(), s) != state_slots.end(); }
+
+void wle_put_from_document(Engine& e, ElementId element, int s, const rt::Value& value) {
+    if (!wle_is_state_slot(s)) return wle_put(e, element, s, value);
+    ElementRow* r = row(e, element);
+    if (!r || !r->alive) return;
+    int copy = none;
+    const double source = value.is_number() ? value.number() : -1;
+    if (e.property_maps.exists(source)) {
+        copy = e.property_maps.create();  // may move the pool: look the source up after it
+        *e.property_maps.get(copy) = *e.property_maps.get(source);
     }
+    const double old = id_value(*r, s);
+    if (old >= 0) e.property_maps.destroy(wle_int(old));
+    store_value(*r, s, copy);
 }
 
 int wle_int(double v) {
@@ -237,15 +249,17 @@ bool wle_is_tweening(const Engine& e, ElementId element) {
 
 ElementId wle_create(Engine& e, int type) {
     ElementId id;
-    // A released id comes back first (the last released on top). The counter moves only
-    // when its own value is handed out, so it stays the next id never handed out and the
-    // table grows only with the number of live elements, however often ids are reused.
+    // A released id comes back first (the last released on top), else the counter's
+    // value; either way the counter then moves on by one. Ids the counter skipped that
+    // way are never handed out; the table grows to the counter only when the free list
+    // runs dry, and the rows between stay dead.
     if (!e.__winstack.empty()) {
         id = e.__winstack.back();
         e.__winstack.pop_back();
     } else {
-        id = e.__wincounter++;
+        id = e.__wincounter;
     }
+    if (e.__wincounter < INT_MAX) ++e.__wincounter;
     const ElementRow& d = default_row();
     if (static_cast<size_t>(id) >= e.__winel.size()) e.__winel.resize(static_cast<size_t>(id), d);
     if (static_cast<size_t>(id) == e.__winel.size()) e.__winel.push_back(d);
