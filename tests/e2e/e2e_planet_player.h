@@ -69,11 +69,17 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
     ~Player() {
+        expect_honest();
         game.game_end();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
 
+    // An honest game never trips a tamper check that bans; stories that tamper say so.
+    void expect_honest() {
+        if (!honest || !ctx || ctx->tamper.banned == 0) return;
+        ADD_FAILURE() << "banned by a tamper check in an honest game: " << ctx->tamper.lines.back();
+    }
     service::Orb& orb() { return ctx->orb; }
     game::PlanetContext& planets() { return ctx->planets; }
     game::Inventory& inventory() { return ctx->items.inventory; }
@@ -207,6 +213,7 @@ public:
 
     rt::Game game;
     game::GameContext* ctx = nullptr;
+    bool honest = true;   // false in a story that tampers on purpose
     RecordingSockets* sent = nullptr;
     std::vector<std::string> chat;
 
