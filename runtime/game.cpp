@@ -319,6 +319,7 @@ void Game::Impl::run_alarms() {
 
 void Game::Impl::sample_input(Game& g) {
     Input& input = g.input;
+    input.gather();
     const double wx = input.window_mouse_x, wy = input.window_mouse_y;
     const double sx = g.window_width > 0 ? static_cast<double>(g.gui_width) / g.window_width : 1;
     const double sy = g.window_height > 0 ? static_cast<double>(g.gui_height) / g.window_height : 1;
