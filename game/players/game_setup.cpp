@@ -155,6 +155,7 @@ void add_items(rt::Game& g, GameContext& c) {
         ctx->globals.gems = copy;
         if (auto* gui = dynamic_cast<obj_gui*>(g.instance_first(g.kinds.find("obj_gui")))) gui->gems = copy;
     };
+    c.items.hooks.hud_covers = [&g](double x, double y) { return hud_covers(g, x, y); };
     register_obj_inventory(g);
     register_fuse_room(g);
     register_quest_boards(g);

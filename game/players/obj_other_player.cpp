@@ -1,6 +1,7 @@
 // game/players/obj_other_player.cpp
 #include "game/players/obj_other_player.h"
 
+#include "game/items/gui_press.h"
 #include "game/players/avatar_variables.h"
 #include "game/players/draw_character.h"
 #include "game/players/figure_art.h"
@@ -120,7 +121,7 @@ void obj_other_player::release_on_panel() {
 }
 
 void obj_other_player::on_mouse_pressed(rt::MouseButton b) {
-    if (b != rt::MouseButton::left) return;
+    if (b != rt::MouseButton::left || gui_owns_press(*game)) return;
     GameContext& c = context(*game);
     const rt::KindIndex player_kind = game->kinds.find("obj_player");
     const rt::Instance* me = player_kind == rt::kind_none ? nullptr : game->instance_first(player_kind);
