@@ -225,8 +225,11 @@ void Input::begin_frame() {
 
 void Input::gather() {
     if (carried_.empty()) return;
+    // The carried events go first, then those that arrived behind them since.
     std::vector<Event> events;
     events.swap(carried_);
+    events.insert(events.end(), std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.end()));
+    waiting_.clear();
     for (auto& e : events) take(std::move(e));
 }
 

@@ -126,16 +126,22 @@ void obj_gui::on_step() {
     }
     rt::View& v = game->views[0];
     v.w += (target_zoom_w - v.w) * 0.2;
-    v.h += (target_zoom_h - v.h) * 0.2;
+    v.h = square_view_height(*game, v.w);
+}
+
+double square_view_height(const rt::Game& g, double view_w) {
+    // The zoom steps set the view's width; its height follows the window's shape, so a
+    // room pixel is as tall as it is wide on the screen at every step.
+    return view_w * g.gui_height / std::max(1, g.gui_width);
 }
 
 void obj_gui::on_draw(rt::Canvas& c) {
     // Shadows under every block tile but the buzzsaw, and under every decoration tile.
     const rt::KindIndex buzzsaw = game->kinds.find("obj_block_wo");
-    // Only the tiles in view cast a visible shadow; the canvas's target is what is seen.
+    // Only the tiles in view cast a visible shadow.
     const rt::View& v = game->views[0];
     const double left = v.enabled ? v.x : 0, top = v.enabled ? v.y : 0;
-    const double right = left + c.width(), bottom = top + c.height();
+    const double right = left + (v.enabled ? v.w : c.width()), bottom = top + (v.enabled ? v.h : c.height());
     // The sky is drawn after the shadows (its depth is lower) and hides those under it.
     const auto* sky = dynamic_cast<const obj_background*>(game->instance_first(game->kinds.find("obj_background")));
     if (sky && sky->depth >= depth) sky = nullptr;

@@ -48,6 +48,11 @@ private:
 
 void register_obj_gui(rt::Game& g);
 
+// The view height that shows room pixels square on the GUI layer for a view this wide
+// (the HUD's zoom moves the width; target_zoom_h is kept beside it but the window's shape
+// gives the height).
+double square_view_height(const rt::Game& g, double view_w);
+
 // Whether (x, y) of the GUI layer is on a control of the play room's HUD: its buttons and
 // on-screen keys, the chat panel with its handle and field, an open options dialog or
 // trade window. A press there is the HUD's, never the world's.

@@ -242,6 +242,17 @@ TEST(Input, EventsOfOneFrameAreSeenInOrder) {
     EXPECT_EQ(presses, 2);
     EXPECT_FALSE(in.keyboard_check('A'));
 
+    // Events that arrive while others wait queue behind them, and each frame takes the
+    // oldest first.
+    in.mouse_down(MouseButton::left);
+    in.mouse_move(1, 1);
+    in.begin_frame();
+    in.mouse_move(2, 2);
+    in.mouse_up(MouseButton::left);
+    in.begin_frame();
+    EXPECT_EQ(in.window_mouse_x, 2);
+    EXPECT_TRUE(in.mouse_check_button_released(MouseButton::left));
+
     // The wheel and other keys join the frame being gathered.
     in.key_down(vk::shift);
     in.key_down('B');
