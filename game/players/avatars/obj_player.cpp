@@ -205,7 +205,7 @@ void obj_player::on_step() {
     OrbPlayerStore store(c.orb);
     level = rt::Value(safe_ini_player_read_string(store, "status", "level"));
     tamper_check_name(c, name_at_creation_);
-    tamper_check_level(c, level.to_string());
+    tamper_check_level(c, level.to_string(), name_at_creation_);
     alarm[6] = 1;
     if (g.noclip == 1) move_noclip();
     else move_normal();
