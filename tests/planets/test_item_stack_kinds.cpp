@@ -18,17 +18,6 @@ void fresh(PlanetGame& g) {
     g.frame(20);   // the save after the load has run
 }
 
-rt::Instance* put_player(PlanetGame& g, double x, double y) {
-    rt::Instance* p = g.game.instance_first(g.game.kinds.find("obj_player"));
-    if (!p) return nullptr;
-    p->x = x;
-    p->y = y;
-    p->set("target_x", rt::Value(x));
-    p->set("target_y", rt::Value(y));
-    g.ctx->globals.noclip = 1;
-    return p;
-}
-
 game::obj_tile* lay(PlanetGame& g, const char* kind, double x, double y) {
     return game::tile_create(g.game, *game::tile_kind_by_name(kind), x, y);
 }
@@ -55,14 +44,14 @@ TEST(ItemStackKinds, WoodAndMarsRockStacksKeepTheirOwnRules) {
         game::inventory_item_set(g.inventory(), rt::Value("obj_block_qr"), rt::Value(10));
         const std::string key = std::string("EARTH") + c.entry_name + "9696";
         g.game_entry("drop", key, rt::Value(5.0));
-        put_player(g, 400, 110);
+        g.put_player(400, 110);
         auto* s = dynamic_cast<game::obj_item_stack*>(lay(g, c.kind, 96, 96));
         ASSERT_NE(s, nullptr) << "a stack";
         EXPECT_LT(g.world()->alarm[0], 0) << "it asks for no save";
         EXPECT_EQ(s->amount, c.shows_count_at_creation ? rt::Value(5.0) : rt::Value("")) << "the count at creation";
         g.frame();
         EXPECT_EQ(s->amount, rt::Value(5.0)) << "its step reads the count";
-        put_player(g, 100, 110);
+        g.put_player(100, 110);
         g.frame();
         EXPECT_EQ(s->claimed, c.picked_up);
         if (c.picked_up) {
@@ -83,7 +72,7 @@ TEST(ItemStackKinds, WoodAndMarsRockStacksKeepTheirOwnRules) {
 TEST(ItemStackKinds, ThePendingDropAmountGoesToTheFirstStackWithoutACount) {
     PlanetGame g;
     fresh(g);
-    put_player(g, 400, 110);
+    g.put_player(400, 110);
     double& pending = g.ctx->globals.amount;
     g.game_entry("drop", "EARTHobj_wall_qwd9696", rt::Value(2.0));
     pending = 4;

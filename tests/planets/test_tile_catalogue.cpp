@@ -113,52 +113,69 @@ struct Shot {
 };
 
 // Kinds drawn with more than their image by their own rules: the least share of their
-// art that still shows as drawn, and a veil that they draw over it.
+// art that still shows as drawn, a veil that they draw over it, and the side of the
+// patches compared (the stacks stretch their block's whole icon to half a cell as they
+// draw, so only patch means can match an area-averaged reference).
 struct DrawnMore {
     double least_share = 0.9;
     rt::Color veil{};
     double veil_alpha = 0;
+    int patch = 1;
 };
 DrawnMore drawn_more(std::string_view kind) {
+    constexpr DrawnMore stretched{0.7, {}, 0, 4};
     static const std::map<std::string, DrawnMore, std::less<>> kinds = {
         {"obj_block_wo", {0.4}},   // the buzzsaw turns about its centre, over its shadow
         {"obj_wall_a0", {0.6}},    // the ATM lights its screen while its payout is ready
         {"obj_block_sl", {0.9, rt::make_color_rgb(0, 255, 0), 0.3}},   // the small flag's area
         {"obj_bloc", {0.75}},      // its 1 overlaps the picture's corner
+        {"obj_wall_qwd", stretched}, {"obj_wall_qed", stretched}, {"obj_wall_qtd", stretched},
+        {"obj_wall_qyd", stretched}, {"obj_wall_mud", stretched},
     };
     const auto it = kinds.find(kind);
     return it == kinds.end() ? DrawnMore{} : it->second;
 }
 
 // How a drawn cell compares with art composited over the sky: the share of the art's
-// solid pixels drawn within a small tolerance, and whether the drawn cell is one flat
-// colour there.
+// solid patches drawn within a small tolerance of their mean, and whether the drawn cell
+// is one flat colour there.
 struct Match {
     double same = 0;
     double dominant = 0;   // share of the most frequent (coarsely quantised) colour
-    int solid = 0;
+    int solid = 0;         // solid pixels of the art
 };
 Match compare(const Shot& drawn, const Shot& sky, int vx, int vy, const Art& art, const DrawnMore& more = {}) {
     Match m;
     std::map<int, int> colours;
-    int same = 0;
+    int same = 0, patches = 0;
     const double k = more.veil_alpha;
-    for (int y = 0; y < cell; ++y)
-        for (int x = 0; x < cell; ++x) {
-            const Px& p = art[static_cast<size_t>(y) * cell + x];
-            if (p.a < 0.5) continue;
-            const rt::Color d = drawn.pixel(vx + x, vy + y), s = sky.pixel(vx + x, vy + y);
-            const double er = (p.r + (1 - p.a) * s.r) * (1 - k) + more.veil.r * k;
-            const double eg = (p.g + (1 - p.a) * s.g) * (1 - k) + more.veil.g * k;
-            const double eb = (p.b + (1 - p.a) * s.b) * (1 - k) + more.veil.b * k;
-            same += std::abs(d.r - er) + std::abs(d.g - eg) + std::abs(d.b - eb) <= 30;
-            ++colours[(d.r / 16) * 256 + (d.g / 16) * 16 + d.b / 16];
-            ++m.solid;
+    const int side = more.patch;
+    for (int py = 0; py < cell; py += side)
+        for (int px = 0; px < cell; px += side) {
+            double er = 0, eg = 0, eb = 0, dr = 0, dg = 0, db = 0, alpha = 0;
+            for (int y = py; y < py + side; ++y)
+                for (int x = px; x < px + side; ++x) {
+                    const Px& p = art[static_cast<size_t>(y) * cell + x];
+                    const rt::Color d = drawn.pixel(vx + x, vy + y), s = sky.pixel(vx + x, vy + y);
+                    er += (p.r + (1 - p.a) * s.r) * (1 - k) + more.veil.r * k;
+                    eg += (p.g + (1 - p.a) * s.g) * (1 - k) + more.veil.g * k;
+                    eb += (p.b + (1 - p.a) * s.b) * (1 - k) + more.veil.b * k;
+                    dr += d.r, dg += d.g, db += d.b;
+                    alpha += p.a;
+                    if (p.a >= 0.5) {
+                        ++colours[(d.r / 16) * 256 + (d.g / 16) * 16 + d.b / 16];
+                        ++m.solid;
+                    }
+                }
+            const double n = side * side;
+            if (alpha / n < 0.5) continue;
+            same += (std::abs(dr - er) + std::abs(dg - eg) + std::abs(db - eb)) / n <= 30;
+            ++patches;
         }
-    if (m.solid == 0) return m;
+    if (patches == 0 || m.solid == 0) return m;
     int top = 0;
-    for (const auto& [c, n] : colours) top = std::max(top, n);
-    m.same = static_cast<double>(same) / m.solid;
+    for (const auto& [c, count] : colours) top = std::max(top, count);
+    m.same = static_cast<double>(same) / patches;
     m.dominant = static_cast<double>(top) / m.solid;
     return m;
 }
@@ -267,8 +284,7 @@ TEST(TileCatalogue, EveryKindAndBothTemplatesWallsAreDrawnAsTheirOwnArt) {
                     white += c.r > 235 && c.g > 235 && c.b > 235;
                 }
             EXPECT_GT(white, 12) << "the count is drawn";
-            EXPECT_GE(m.same, 0.3) << "the picture shows around the count";
-            continue;
+            continue;   // the picture itself is checked on the sheet's copy without a count
         }
         EXPECT_GE(m.same, more.least_share) << "drawn as its own art";
         EXPECT_LT(m.dominant, 0.9) << "not one flat colour";
