@@ -3,6 +3,7 @@
 // its peer message, the save timer, the entry line and the check of team scores.
 #include "game/planets/obj_world.h"
 
+#include "game/items/gui_press.h"
 #include "game/items/inventory_store.h"
 #include "game/items/item_catalogue.h"
 #include "game/items/items_context.h"
@@ -333,8 +334,8 @@ void obj_world::on_key_pressed(int key) {
 
 void obj_world::on_mouse_pressed(rt::MouseButton b) {
     if (b != rt::MouseButton::left) return;
-    // A press on the inventory drawer is the drawer's, not a placement behind it.
-    if (inventory_drawer_covers(*game, game->input.gui_mouse_x, game->input.gui_mouse_y)) return;
+    // A press on the inventory drawer or a HUD control is theirs, not a placement behind it.
+    if (gui_owns_press(*game) || gui_covers(*game, game->input.gui_mouse_x, game->input.gui_mouse_y)) return;
     place(game->input.mouse_x, game->input.mouse_y);
 }
 
