@@ -66,6 +66,12 @@ public:
         if (!writing_) write_next();
     }
 
+    // The socket's own executor: results computed off the loop come back where this
+    // connection is served.
+    std::function<void(std::function<void()>)> poster() override {
+        return [ex = socket_.get_executor()](std::function<void()> f) { asio::post(ex, std::move(f)); };
+    }
+
     // Shutdown of the server: nothing more is sent.
     void abort() {
         conn_.close("server shutting down");
