@@ -37,18 +37,43 @@ DbStatus make_private_folder(const std::filesystem::path& folder) {
 }
 
 // Creates the database file 0600 when missing and makes it and its -wal and -shm files 0600.
+// Only by path once the file exists: closing a descriptor of a file drops every POSIX lock
+// this process holds on it, the locks of SQLite's connections too (the server opens a second
+// connection while the first is open), and another process could then take the database
+// for its own and delete the write-ahead log under the server.
 DbStatus make_private_files(const std::filesystem::path& db) {
-    const int fd = ::open(db.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (fd < 0) return DbError{"cannot create " + db.string() + ": " + std::strerror(errno)};
-    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    ::close(fd);
-    if (!ok) return DbError{"cannot restrict permissions of " + db.string() + ": " + std::strerror(errno)};
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const std::string side = db.string() + suffix;
-        if (::chmod(side.c_str(), S_IRUSR | S_IWUSR) != 0 && errno != ENOENT)
-            return DbError{"cannot restrict permissions of " + side + ": " + std::strerror(errno)};
+    struct stat st{};
+    if (::lstat(db.c_str(), &st) != 0) {
+        if (errno != ENOENT) return DbError{"cannot read " + db.string() + ": " + std::strerror(errno)};
+        const int fd = ::open(db.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+        if (fd < 0) return DbError{"cannot create " + db.string() + ": " + std::strerror(errno)};
+        const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+        ::close(fd);
+        if (!ok) return DbError{"cannot restrict permissions of " + db.string() + ": " + std::strerror(errno)};
+    } else if (!S_ISREG(st.st_mode)) {
+        return DbError{db.string() + " is not a plain file"};
+    }
+    for (const std::string& file : {db.string(), db.string() + "-wal", db.string() + "-shm"}) {
+        if (::lstat(file.c_str(), &st) != 0) {
+            if (errno == ENOENT) continue;
+            return DbError{"cannot read " + file + ": " + std::strerror(errno)};
+        }
+        if (!S_ISREG(st.st_mode)) return DbError{file + " is not a plain file"};
+        if ((st.st_mode & 07777) != (S_IRUSR | S_IWUSR) && ::chmod(file.c_str(), S_IRUSR | S_IWUSR) != 0)
+            return DbError{"cannot restrict permissions of " + file + ": " + std::strerror(errno)};
     }
     return db_ok();
+}
+
+// The operating system's error when the database's folder cannot be synced to its disk
+// now; 0 when it can. (Not the database file itself: closing a descriptor of it would drop
+// SQLite's locks.) Only asked after a failure.
+int disk_error(const std::filesystem::path& db) {
+    const int fd = ::open(db.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    return error;
 }
 
 }  // namespace
@@ -111,7 +136,11 @@ DbError Storage::sql_error(std::string_view what) const {
     // are then logged as what they are, not as what SQLite made of them.
     const bool from_os = primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CORRUPT ||
                          primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
-    const int os_error = from_os ? sqlite3_system_errno(db_) : 0;
+    int os_error = from_os ? sqlite3_system_errno(db_) : 0;
+    // SQLite may see a failed disk only as pages it cannot make sense of (a shared-memory
+    // index that reads back empty, say): ask the disk itself before calling the file damaged.
+    if (os_error == 0 && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR))
+        os_error = disk_error(path_);
     DbFault fault = DbFault::other;
     if (os_error == ENOSPC || os_error == EDQUOT || primary == SQLITE_FULL) fault = DbFault::full;
     else if (os_error == EIO || primary == SQLITE_IOERR) fault = DbFault::io;
