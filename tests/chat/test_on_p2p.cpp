@@ -4,8 +4,8 @@
 #include "chat_fixture.h"
 
 #include "game/items/item_catalogue.h"
-#include "game/players/on_p2p.h"
-#include "game/players/peer_kinds.h"
+#include "game/players/chat/on_p2p.h"
+#include "game/players/chat/peer_kinds.h"
 
 #include <functional>
 

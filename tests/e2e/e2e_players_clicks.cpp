@@ -3,10 +3,10 @@
 // trade zones, a PvP hit) reach Bob's game as the peer messages they stand for, from
 // Alice, with her arguments, and Bob's game acts on them.
 #include "e2e_planet_player.h"
-#include "game/players/obj_chat.h"
-#include "game/players/obj_other_player.h"
-#include "game/players/obj_player.h"
-#include "game/players/peer_names.h"
+#include "game/players/chat/obj_chat.h"
+#include "game/players/avatars/obj_other_player.h"
+#include "game/players/avatars/obj_player.h"
+#include "game/players/chat/peer_names.h"
 #include "runtime/app_runner.h"
 #include "service/orb_others.h"
 

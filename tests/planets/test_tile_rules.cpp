@@ -4,7 +4,7 @@
 // the sign and portal texts through the editing tool's prompt.
 #include "tile_fixture.h"
 
-#include "game/players/on_p2p.h"
+#include "game/players/chat/on_p2p.h"
 #include "runtime/platform.h"
 #include "service/orb_stores.h"
 
