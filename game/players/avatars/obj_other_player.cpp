@@ -113,6 +113,8 @@ void obj_other_player::release_on_panel() {
             }
         } else {
             if (c.hooks.add_chat_line) c.hooks.add_chat_line("Sending friend request to `2" + username + "`1...");
+            // The acceptance (kind 16) is taken only for a request of our own.
+            remember_request(c.social.requests.friend_asked, name_key(rt::Value(username)));
             service::orb_p2p_send(c.orb, p2p_friend_request, service::p2p_target_session,
                                   {rt::Value(username), rt::Value(service::orb_self_name(c.orb))});
         }

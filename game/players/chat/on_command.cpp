@@ -301,6 +301,10 @@ bool friend_usage(const Command& c) {
 
 bool access(const Command& c) {
     if (c.ctx.globals.access != 1 && !c.moderator()) return false;
+    // The grant goes to the game store first, so it reaches every client before the message.
+    if (obj_world* world = world_find(c.ctx.game))
+        if (const int64_t id = session_player_named(c.ctx, rt::Value(c.rest)); id != 0)
+            world_access_toggle(c.ctx.game, *world, id);
     c.send(p2p_lock_access, service::p2p_target_session, {rt::Value(c.rest)});
     return true;
 }

@@ -115,26 +115,22 @@ void planet_owner(const Message& m) {
     world_arm_save(m.game(), save_after_owner);
 }
 
+// The grant itself is in the game store, written by the granting client before it sent
+// this message (see world_access_toggle), so every client reads the same grants; the
+// named player is told what the store now says.
 void lock_access(const Message& m) {
     obj_world* world = world_find(m.game());
     if (!world || !sender_has_access(m.ctx, m.sender, m.rights)) return;
-    const std::string name = m.name(0);
-    if (addressed_to_me(m.ctx, rt::Value(name))) {
-        const std::string own = m.own_name();
-        if (world->admin == 1) {
-            m.answer(p2p_chat_line, {rt::Value("`1Removed `2" + own + "`1's temporary access to the lock.")});
-            chat_add(m.game(), "Your access to the lock was removed!");
-            world->admin = 0;
-        } else {
-            m.answer(p2p_chat_line, {rt::Value("`1Gave `2" + own + "`1's temporary access to the lock.")});
-            chat_add(m.game(), "You received temporary access to the lock!");
-            world->admin = 1;
-        }
-        return;
-    }
-    // Every other client keeps the grant too, so it accepts that player's changes.
-    if (const int64_t id = session_player_named(m.ctx, rt::Value(name)); id != 0) {
-        if (!world->granted.erase(id)) world->granted.insert(id);
+    if (!addressed_to_me(m.ctx, rt::Value(m.name(0)))) return;
+    const std::string own = m.own_name();
+    if (world_access_granted(m.game(), *world, service::orb_self_playerid(m.ctx.orb))) {
+        m.answer(p2p_chat_line, {rt::Value("`1Gave `2" + own + "`1's temporary access to the lock.")});
+        chat_add(m.game(), "You received temporary access to the lock!");
+        world->admin = 1;
+    } else {
+        m.answer(p2p_chat_line, {rt::Value("`1Removed `2" + own + "`1's temporary access to the lock.")});
+        chat_add(m.game(), "Your access to the lock was removed!");
+        world->admin = 0;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game/players/setup/game_setup.h"
 
 #include "game/items/inventory_store.h"
+#include "game/items/item_catalogue.h"
 #include "game/items/item_fonts.h"
 #include "game/items/obj_fuse_room.h"
 #include "game/items/obj_inventory.h"
@@ -154,6 +155,12 @@ void add_items(rt::Game& g, GameContext& c) {
             rt::base64_encode(safe_ini_player_read_string(*ctx->items.player_store, "status", "gems"));
         ctx->globals.gems = copy;
         if (auto* gui = dynamic_cast<obj_gui*>(g.instance_first(g.kinds.find("obj_gui")))) gui->gems = copy;
+    };
+    // /modset and /give add to the inventory; a key the game does not know adds nothing.
+    c.social.hooks.inventory_add = [ctx](const std::string& key, double n) {
+        if (!item_known(key) || !ctx->items.inventory.store) return;
+        const rt::Value k(key);
+        inventory_item_set(ctx->items.inventory, k, rt::Value(inventory_item_get(ctx->items.inventory, k) + n));
     };
     register_obj_inventory(g);
     register_fuse_room(g);

@@ -3,6 +3,7 @@
 #include "game/players/setup/planet_hooks.h"
 
 #include "game/planets/planet_record.h"
+#include "game/planets/tile_rules.h"
 #include "game/players/core/game_context.h"
 #include "game/players/core/draw_helpers.h"
 #include "game/players/chat/peer_names.h"
@@ -45,6 +46,9 @@ void bind_planet_hooks(GameContext& ctx) {
         };
     if (!h.is_privileged)
         h.is_privileged = [c](const std::string& name) { return c->hooks.is_privileged && c->hooks.is_privileged(name); };
+    // A PvP hit gives experience as a break or a placement does, up to its own maximum.
+    if (!c->hooks.on_level)
+        c->hooks.on_level = [g](double max) { on_level(*g, static_cast<int>(max), platform_draw(*g)); };
     if (!h.level_copy) h.level_copy = [c](const std::string& level) { c->globals.level = rt::base64_encode(level); };
     if (!h.gems_changed)
         h.gems_changed = [c, g](double gems) {
