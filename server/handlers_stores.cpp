@@ -5,7 +5,8 @@
 //   12  player-store write: variable entry of kind 2  (private: no push)
 //   17  player-store delete: string key
 // Only logged-in accounts write; guests have no persisted player store. A write that the
-// policy refuses (restricted sections need rights > 0, except the own ban record) or that
+// policy refuses (restricted sections need rights > 0, except the own ban record; the name
+// registry `player_username` takes only the writer's own id and name) or that
 // the storage refuses (limits, bad input, a full or failing disk, a database locked past
 // write_wait_ms) is dropped, and the writer's mirror is put right by pushing the stored
 // value (or its absence) back; the log line names the reason. Writes commit on the
@@ -14,6 +15,7 @@
 // game-store change only once it is durable. When not even the stored value can be read
 // back, the writer's connection ends rather than go on with a mirror the server does not
 // hold.
+#include <cmath>
 #include <optional>
 
 #include "server/account_settings.h"
@@ -41,6 +43,13 @@ wire::CompactValue to_compact(const StoreValue& v) {
 }
 
 namespace {
+
+// A value as the text it stands for; whole numbers as plain digits (a name of digits may travel as one).
+std::string value_text(const wire::CompactValue& v) {
+    if (v.is_text) return v.text;
+    if (v.number == std::floor(v.number) && std::abs(v.number) < 1e15) return std::to_string(static_cast<int64_t>(v.number));
+    return {};
+}
 
 struct StoreKind {
     wire::VarKind kind;
@@ -175,6 +184,10 @@ void on_game_value(Hub& hub, Connection& c, wire::Reader& r) {
         log_debug("game-store write of " + e.name + " by " + c.name + " refused: restricted section");
         return correct(hub, c, game_store, 0, e.name);
     }
+    if (!username_entry_allowed(policy(hub), e.name, StoreOp::write, c.player_id, c.name, value_text(e.value))) {
+        log_debug("game-store write of " + e.name + " by " + c.name + " refused: not the own name entry");
+        return correct(hub, c, game_store, 0, e.name);
+    }
     apply_write(hub, c, game_store, 0, e.name, to_store_value(e.value));
 }
 
@@ -183,6 +196,10 @@ void on_game_delete(Hub& hub, Connection& c, wire::Reader& r) {
     if (!r.ok() || !may_write(hub, c, "game-store delete")) return;
     if (!store_write_allowed(policy(hub), key, StoreOp::erase, c.rights, c.name)) {
         log_debug("game-store delete of " + key + " by " + c.name + " refused: restricted section");
+        return correct(hub, c, game_store, 0, key);
+    }
+    if (!username_entry_allowed(policy(hub), key, StoreOp::erase, c.player_id, c.name, {})) {
+        log_debug("game-store delete of " + key + " by " + c.name + " refused: not the own name entry");
         return correct(hub, c, game_store, 0, key);
     }
     apply_erase(hub, c, game_store, 0, key);

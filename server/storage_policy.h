@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ struct StoreWritePolicy {
     // The account-name prefix the game adds ("TL_"); the own-ban exception accepts the name with or
     // without it, because the game keys ban records by the name it shows, which lacks the prefix.
     std::string name_prefix = "TL_";
+    // The name registry (player id as text -> the player's name): each account writes only the entry
+    // of its own id, and only with its own name, so no account can give another player a name.
+    std::string username_section = "player_username";
 };
 
 enum class StoreOp { write, erase };
@@ -29,6 +33,11 @@ std::string_view store_section(std::string_view storage_key);
 // compare with the restricted ones ignoring ASCII letter case and surrounding blanks.
 bool store_write_allowed(const StoreWritePolicy& policy, std::string_view storage_key, StoreOp op,
                          int rights, std::string_view account_name);
+
+// Whether the account of this id and name may apply the operation to this name-registry key with this
+// value (a write's value as text). Holds for rights of every level; keys of other sections pass.
+bool username_entry_allowed(const StoreWritePolicy& policy, std::string_view storage_key, StoreOp op,
+                            int64_t player_id, std::string_view account_name, std::string_view value);
 
 // Rights per account name, from the server's settings; names compare ignoring ASCII case.
 struct RightsEntry {

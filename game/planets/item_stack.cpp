@@ -15,6 +15,7 @@
 #include "service/orb_p2p.h"
 #include "service/orb_stores.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -72,7 +73,17 @@ void obj_item_stack::touch() {
     const bool on_it = player != rt::kind_none && game->instance_place(*this, x, y, player) != nullptr;
     // A stack appearing under the player (its own drop) waits until the player has left it.
     if (!on_it) stepped_off = true;
+    if (!on_it) told_full = false;
     if (!on_it || !stepped_off) return;
+    // A stack the inventory has no room for stays where it is, for this player or another.
+    if (ItemsContext* items = find_items_context(*game); items && items->inventory.store) {
+        const ItemChange gift[] = {{item, std::max(1.0, amount.to_number())}};
+        if (!inventory_has_room(items->inventory, gift)) {
+            if (!told_full && items->inventory.hooks.inventory_full) items->inventory.hooks.inventory_full(item);
+            told_full = true;
+            return;
+        }
+    }
     claimed = true;
     service::orb_p2p_send(planet().orb, 2, service::p2p_target_session, {rt::Value(code)});
 }

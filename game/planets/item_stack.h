@@ -61,6 +61,7 @@ public:
     int timer = 3;       // frames to the next change of float_
     bool claimed = false;   // this client's removal message is on its way
     bool stepped_off = false;   // the local player has been off the stack since it appeared
+    bool told_full = false;   // the player on it was told there is no room; again after stepping off
 
     // Adds the entry's count to the inventory and deletes the entry (the claim won).
     void pick_up();

@@ -69,6 +69,18 @@ void shoot_room(Player& p, const std::string& file, const std::vector<const char
             << "price";
         EXPECT_GT(shot.whites(c->x + 92, c->y + 48, c->x + game::shop_card_w - 4, c->y + 70), 15) << "first info line";
         EXPECT_GT(shot.colours(c->x + 16, c->y + 52, c->x + 80, c->y + 116), 6) << "icon";
+        // Every text stays clear of the card's border, in the game's own fonts; no text
+        // pixel reaches the strip inside the right border.
+        for (const game::ShopCardText& t : game::shop_card_texts(p.game.text_metrics(), *c)) {
+            EXPECT_GE(t.left - 1, c->x + 4) << t.text;
+            EXPECT_LE(t.right + 1, c->x + game::shop_card_w - 4) << t.text;
+            EXPECT_GT(t.xscale, 0.6) << t.text;
+            if (t.text == "Make your own moon") {
+                EXPECT_LT(t.xscale, 1) << "drawn narrower to fit";
+            }
+        }
+        EXPECT_EQ(shot.whites(c->x + game::shop_card_w - 8, c->y + 44, c->x + game::shop_card_w - 3, c->y + 140), 0)
+            << "text reaches the right border";
     }
     for (const char* b : buttons) {
         const rt::Instance* i = p.game.instance_first(p.game.kinds.find(b));

@@ -102,6 +102,10 @@ public:
         auto* n = dynamic_cast<game::obj_notification*>(game.instance_first(game.kinds.find("obj_notification")));
         return n ? n->text : "";
     }
+    void clear_notification() {
+        if (auto* n = dynamic_cast<game::obj_notification*>(game.instance_first(game.kinds.find("obj_notification"))))
+            n->text = "";
+    }
     bool shows(const std::string& text, int max_frames = 3000) {
         return run_until([&] { return notification() == text; }, max_frames);
     }

@@ -275,24 +275,32 @@ void trade_offer(const Message& m) {
 }
 
 void trade_action(const Message& m) {
-    if (trade_partner(m) != m.sender || m.from_self()) return;
+    if (m.from_self()) return;
     const double action = m.number(0);
     const PeerHooks& h = m.ctx.social.hooks;
+    const bool windowed = trade_partner(m) == m.sender;
     if (action == static_cast<double>(trade_action_cancel)) {
+        if (!windowed) {
+            if (h.trade_unwindowed) h.trade_unwindowed(m.sender, trade_action_cancel, {}, 0);
+            return;
+        }
         notify(m, "Other player has canceled the trade");
         if (h.trade_cancelled) h.trade_cancelled();
         return;
     }
-    // An acceptance or an exchange that does not say which deal it saw is none.
+    // An acceptance or an exchange that does not say which deal it saw is none; nor is one
+    // without the ticket of the acceptance it answers.
     TradeDeal deal;
     if (!read_trade_slots(m, 1, deal.gives) || !read_trade_slots(m, 9, deal.gets)) return;
     if (action == static_cast<double>(trade_action_accept)) {
-        if (m.args.size() < 18) return;
+        if (!windowed || m.args.size() < 19) return;
         const bool waits = m.number(17) == 1;
-        if (h.trade_accepted && h.trade_accepted(deal, waits))
+        if (h.trade_accepted && h.trade_accepted(deal, waits, m.number(18)))
             chat_add(m.game(), "Other trader has accepted the trade, if the offer is right then click accept.");
     } else if (action == static_cast<double>(trade_action_exchanged)) {
-        if (h.trade_exchanged) h.trade_exchanged(deal);
+        if (m.args.size() < 18) return;
+        if (windowed && h.trade_exchanged) h.trade_exchanged(deal, m.number(17));
+        else if (!windowed && h.trade_unwindowed) h.trade_unwindowed(m.sender, trade_action_exchanged, deal, m.number(17));
     }
 }
 
