@@ -8,14 +8,7 @@ namespace {
 
 using namespace faults;
 using hostile::log_lines_with;
-
-void write_game_store(Client& c, const std::string& key, double value) {
-    wire::Writer w;
-    w.u8(1);   // an inline number entry
-    w.string(key);
-    w.f64(value);
-    c.send(wire::msg_ini_game_value, w);
-}
+using hostile::write_game_store;
 
 // The keys of the game-store deletes (18) c received after `from`.
 std::vector<std::string> deletes_after(const Client& c, size_t from) {
