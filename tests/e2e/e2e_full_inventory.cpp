@@ -4,9 +4,7 @@
 // new login reads the same gems and items back from the server.
 #include "../support/e2e_server.h"
 #include "e2e_item_rooms.h"
-#include "game/items/item_rooms_art.h"
 #include "game/items/obj_fuse_room.h"
-#include "game/items/obj_shop.h"
 #include "game/items/shop_cards.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +15,6 @@ namespace {
 
 const char* kName = "Hoarder";
 const char* kPassword = "full-to-the-brim-5";
-
-std::vector<game::obj_shop_card*> cards_here(Player& p) {
-    std::vector<game::obj_shop_card*> out;
-    for (const game::ShopCard& c : game::shop_cards())
-        if (auto* i = dynamic_cast<game::obj_shop_card*>(p.game.instance_first(p.game.kinds.find(c.object))))
-            out.push_back(i);
-    return out;
-}
 
 // The first item of a card that finds no room (the packs draw theirs, so any full text will do).
 bool told_full(Player& p, const game::ShopCard& card) {
@@ -61,7 +51,7 @@ TEST(E2EFullInventory, ShopCardsAndAFuseStationTakeNothingAndTheServerKeepsItSo)
                 SCOPED_TRACE(c->card->object);
                 p.clear_notification();
                 if (c->card->asks) dialogs(p).answer("yes");
-                press_at(p, c->x + game::shop_card_w / 2.0, c->y + 100);
+                press_card(p, *c);
                 EXPECT_TRUE(told_full(p, *c->card)) << p.notification();
                 EXPECT_EQ(gems(p), kGems);
                 EXPECT_EQ(inventory(p), before);

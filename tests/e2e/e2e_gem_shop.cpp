@@ -42,19 +42,6 @@ std::map<std::string, double> gained(const std::map<std::string, double>& before
     return out;
 }
 
-// The cards of the current room, in the table's order.
-std::vector<game::obj_shop_card*> cards_here(Player& p) {
-    std::vector<game::obj_shop_card*> out;
-    for (const game::ShopCard& c : game::shop_cards())
-        if (auto* i = dynamic_cast<game::obj_shop_card*>(p.game.instance_first(p.game.kinds.find(c.object))))
-            out.push_back(i);
-    return out;
-}
-
-void press_card(Player& p, const game::obj_shop_card& card) {
-    press_at(p, card.x + game::shop_card_w / 2.0, card.y + 100);
-}
-
 // The room's screenshot: every card shows its art, white title and price, and an icon;
 // the buttons show their face.
 void shoot_room(Player& p, const std::string& file, const std::vector<const char*>& buttons) {

@@ -156,11 +156,17 @@ TEST(E2ELogin, AnotherAccountCannotChangeThePlayersRegisteredName) {
         log_in(p, true);
         id = p.orb().__player_id;
         ASSERT_EQ(p.orb().__name, "Nova");
+        for (int i = 0; i < 40; ++i) p.frame();   // the registry entry goes out
     }
     ASSERT_GT(id, 0);
     const std::string entry = std::to_string(id);
     Operator mallory(server.port(), "TL_mallory"), moderator(server.port());
     ASSERT_TRUE(mallory.ok && moderator.ok);
+    // Both see the entry the server holds.
+    for (Operator* o : {&mallory, &moderator})
+        ASSERT_TRUE(o->c.run_until([&] {
+            return service::orb_ini_game_read(o->c.o(), "player_username", entry) == rt::Value("Nova");
+        })) << "Nova's entry is on the server";
     mallory.write("player_username", entry, rt::Value("Mallory"));
     EXPECT_EQ(service::orb_ini_game_read(mallory.c.o(), "player_username", entry), rt::Value("Nova"))
         << "the refused write's copy is put right";

@@ -70,16 +70,6 @@ bool shop(PlanetGame& g, const char* object) {
     return game::shop_buy(g.ctx->items, *card) == game::ShopResult::bought;
 }
 
-rt::Instance* put_player(PlanetGame& g, double x, double y) {
-    rt::Instance* p = g.game.instance_first(g.game.kinds.find("obj_player"));
-    p->x = x;
-    p->y = y;
-    p->set("target_x", rt::Value(x));
-    p->set("target_y", rt::Value(y));
-    g.ctx->globals.noclip = 1;
-    return p;
-}
-
 // A trade window with a partner who offers one `gift`; the own offer is one of `own`, then
 // F6. True when the acceptance went out.
 bool trade_accept(PlanetGame& g, const std::string& own, const std::string& gift) {
@@ -102,12 +92,12 @@ bool trade_accept(PlanetGame& g, const std::string& own, const std::string& gift
 // A stack of 5 Dirt blocks at (96, 96); true when the player touching it claims it.
 bool touch_stack(PlanetGame& g) {
     g.game_entry("drop", "EARTHobj_wall_qwd9696", rt::Value(5));
-    put_player(g, 400, 110);
+    g.put_player(400, 110);
     game::tile_create(g.game, *game::tile_kind_by_name("obj_wall_qwd"), 96, 96);
     g.frame();
     auto* s = dynamic_cast<game::obj_item_stack*>(g.game.instance_first(g.game.kinds.find("obj_wall_qwd")));
     if (!s) return false;
-    put_player(g, 100, 110);
+    g.put_player(100, 110);
     g.frame(3);
     return s->claimed;
 }
