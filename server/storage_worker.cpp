@@ -6,7 +6,6 @@
 
 #include "server/connection.h"
 #include "server/hub.h"
-#include "server/log.h"
 #include "server/storage.h"
 
 namespace server {
@@ -65,13 +64,6 @@ bool start_storage_worker(Hub& hub, std::string& error) {
 
 StorageWorker* storage_worker(Hub& hub) {
     if (hub.io == nullptr || hub.storage() == nullptr) return nullptr;
-    if (!hub.writes) {
-        std::string error;
-        if (!start_storage_worker(hub, error)) {
-            log_warning("storage worker: " + error + "; writes commit on the event loop");
-            return nullptr;
-        }
-    }
     return hub.writes.get();
 }
 

@@ -12,8 +12,8 @@
 // loops may share one worker) with conn null when c has ended meanwhile, and then c's
 // waiting requests are served. So a connection's next request is served only once its
 // write is durable or has failed, and done decides what the client is told of a failure.
-// Without an event loop (a hub driven directly by tests) both run at once on the hub's
-// database.
+// Without a worker (a hub driven directly by tests, or one whose owner started none) or
+// without an event loop, both run at once on the hub's database.
 #pragma once
 
 #include <condition_variable>
@@ -53,11 +53,11 @@ private:
 };
 
 // Opens the worker's own connection to the hub's database, waiting for a write lock
-// up to the settings' write_wait_ms; the server does this before its loop runs. A hub on
-// an event loop without one opens it at its first write. False with a reason on failure.
+// up to the settings' write_wait_ms; the server does this before its loop runs. False
+// with a reason on failure.
 bool start_storage_worker(Hub& hub, std::string& error);
 
-// The hub's worker; null when the hub has no event loop or no database.
+// The hub's worker; null when none was started or the hub has no event loop.
 StorageWorker* storage_worker(Hub& hub);
 
 // What runs where the connection is served once the job is done; conn is null when the

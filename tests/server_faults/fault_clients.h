@@ -95,7 +95,7 @@ inline std::vector<std::unique_ptr<Client>> writers(int port, int n) {
 // acknowledged is read back, one by one.
 inline void expect_acknowledged_survive(e2e_support::Server& server, const std::map<int, Bytes>& acknowledged) {
     server.kill();
-    ASSERT_TRUE(server.start()) << "the server starts again on the same data";
+    ASSERT_TRUE(server.start()) << "the server starts again on the same data:\n" << server.log_text();
     Client reader(server.port());
     ASSERT_TRUE(reader.login_guest("Reader"));
     for (const auto& [block, bytes] : acknowledged) {

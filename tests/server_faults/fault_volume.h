@@ -140,8 +140,11 @@ private:
     }
     void unmount() {
         if (!mounted_) return;
-        // The server is gone by now; a lazy unmount still frees a busy mount point.
-        if (::umount2(mount_.c_str(), 0) != 0) ::umount2(mount_.c_str(), MNT_DETACH);
+        // The server is gone by now, but the kernel may still be letting go of its files.
+        bool done = false;
+        for (int i = 0; i < 200 && !(done = ::umount2(mount_.c_str(), 0) == 0); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done) ::umount2(mount_.c_str(), MNT_DETACH);
         mounted_ = false;
     }
 
