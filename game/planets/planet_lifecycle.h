@@ -60,10 +60,13 @@ int planet_enter(rt::Game& g, std::string_view name);
 // Leave the current planet for the menu.
 void planet_leave(rt::Game& g);
 
-// Open the slot's block with a lock for saving (only while a spawn block exists) or
-// loading. Nothing for a world without a slot.
+// Open the slot's block with a lock for saving (only while a spawn block exists, by a
+// world that has read its record) or loading. Nothing for a world without a slot. The
+// world that opens is the only one that takes the answer (planet_blocks.cpp).
 void planet_save(rt::Game& g, std::optional<int> slot);
 void planet_load(rt::Game& g, std::optional<int> slot);
+// Whether the slot's block is asked for or open (a load or save not yet closed).
+bool planet_block_busy(rt::Game& g, std::optional<int> slot);
 
 // After the record was read: the local player at the spawn block (or a random point),
 // the arrival line to the planet, the entry line armed for the next frame.

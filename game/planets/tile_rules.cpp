@@ -123,6 +123,7 @@ void on_break(rt::Game& g, int tile, const std::string& code, const RuleDraw& dr
         send_planet(ctx, p2p_owner, "");
         send_planet(ctx, p2p_notice, std::string(lock->removed));
         if (obj_world* w = world_find(g)) w->planet_owner = "";
+        world_note_owner(g, service::orb_self_playerid(ctx.orb));
     } else if (tile == tile_sign) {
         service::orb_ini_game_delete(ctx.orb, "sign_text", rt::Value(store_key(ctx, code)));
     } else if (tile == tile_gold) {
@@ -150,6 +151,7 @@ void on_build(rt::Game& g, const std::string& key, const RuleDraw& draw) {
         send_planet(ctx, p2p_notice, "Planet was locked by " + own_name(ctx));
         send_planet(ctx, p2p_owner, id);
         if (obj_world* w = world_find(g)) w->planet_owner = id;
+        world_note_owner(g, service::orb_self_playerid(ctx.orb));
         ctx.globals.allowed = 0;
         if (rt::Instance* p = g.instance_first(g.kinds.find("obj_player"))) p->alarm[4] = lock_lockout_frames;
     }

@@ -44,7 +44,15 @@ public:
     }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
-    ~Player() { game.game_end(); }   // logs out, as closing the game does
+    ~Player() {
+        expect_honest();
+        game.game_end();   // logs out, as closing the game does
+    }
+    // An honest game never trips a tamper check that bans; stories that tamper say so.
+    void expect_honest() {
+        if (!honest || !ctx || ctx->tamper.banned == 0) return;
+        ADD_FAILURE() << "banned by a tamper check in an honest game: " << ctx->tamper.lines.back();
+    }
 
     service::Orb& orb() { return ctx->orb; }
     void frame() {
@@ -124,6 +132,7 @@ public:
 
     rt::Game game;
     game::GameContext* ctx = nullptr;
+    bool honest = true;   // false in a story that tampers on purpose
 
 private:
     std::string save_dir_;

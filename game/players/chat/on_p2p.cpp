@@ -77,7 +77,9 @@ obj_server* server_object(rt::Game& g) { return dynamic_cast<obj_server*>(g.inst
 // ---- planet ----
 
 void block_place(const Message& m) {
-    if (!sender_has_access(m.ctx, m.sender, m.rights)) return;
+    // Our own placement always reaches the world, which checks it and, for a drop, gives
+    // the items back when it is refused.
+    if (!m.from_self() && !sender_has_access(m.ctx, m.sender, m.rights)) return;
     const double x = m.number(0), y = m.number(1);
     if (!world_on_place(m.game(), m.sender, m.args)) return;
     // The tile placed again on a cell whose removal is pending must stay.
@@ -100,6 +102,7 @@ void block_destroy(const Message& m) {
     // A flood of removals within three frames is bounded; a planet has far fewer tiles.
     if (m.ctx.planets.destroy_pending.size() >= destroy_pending_max) return;
     tile_destroy_by_code(m.game(), code);
+    if (const auto at = parse_tile_code(code)) world_note_change(m.game(), at->x, at->y, m.sender);
     m.ctx.globals.destroy = code;
     if (auto& snd = m.game().platform().sound) snd->play("snd_block_destroy");
     if (obj_server* server = server_object(m.game())) server->alarm[0] = 3;
@@ -112,6 +115,7 @@ void planet_owner(const Message& m) {
     const std::string owner = m.text(0, name_max_bytes);
     if (!owner.empty() && owner != std::to_string(m.sender)) return;
     world->planet_owner = owner;
+    world_note_owner(m.game(), m.sender);
     world_arm_save(m.game(), save_after_owner);
 }
 
