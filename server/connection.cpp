@@ -69,7 +69,7 @@ std::function<void(std::function<void()>)> Connection::poster() {
 
 void Connection::parse() {
     size_t pos = 0;
-    while (state_ != State::closed && !held() && pos < in_.size()) {
+    while (state_ != State::closed && (!held() || draining_) && pos < in_.size()) {
         const std::span<const uint8_t> rest(in_.data() + pos, in_.size() - pos);
         wire::FrameView f;
         const auto status = state_ == State::awaiting_request ? wire::peek_special_frame(rest, kRequestCap, f)
@@ -204,6 +204,13 @@ void Connection::transport_closed(std::string_view why) {
     if (state_ == State::closed) return;
     link_ = nullptr;   // nothing more can be sent
     end(why, false);
+}
+
+void Connection::input_ended(std::string_view why) {
+    if (state_ == State::closed) return;
+    draining_ = true;
+    parse();
+    transport_closed(why);
 }
 
 void Connection::end(std::string_view why, bool fault) {

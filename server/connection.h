@@ -70,6 +70,11 @@ public:
     void receive(std::span<const uint8_t> bytes);
     // The socket closed or failed; counts as the end of the connection.
     void transport_closed(std::string_view why);
+    // No more input will come (the client closed its side, or reading failed): the frames
+    // that came before are served at once, also behind a held request (no answer can reach
+    // the client any more, and their writes queue behind the held one, in order), then the
+    // connection ends.
+    void input_ended(std::string_view why);
     bool has_output() const { return !out_.empty(); }
     std::vector<uint8_t> take_output() { return out_.take(); }
     // Milliseconds on the hub's steady clock when the connection was made.
@@ -159,6 +164,7 @@ private:
     wire::PlayerIdEncodeCache send_players_;
 
     int holds_ = 0;
+    bool draining_ = false;   // input has ended: what arrived is served regardless of holds
     bool corked_ = false;
     int64_t ping_sent_ms_ = -1;   // -1: no ping outstanding
     int64_t rtt_ms_ = 0;

@@ -84,7 +84,8 @@ private:
         auto self = shared_from_this();
         socket_.async_read_some(asio::buffer(rbuf_), [self](const asio::error_code& ec, size_t n) {
             if (ec) {
-                self->conn_.transport_closed(ec == asio::error::eof ? "closed by the client" : ec.message());
+                // Frames that came before the end are still served, then the connection ends.
+                self->conn_.input_ended(ec == asio::error::eof ? "closed by the client" : ec.message());
                 self->shut();
                 return;
             }
