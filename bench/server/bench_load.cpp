@@ -94,6 +94,7 @@ struct Socket {
     std::vector<uint8_t> in = std::vector<uint8_t>(1 << 14);
     size_t len = 0;
     std::vector<uint8_t> out;
+    bool waiting = false;   // on its thread's list of sockets with output left
 
     ~Socket() {
         if (fd >= 0) ::close(fd);
@@ -435,56 +436,73 @@ bool set_up(Protocol& proto, Run& run, std::vector<std::unique_ptr<Client>>& cli
     return ok;
 }
 
-// The send and receive loop of thread k until run.quit.
+// Sends what s holds; a socket that does not take it all waits in `waiting`.
+void flush(Run& run, Socket& s, std::vector<Socket*>& waiting) {
+    if (s.out.empty()) return;
+    if (!s.flush()) run.failed.fetch_add(1);
+    else if (!s.out.empty() && !s.waiting) {
+        s.waiting = true;
+        waiting.push_back(&s);
+    }
+}
+
+// The send and receive loop of thread k until run.quit. The clients' phases spread
+// evenly over one period, in the order of `mine`, so a cursor finds the next due.
 void drive(Protocol& proto, Run& run, std::vector<std::unique_ptr<Client>>& clients, int k) {
     const int ep = ::epoll_create1(EPOLL_CLOEXEC);
     std::vector<Client*> mine;
+    std::unordered_map<const Socket*, Client*> owner;
     for_share(clients, k, [&](Client& c) {
         mine.push_back(&c);
         for (Socket* s : {&c.main, &c.pub}) {
             if (s->fd < 0) continue;
+            owner[s] = &c;
             epoll_event ev{};
             ev.events = EPOLLIN;
             ev.data.ptr = s;
             ::epoll_ctl(ep, EPOLL_CTL_ADD, s->fd, &ev);
         }
     });
-    std::unordered_map<const Socket*, Client*> owner;
-    for (Client* c : mine) {
-        owner[&c->main] = c;
-        owner[&c->pub] = c;
+    if (mine.empty()) {
+        ::close(ep);
+        return;
     }
-    // The phases of the clients spread over one period.
     const int64_t start = now_ns();
     for (size_t i = 0; i < mine.size(); ++i)
         mine[i]->next_due_ns = start + kPositionPeriodNs * static_cast<int64_t>(i) / static_cast<int64_t>(mine.size());
+    size_t cursor = 0;
     std::vector<uint32_t> samples;
-    std::vector<epoll_event> events(256);
+    std::vector<epoll_event> events(512);
+    std::vector<Socket*> waiting;
     uint64_t sent = 0;
     while (!run.quit.load(std::memory_order_relaxed)) {
         const int64_t now = now_ns();
-        int64_t next = now + 2'000'000;
         const bool sending = run.sending.load(std::memory_order_relaxed);
-        for (Client* c : mine) {
-            if (sending && c->next_due_ns <= now) {
-                proto.send(*c, position, c->positions_sent++);
+        for (size_t n = 0; sending && n < mine.size() && mine[cursor]->next_due_ns <= now; ++n) {
+            Client& c = *mine[cursor];
+            proto.send(c, position, c.positions_sent++);
+            ++sent;
+            if (c.positions_sent % kPlacementEvery == 0) {
+                proto.send(c, placement, c.placements_sent++);
                 ++sent;
-                if (c->positions_sent % kPlacementEvery == 0) {
-                    proto.send(*c, placement, c->placements_sent++);
-                    ++sent;
-                }
-                c->next_due_ns += kPositionPeriodNs;
-                if (c->next_due_ns < now) c->next_due_ns = now + kPositionPeriodNs;   // fell behind: no burst
             }
-            next = std::min(next, c->next_due_ns);
-            for (Socket* s : {&c->main, &c->pub})
-                if (s->fd >= 0 && !s->out.empty() && !s->flush()) run.failed.fetch_add(1);
+            // A client that fell behind skips the periods it missed, keeping its phase.
+            do c.next_due_ns += kPositionPeriodNs;
+            while (c.next_due_ns <= now);
+            for (Socket* s : {&c.main, &c.pub}) flush(run, *s, waiting);
+            cursor = (cursor + 1) % mine.size();
         }
         if (sent > 0) {
             run.sent.fetch_add(sent);
             sent = 0;
         }
-        const int wait_ms = static_cast<int>(std::clamp<int64_t>((next - now_ns()) / 1'000'000, 0, 2));
+        std::erase_if(waiting, [&](Socket* s) {
+            if (!s->out.empty() && !s->flush()) run.failed.fetch_add(1);
+            s->waiting = !s->out.empty();
+            return !s->waiting;
+        });
+        const int64_t next = sending ? mine[cursor]->next_due_ns : now + 2'000'000;
+        const int wait_ms = waiting.empty() ? static_cast<int>(std::clamp<int64_t>((next - now_ns()) / 1'000'000, 0, 2)) : 0;
         const int n = ::epoll_wait(ep, events.data(), static_cast<int>(events.size()), wait_ms);
         for (int e = 0; e < n; ++e) {
             auto* s = static_cast<Socket*>(events[static_cast<size_t>(e)].data.ptr);
@@ -492,7 +510,9 @@ void drive(Protocol& proto, Run& run, std::vector<std::unique_ptr<Client>>& clie
             if (!s->fill(false) || !proto.parse(run, *c, *s, samples)) {
                 run.failed.fetch_add(1);
                 ::epoll_ctl(ep, EPOLL_CTL_DEL, s->fd, nullptr);
+                continue;
             }
+            flush(run, *s, waiting);   // a ping's answer
         }
     }
     ::close(ep);
@@ -578,7 +598,7 @@ std::pair<double, double> compare(int n, double seconds) {
     std::fflush(stdout);
     LoadFigures p, r;
     {
-        load_bench::ServerProcess srv{server::Settings{}};
+        load_bench::ServerProcess srv;
         if (srv.port() == 0) {
             std::fprintf(stderr, "  the server did not start\n");
         } else {
@@ -607,7 +627,7 @@ std::pair<double, double> compare(int n, double seconds) {
 // N clients log in and enter their planets' sessions (each thread its share, one after
 // another); the server's processor time from the first connection until it is idle again.
 void logins(int n) {
-    load_bench::ServerProcess srv{server::Settings{}};
+    load_bench::ServerProcess srv;
     if (srv.port() == 0) {
         std::fprintf(stderr, "the server did not start\n");
         return;
@@ -653,6 +673,7 @@ std::vector<int> counts(int argc, char** argv, int from) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const int served = load_bench::ServerProcess::serve_if_asked(argc, argv); served >= 0) return served;
     ::signal(SIGPIPE, SIG_IGN);
     rlimit lim{};
     if (::getrlimit(RLIMIT_NOFILE, &lim) == 0) {

@@ -2,7 +2,8 @@
 // The planets server of the load benchmark in a child process of its own, so that its
 // processor time and resident size are read from /proc apart from the load generator's:
 // a scratch database, every handler, the listener on a free loopback port (sent back
-// through a pipe), and the event loop until SIGTERM.
+// through a pipe), and the event loop until SIGTERM. The child runs this program again
+// (serve_if_asked in main), so none of the generator's memory counts as the server's.
 #pragma once
 
 #include <signal.h>
@@ -14,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <cstdlib>
 
 #include <asio.hpp>
 
@@ -56,15 +59,16 @@ inline ProcessFigures read_process(pid_t pid) {
 
 class ServerProcess {
 public:
-    // Forks the server; port() is 0 when it did not start. Call with no other thread
-    // running in this process.
-    explicit ServerProcess(const server::Settings& settings) {
+    // Starts the server; port() is 0 when it did not start.
+    ServerProcess() {
         int fds[2];
         if (::pipe(fds) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[0]);
-            ::_exit(run(settings, fds[1]));
+            const std::string fd = std::to_string(fds[1]);
+            ::execl("/proc/self/exe", "bench_load", kServeArgument, fd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
         }
         ::close(fds[1]);
         if (pid_ > 0 && ::read(fds[0], &port_, sizeof port_) != sizeof port_) port_ = 0;
@@ -82,6 +86,14 @@ public:
     uint16_t port() const { return port_; }
     pid_t pid() const { return pid_; }
     ProcessFigures figures() const { return read_process(pid_); }
+
+    static constexpr const char* kServeArgument = "--serve";
+
+    // In main, first: runs the server when this process is the child; -1 otherwise.
+    static int serve_if_asked(int argc, char** argv) {
+        if (argc != 3 || std::string_view(argv[1]) != kServeArgument) return -1;
+        return run(server::Settings{}, std::atoi(argv[2]));
+    }
 
 private:
     static int run(server::Settings settings, int report_fd) {
