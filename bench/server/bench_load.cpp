@@ -554,11 +554,24 @@ LoadFigures load_run(Protocol& proto, int n, double seconds, pid_t server) {
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     run.sending = false;
     // Everything sent is given time to arrive.
-    for (int i = 0; i < 500 && run.received.load() < run.sent.load() * (kSessionSize - 1); ++i)
+    for (int i = 0; i < 2000 && run.received.load() < run.sent.load() * (kSessionSize - 1); ++i)
         std::this_thread::sleep_for(10ms);
     run.quit = true;
     for (auto& t : threads) t.join();
 
+    // What is missing, by receiver and sender, when something is.
+    if (run.received.load() < run.sent.load() * (kSessionSize - 1)) {
+        for (auto& c : clients)
+            for (int m = 0; m < kSessionSize; ++m) {
+                const int sender = session_of(c->index) * kSessionSize + m;
+                if (sender == c->index || sender >= n) continue;
+                const Client& from = *clients[static_cast<size_t>(sender)];
+                const auto& due = c->expected[static_cast<size_t>(m)];
+                if (due[position] != from.positions_sent || due[placement] != from.placements_sent)
+                    std::fprintf(stderr, "  receiver %d from %d: positions %u of %u, placements %u of %u\n", c->index,
+                                 sender, due[position], from.positions_sent, due[placement], from.placements_sent);
+            }
+    }
     f.sent = run.sent;
     f.received = run.received;
     f.lost = f.sent * (kSessionSize - 1) > f.received ? f.sent * (kSessionSize - 1) - f.received : 0;

@@ -142,31 +142,20 @@ void measure(Shared& s, double seconds) {
 // A frame reader over a blocking socket.
 class FrameReader {
 public:
-    explicit FrameReader(int fd) : fd_(fd) {}
+    explicit FrameReader(int fd) : in_(fd) {}
     // The next frame; false when the socket closed.
     bool next(wire::FrameView& f) {
         for (;;) {
-            const std::span<const uint8_t> rest(buf_.data() + pos_, len_ - pos_);
-            if (wire::peek_frame(rest, 1u << 21, f) == wire::FrameStatus::complete) {
-                pos_ += f.total;
+            if (wire::peek_frame(in_.rest(), 1u << 21, f) == wire::FrameStatus::complete) {
+                in_.take(f.total);
                 return true;
             }
-            if (pos_ > 0) {
-                std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
-                len_ -= pos_;
-                pos_ = 0;
-            }
-            if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);
-            const ssize_t k = ::recv(fd_, buf_.data() + len_, buf_.size() - len_, 0);
-            if (k <= 0) return false;
-            len_ += static_cast<size_t>(k);
+            if (!in_.fill()) return false;
         }
     }
 
 private:
-    int fd_;
-    std::vector<uint8_t> buf_ = std::vector<uint8_t>(1 << 16);
-    size_t len_ = 0, pos_ = 0;
+    bench_support::ReadBuffer in_;
 };
 
 struct PlanetsClient {

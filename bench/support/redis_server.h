@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,28 +82,55 @@ private:
     pid_t pid_ = -1;
 };
 
+// Bytes read from a blocking socket and not taken yet.
+class ReadBuffer {
+public:
+    explicit ReadBuffer(int fd) : fd_(fd) {}
+    std::span<const uint8_t> rest() const { return {buf_.data() + pos_, len_ - pos_}; }
+    void take(size_t n) { pos_ += n; }
+    // Reads more (moving what is left to the front first); false when the socket closed.
+    bool fill() {
+        if (pos_ > 0) {
+            std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+            len_ -= pos_;
+            pos_ = 0;
+        }
+        if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);
+        const ssize_t k = ::recv(fd_, buf_.data() + len_, buf_.size() - len_, 0);
+        if (k <= 0) return false;
+        len_ += static_cast<size_t>(k);
+        return true;
+    }
+
+private:
+    int fd_;
+    std::vector<uint8_t> buf_ = std::vector<uint8_t>(1 << 16);
+    size_t len_ = 0, pos_ = 0;
+};
+
 // A minimal RESP reader over a blocking socket.
 class RespReader {
 public:
-    explicit RespReader(int fd) : fd_(fd) {}
+    explicit RespReader(int fd) : in_(fd) {}
     // The next line (without CRLF); false when the socket closed.
     bool line(std::string& out) {
         for (;;) {
-            for (size_t i = pos_; i + 1 < len_; ++i)
-                if (buf_[i] == '\r' && buf_[i + 1] == '\n') {
-                    out.assign(reinterpret_cast<const char*>(buf_.data() + pos_), i - pos_);
-                    pos_ = i + 2;
+            const auto rest = in_.rest();
+            for (size_t i = 0; i + 1 < rest.size(); ++i)
+                if (rest[i] == '\r' && rest[i + 1] == '\n') {
+                    out.assign(reinterpret_cast<const char*>(rest.data()), i);
+                    in_.take(i + 2);
                     return true;
                 }
-            if (!fill()) return false;
+            if (!in_.fill()) return false;
         }
     }
     // n bytes then CRLF.
     bool bulk(size_t n, std::string& out) {
-        while (len_ - pos_ < n + 2)
-            if (!fill()) return false;
-        out.assign(reinterpret_cast<const char*>(buf_.data() + pos_), n);
-        pos_ += n + 2;
+        while (in_.rest().size() < n + 2)
+            if (!in_.fill()) return false;
+        out.assign(reinterpret_cast<const char*>(in_.rest().data()), n);
+        in_.take(n + 2);
         return true;
     }
     // One reply of the form *N followed by N bulk strings or integers; the elements.
@@ -122,21 +151,7 @@ public:
     }
 
 private:
-    bool fill() {
-        if (pos_ > 0) {
-            std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
-            len_ -= pos_;
-            pos_ = 0;
-        }
-        if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);
-        const ssize_t k = ::recv(fd_, buf_.data() + len_, buf_.size() - len_, 0);
-        if (k <= 0) return false;
-        len_ += static_cast<size_t>(k);
-        return true;
-    }
-    int fd_;
-    std::vector<uint8_t> buf_ = std::vector<uint8_t>(1 << 16);
-    size_t len_ = 0, pos_ = 0;
+    ReadBuffer in_;
 };
 
 } // namespace bench_support
