@@ -72,6 +72,7 @@ void player_login(Orb& o, const OrbAction& a, bool show_toast) {
 }
 
 void player_logout(Orb& o, const OrbAction& a, bool show_toast) {
+    if (o.hooks.player_left) o.hooks.player_left(o, as_id(a.from));
     for (rt::InstanceId id : avatars_of(o, as_id(a.from))) {
         rt::Instance* inst = o.game.instance_find(id);
         if (!inst) continue;
@@ -147,7 +148,10 @@ void synced_copy(Orb& o, const OrbAction& a) {
         if (linked) XRelay_linksync(o, id, sync_id);
         inst->set("__iself_last_x", inst->x);
         inst->set("__iself_last_y", inst->y);
-        inst->on_user_event(12);
+        {
+            const rt::Game::EventScope event(o.game, 7, 10 + 12);
+            inst->on_user_event(12);
+        }
         o.__variable_map.clear();
     } else if (linked) {
         orb_instance_sync_destroy_silent(o, SyncKey::sync(sync_id));

@@ -61,6 +61,7 @@ int64_t sync_id_of(Orb& o, SyncKey key) {
 void run_sync_event(Orb& o, rt::Instance& inst) {
     inst.set("__iself_last_x", inst.x);
     inst.set("__iself_last_y", inst.y);
+    const rt::Game::EventScope event(o.game, 7, 10 + 12);
     inst.on_user_event(12);
 }
 
@@ -88,12 +89,23 @@ void orb_instance_sync_var_add(Orb& o, const rt::Value& name, const rt::Value& v
         return;
     }
     o.__variable_map.try_emplace(name.text(), value);
-    const int slot = std::clamp(o.__instanceVarC, 0, kMaxPending - 1);
-    o.__instance_var[slot] = name.text();
-    o.__instance_val[slot] = value;
-    o.__instance_prec[slot] = precision;
-    o.__instance_varcount = std::max(o.__instance_varcount, slot + 1);
+    if (value.is_number()) XRelay_instance_sync_set_variable_real(o, o.__instanceVarC, name.text(), value, precision);
+    else XRelay_instance_sync_set_variable_string(o, o.__instanceVarC, name.text(), value, precision);
     ++o.__instanceVarC;
+}
+
+void XRelay_instance_sync_set_variable_real(Orb& o, int slot, const std::string& name, const rt::Value& value,
+                                            double precision) {
+    const int s = std::clamp(slot, 0, kMaxPending - 1);
+    o.__instance_var[s] = name;
+    o.__instance_val[s] = value;
+    o.__instance_prec[s] = precision;
+    o.__instance_varcount = std::max(o.__instance_varcount, s + 1);
+}
+
+void XRelay_instance_sync_set_variable_string(Orb& o, int slot, const std::string& name, const rt::Value& value,
+                                              double precision) {
+    XRelay_instance_sync_set_variable_real(o, slot, name, value, precision);
 }
 
 int orb_instance_created_by_sync(const Orb& o) { return o.__can_sync == 0 ? 1 : 0; }
@@ -165,6 +177,39 @@ OrbInstanceRecord& XRelay_new_instance(Orb& o, int64_t sync_id, int64_t instance
     return rec;
 }
 
+void XRelay_instance_sync_once(Orb& o, bool variant, rt::InstanceId, int object, double x, double y,
+                               double direction, double speed) {
+    XRelay_instance_sendsync(o, 0, variant, object, -1, x, y, direction, speed, XRelay_current_room(o));
+}
+
+int64_t XRelay_instance_sync_ext(Orb& o, bool variant, rt::InstanceId instance, int object, double x, double y,
+                                 double direction, double speed, int room) {
+    const int64_t sync_id = sync_id_base + XRelay_gainSyncID(o);
+    XRelay_instance_sendsync(o, 1, variant, object, sync_id, x, y, direction, speed, room);
+    XRelay_new_instance(o, sync_id, instance, x, y, speed, direction, false, o.__player_id, room);
+    return sync_id;
+}
+
+int64_t XRelay_instance_sync_full(Orb& o, bool variant, rt::InstanceId instance, int object, double x, double y,
+                                  double direction, double speed, int room) {
+    const int64_t sync_id = sync_id_base + XRelay_gainSyncID(o);
+    XRelay_instance_sendsync(o, 2, variant, object, sync_id, x, y, direction, speed, room);
+    OrbInstanceRecord& rec = XRelay_new_instance(o, sync_id, instance, x, y, speed, direction, true, o.__player_id, room);
+    // The pending variables go in the sync message and, kept in the record, once more
+    // as messages 61 at the next send phase.
+    for (int i = 0; i < o.__instance_varcount; ++i) {
+        const std::string& name = o.__instance_var[i];
+        rec.publish(name, o.__instance_val[i]);
+        rec.set_precision(name, o.__instance_prec[i]);
+        rec.variable_names.push_back(name);
+        rec.variable_changed.push_back(name);
+    }
+    auto own_room = o.__self.find("room");
+    const rt::Value r = own_room != o.__self.end() ? own_room->second : rt::Value(static_cast<double>(room));
+    orb_instance_set_real(o, SyncKey::sync(sync_id), "room", r);
+    return sync_id;
+}
+
 void orb_instance_sync(Orb& o, const rt::Value& instance, const rt::Value& mode, const std::vector<std::string>& names) {
     XRelay_verify(o);
     const int room = XRelay_current_room(o);
@@ -205,28 +250,12 @@ void orb_instance_sync(Orb& o, const rt::Value& instance, const rt::Value& mode,
     }
     const int object = inst->kind;
     int64_t sync_id = -1;
-    if (kind == 0) {
-        XRelay_instance_sendsync(o, 0, variant, object, -1, inst->x, inst->y, inst->direction, inst->speed, room);
-    } else {
-        sync_id = sync_id_base + XRelay_gainSyncID(o);
-        XRelay_instance_sendsync(o, kind, variant, object, sync_id, inst->x, inst->y, inst->direction, inst->speed,
-                                 room);
-        OrbInstanceRecord& rec = XRelay_new_instance(o, sync_id, id, inst->x, inst->y, inst->speed, inst->direction,
-                                                     kind == 2, o.__player_id, room);
-        if (kind == 2) {
-            for (int i = 0; i < o.__instance_varcount; ++i) {
-                const std::string& name = o.__instance_var[i];
-                rec.publish(name, o.__instance_val[i]);
-                rec.set_precision(name, o.__instance_prec[i]);
-                rec.variable_names.push_back(name);
-                rec.variable_changed.push_back(name);
-            }
-            auto own_room = o.__self.find("room");
-            const rt::Value r = own_room != o.__self.end() ? own_room->second : rt::Value(static_cast<double>(room));
-            orb_instance_set_real(o, SyncKey::sync(sync_id), "room", r);
-        }
-        inst->set("syncID", static_cast<double>(sync_id));
-    }
+    if (kind == 0) XRelay_instance_sync_once(o, variant, id, object, inst->x, inst->y, inst->direction, inst->speed);
+    else if (kind == 1)
+        sync_id = XRelay_instance_sync_ext(o, variant, id, object, inst->x, inst->y, inst->direction, inst->speed, room);
+    else
+        sync_id = XRelay_instance_sync_full(o, variant, id, object, inst->x, inst->y, inst->direction, inst->speed, room);
+    if (sync_id >= 0) inst->set("syncID", static_cast<double>(sync_id));
     inst->set("owner", static_cast<double>(o.__player_id));
     run_sync_event(o, *inst);
     clear_pending(o);
@@ -432,9 +461,26 @@ std::string program_directory() {
     return ec ? std::string() : exe.parent_path().string() + "/";
 }
 
+// Read-only values the runtime does not keep (score, lives and health, errors, the
+// cursor, a first background, which its rooms never have, and the like), answered as
+// they read in a game without them.
+struct FixedValue {
+    std::string_view name;
+    double value;
+};
+constexpr FixedValue fixed_values[] = {
+    {"room_persistent", 0.0}, {"score", 0.0}, {"lives", -1.0}, {"health", 100.0}, {"show_score", 0.0},
+    {"show_lives", 0.0}, {"show_health", 0.0}, {"event_action", 0.0}, {"error_occurred", 0.0},
+    {"cursor_sprite", -1.0}, {"background_visible", 0.0}, {"background_foreground", 0.0},
+    {"background_index", -1.0}, {"background_x", 0.0}, {"background_y", 0.0}, {"background_width", 0.0},
+    {"background_height", 0.0}, {"background_htiled", 0.0}, {"background_vtiled", 0.0},
+    {"background_xscale", 1.0}, {"background_yscale", 1.0}, {"background_hspeed", 0.0},
+    {"background_vspeed", 0.0}, {"background_blend", 0xFFFFFF}, {"background_alpha", 1.0}, {"secure_mode", 0.0},
+    {"async_load", -1.0},
+};
+
 // Values a sync may read but never set: the instance's sprite and mask, and the game's
-// state as this runtime keeps it. The runtime has no score, lives, health, error state,
-// cursor sprite or background layers, so those read as a runtime's start values.
+// state as this runtime keeps it (the current event included).
 const std::unordered_map<std::string_view, ReadOnly>& read_only_values() {
     static const std::unordered_map<std::string_view, ReadOnly> table = {
         {"sprite_width", [](const Orb& o, const rt::Instance& i) -> rt::Value {
@@ -467,24 +513,18 @@ const std::unordered_map<std::string_view, ReadOnly>& read_only_values() {
              const rt::RoomInfo* r = o.game.rooms.get(o.game.room());
              return r ? r->name : std::string();
          }},
-        {"room_persistent", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
         {"room_first", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.rooms.first()); }},
         {"room_last", [](const Orb& o, const rt::Instance&) -> rt::Value {
              int last = o.game.rooms.first();
              for (int r = last; r != -1; r = o.game.rooms.next(r)) last = r;
              return static_cast<double>(last);
          }},
-        {"score", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"lives", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
-        {"health", [](const Orb&, const rt::Instance&) -> rt::Value { return 100.0; }},
-        {"show_score", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"show_lives", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"show_health", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
         {"caption_score", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string("Score: "); }},
         {"caption_lives", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string("Lives: "); }},
         {"caption_health", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string("Health: "); }},
         {"event_object", [](const Orb&, const rt::Instance& i) -> rt::Value { return static_cast<double>(i.kind); }},
-        {"error_occurred", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"event_type", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.current_event().type); }},
+        {"event_number", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.current_event().number); }},
         {"error_last", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string(); }},
         {"keyboard_key", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.input.keyboard_key); }},
         {"keyboard_lastkey", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.input.keyboard_lastkey); }},
@@ -493,7 +533,6 @@ const std::unordered_map<std::string_view, ReadOnly>& read_only_values() {
         {"mouse_x", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.input.mouse_x; }},
         {"mouse_y", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.input.mouse_y; }},
         {"mouse_button", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(mouse_button_held(o.game.input)); }},
-        {"cursor_sprite", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
         {"background_color", [](const Orb& o, const rt::Instance&) -> rt::Value { return rt::color_to_number(o.game.background_colour); }},
         {"background_showcolor", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.background_showcolour ? 1.0 : 0.0; }},
         {"view_enabled", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].enabled ? 1.0 : 0.0; }},
@@ -508,8 +547,6 @@ const std::unordered_map<std::string_view, ReadOnly>& read_only_values() {
         {"temp_directory", [](const Orb&, const rt::Instance&) -> rt::Value { return rt::default_temp_dir(); }},
         {"program_directory", [](const Orb&, const rt::Instance&) -> rt::Value { return program_directory(); }},
         {"game_id", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.config.game_id; }},
-        {"secure_mode", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"async_load", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
     };
     return table;
 }
@@ -532,6 +569,8 @@ std::optional<rt::Value> XRelay_variable_local_get(const Orb& o, const rt::Insta
         return inst.has(name) ? inst.get(name) : rt::Value(name == "timeline_index" ? -1.0 : 0.0);
     const auto& table = read_only_values();
     if (auto it = table.find(name); it != table.end()) return it->second(o, inst);
+    for (const FixedValue& f : fixed_values)
+        if (f.name == name) return f.value;
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "game/planets/crack_art.h"
 #include "game/planets/item_stack.h"
 #include "game/planets/obj_background.h"
+#include "game/planets/obj_bloc.h"
 #include "game/planets/obj_gem.h"
 #include "game/planets/obj_placed.h"
 #include "game/planets/obj_tile.h"
@@ -40,6 +41,10 @@ void add_scripts(rt::Game& g, PlanetContext& ctx) {
     s.on_planet_create = t.add("on_planet_create", creator(PlanetTemplate::planet));
     s.on_moon_create = t.add("on_moon_create", creator(PlanetTemplate::moon));
     s.on_mars_create = t.add("on_mars_create", creator(PlanetTemplate::mars));
+    s.on_planet_created = t.add("on_planet_created", [game](const service::ScriptCall& call) {
+        on_planet_created(*game, block_argument(call));
+        return rt::Value(0.0);
+    });
     s.on_planet_save = t.add("on_planet_save", [game](const service::ScriptCall& call) {
         on_planet_save(*game, block_argument(call));
         return rt::Value(0.0);
@@ -72,6 +77,7 @@ void register_planets(rt::Game& g, PlanetContext& ctx) {
     register_special_tiles(g);
     register_play_tiles(g);
     register_item_stacks(g);
+    register_obj_bloc(g);
     register_interactive_tiles(g);
     ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");
     ctx.kinds.obj_placed = register_obj_placed(g);

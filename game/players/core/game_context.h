@@ -9,6 +9,7 @@
 #include "game/planets/planet_context.h"
 #include "game/players/core/game_options.h"
 #include "game/players/core/peer_social.h"
+#include "game/players/core/osk_text.h"
 #include "game/players/core/tamper_checks.h"
 #include "runtime/game.h"
 #include "runtime/value.h"
@@ -31,8 +32,7 @@ struct GameGlobals : PlanetGlobals {
     double version = 32;
     std::string friend_;
     // `drag` is the items layer's (ItemsContext::drag): the drawer sets it.
-    // rm_start
-    double amount = 0;
+    // rm_start sets `amount`, a planets global
     // rm_login (and `noclip`, a planets global)
     double shoes = 1;
     std::string gems;
@@ -102,6 +102,8 @@ struct GameContext : ItemsExtension, PlanetsExtension {
     PeerSocial social;
     // What the tamper checks found, and whom they banned.
     TamperLog tamper;
+    // The on-screen keyboard extension's emoji sprites and its emoji lookup.
+    OskText osk;
 
     // Rooms in the room order.
     int rm_start = -1, rm_login = -1, rm_menu = -1, rm_play = -1, rm_fuse = -1, rm_info = -1,
