@@ -78,6 +78,7 @@ struct Run {
     std::atomic<bool> sending{false};
     std::atomic<bool> measuring{false};
     std::atomic<bool> quit{false};
+    std::atomic<int> not_sending{0};      // threads that have seen sending end and counted all they sent
     std::atomic<uint64_t> sent{0};        // messages sent (each due to 9 receivers)
     std::atomic<uint64_t> received{0};    // deliveries to the other nine
     std::atomic<uint64_t> out_of_order{0};
@@ -464,6 +465,7 @@ void drive(Protocol& proto, Run& run, std::vector<std::unique_ptr<Client>>& clie
         }
     });
     if (mine.empty()) {
+        run.not_sending.fetch_add(1);   // sends nothing
         ::close(ep);
         return;
     }
@@ -475,6 +477,7 @@ void drive(Protocol& proto, Run& run, std::vector<std::unique_ptr<Client>>& clie
     std::vector<epoll_event> events(512);
     std::vector<Socket*> waiting;
     uint64_t sent = 0;
+    bool was_sending = false, stopped = false;
     while (!run.quit.load(std::memory_order_relaxed)) {
         const int64_t now = now_ns();
         const bool sending = run.sending.load(std::memory_order_relaxed);
@@ -495,6 +498,11 @@ void drive(Protocol& proto, Run& run, std::vector<std::unique_ptr<Client>>& clie
         if (sent > 0) {
             run.sent.fetch_add(sent);
             sent = 0;
+        }
+        was_sending = was_sending || sending;
+        if (was_sending && !sending && !stopped) {
+            stopped = true;
+            run.not_sending.fetch_add(1);
         }
         std::erase_if(waiting, [&](Socket* s) {
             if (!s->out.empty() && !s->flush()) run.failed.fetch_add(1);
@@ -553,7 +561,8 @@ LoadFigures load_run(Protocol& proto, int n, double seconds, pid_t server) {
     const auto after = load_bench::read_process(server);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     run.sending = false;
-    // Everything sent is given time to arrive.
+    // Every thread first counts its last sends; then everything sent is given time to arrive.
+    while (run.not_sending.load() < kThreads) std::this_thread::sleep_for(1ms);
     for (int i = 0; i < 2000 && run.received.load() < run.sent.load() * (kSessionSize - 1); ++i)
         std::this_thread::sleep_for(10ms);
     run.quit = true;
