@@ -7,9 +7,14 @@
 // Only logged-in accounts write; guests have no persisted player store. A write that the
 // policy refuses (restricted sections need rights > 0, except the own ban record; the name
 // registry `player_username` takes only the writer's own id and name) or that
-// the storage refuses (limits, bad input) is dropped, and the writer's mirror is put
-// right by pushing the stored value (or its absence) back. Every write commits before
-// the handler returns, so before the connection's next request is served.
+// the storage refuses (limits, bad input, a full or failing disk, a database locked past
+// write_wait_ms) is dropped, and the writer's mirror is put right by pushing the stored
+// value (or its absence) back; the log line names the reason. Writes commit on the
+// storage worker with the writer held, so each is durable (or refused and corrected)
+// before the connection's next request is served, and the others are told of a
+// game-store change only once it is durable. When not even the stored value can be read
+// back, the writer's connection ends rather than go on with a mirror the server does not
+// hold.
 #include <cmath>
 #include <optional>
 
@@ -20,6 +25,7 @@
 #include "server/hub.h"
 #include "server/log.h"
 #include "server/storage.h"
+#include "server/storage_worker.h"
 #include "wire/message_ids.h"
 #include "wire/variable_entry.h"
 
@@ -79,10 +85,9 @@ void correct(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner, std::s
     send_value(c, k, key, stored.value());
 }
 
-void to_others(Hub& hub, Connection& writer, const StoreKind& k, std::string_view key,
-               const std::optional<StoreValue>& v) {
+void to_others(Hub& hub, uint64_t writer, const StoreKind& k, std::string_view key, const std::optional<StoreValue>& v) {
     hub.for_each([&](Connection& other) {
-        if (&other != &writer && other.logged_in && other.is_open()) send_value(other, k, key, v);
+        if (other.id() != writer && other.logged_in && other.is_open()) send_value(other, k, key, v);
     });
 }
 
@@ -95,16 +100,81 @@ bool may_write(Hub& hub, Connection& c, const char* what) {
     return true;
 }
 
+// What the worker found: the write's result and, when it did not take, the stored value
+// the writer's mirror is corrected to.
+template <class R>
+struct Outcome {
+    DbResult<R> done;
+    DbResult<std::optional<StoreValue>> stored;
+};
+
+template <class R>
+Outcome<R> with_stored(Storage& s, PlayerId owner, const std::string& key, DbResult<R> done, bool took) {
+    if (took) return {std::move(done), std::optional<StoreValue>()};
+    return {std::move(done), s.store_get(owner, key)};
+}
+
+std::string refusal_reason(const DbResult<StoreWriteStatus>& w, std::int32_t limit) {
+    if (!w) return std::string(db_fault_text(w.error().fault)) + " (" + w.error().message + ")";
+    if (w.value() == StoreWriteStatus::over_limit)
+        return "the store would pass its limit of " + std::to_string(limit) + " characters of keys";
+    return "the key or the value is not acceptable (empty, too long or not UTF-8)";
+}
+
+// After a refusal: the writer's mirror takes the stored value back, or, when that cannot
+// be read either, the writer's connection ends.
+void correct_with(Connection* conn, const StoreKind& k, const std::string& key,
+                  const DbResult<std::optional<StoreValue>>& stored) {
+    if (conn == nullptr) return;
+    if (stored) return send_value(*conn, k, key, stored.value());
+    log_warning("store read of " + key + " to correct connection " + std::to_string(conn->id()) + ": " +
+                db_fault_text(stored.error().fault) + " (" + stored.error().message + ")");
+    conn->drop("its store write of " + key + " was not stored and the stored value cannot be read back");
+}
+
+const char* store_name(PlayerId owner) { return owner == 0 ? "game-store" : "player-store"; }
+
 void apply_write(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner, const std::string& key,
                  const StoreValue& value) {
-    auto written = hub.storage()->store_set(owner, key, value);
-    if (!written || written.value() != StoreWriteStatus::written) {
-        log_debug("connection " + std::to_string(c.id()) + ": store write of " + key + " refused" +
-                  (written ? (written.value() == StoreWriteStatus::over_limit ? " (over the limit)" : " (bad input)")
-                           : ": " + written.error().message));
-        return correct(hub, c, k, owner, key);
-    }
-    if (owner == 0) to_others(hub, c, k, key, value);
+    write_through(
+        hub, c,
+        [owner, key, value](Storage& s) {
+            auto w = s.store_set(owner, key, value);
+            const bool took = w && w.value() == StoreWriteStatus::written;
+            return with_stored(s, owner, key, std::move(w), took);
+        },
+        [k, owner, key, value, id = c.id(), writer = c.name](Hub& h, Connection* conn, const Outcome<StoreWriteStatus>& out) {
+            if (out.done && out.done.value() == StoreWriteStatus::written) {
+                if (owner == 0) to_others(h, id, k, key, value);
+                return;
+            }
+            const std::string line = std::string(store_name(owner)) + " write of " + key + " by connection " +
+                                     std::to_string(id) + " (" + writer + ") refused: " +
+                                     refusal_reason(out.done, h.storage()->store_limit(owner));
+            if (out.done) log_info(line);
+            else log_warning(line);
+            correct_with(conn, k, key, out.stored);
+        });
+}
+
+void apply_erase(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner, const std::string& key) {
+    write_through(
+        hub, c,
+        [owner, key](Storage& s) {
+            auto e = s.store_erase(owner, key);
+            const bool took = e.ok();
+            return with_stored(s, owner, key, std::move(e), took);
+        },
+        [k, owner, key, id = c.id(), writer = c.name](Hub& h, Connection* conn, const Outcome<bool>& out) {
+            if (out.done) {
+                if (owner == 0 && out.done.value()) to_others(h, id, k, key, std::nullopt);
+                return;
+            }
+            log_warning(std::string(store_name(owner)) + " delete of " + key + " by connection " + std::to_string(id) +
+                        " (" + writer + ") refused: " + db_fault_text(out.done.error().fault) + " (" +
+                        out.done.error().message + ")");
+            correct_with(conn, k, key, out.stored);
+        });
 }
 
 void on_game_value(Hub& hub, Connection& c, wire::Reader& r) {
@@ -132,12 +202,7 @@ void on_game_delete(Hub& hub, Connection& c, wire::Reader& r) {
         log_debug("game-store delete of " + key + " by " + c.name + " refused: not the own name entry");
         return correct(hub, c, game_store, 0, key);
     }
-    auto erased = hub.storage()->store_erase(0, key);
-    if (!erased) {
-        log_warning("game-store delete: " + erased.error().message);
-        return correct(hub, c, game_store, 0, key);
-    }
-    if (erased.value()) to_others(hub, c, game_store, key, std::nullopt);
+    apply_erase(hub, c, game_store, 0, key);
 }
 
 void on_player_value(Hub& hub, Connection& c, wire::Reader& r) {
@@ -149,11 +214,7 @@ void on_player_value(Hub& hub, Connection& c, wire::Reader& r) {
 void on_player_delete(Hub& hub, Connection& c, wire::Reader& r) {
     const std::string key = r.string();
     if (!r.ok() || !may_write(hub, c, "player-store delete") || c.guest) return;
-    auto erased = hub.storage()->store_erase(c.player_id, key);
-    if (!erased) {
-        log_warning("player-store delete: " + erased.error().message);
-        correct(hub, c, player_store, c.player_id, key);
-    }
+    apply_erase(hub, c, player_store, c.player_id, key);
 }
 
 void push_store(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner) {

@@ -15,14 +15,6 @@ namespace {
 using namespace hostile;
 constexpr int kSyncWindowSizeForTests = 1000;
 
-void write_game_store(Client& c, const std::string& key, double value) {
-    wire::Writer w;
-    w.u8(1);   // an inline number entry
-    w.string(key);
-    w.f64(value);
-    c.send(wire::msg_ini_game_value, w);
-}
-
 TEST(HostileRules, RestrictedSectionsHoldWhateverTheirSpelling) {
     e2e_support::Server server;
     ASSERT_GT(server.port(), 0);
