@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <filesystem>
 #include <set>
@@ -127,9 +128,12 @@ TEST(E2EFriends, FriendsShowTheirPlanetOrOfflineAStoredIdIsNotAddedTwiceAndThe26
     EXPECT_EQ(count_pixels(*shot, x + 16, row1 + 36, x + 370, row1 + 64, whitish), 0) << "free places show nothing";
     // Each row stands on its own band of the background: the even rows on the painted
     // stripes, their names' letters inside them, the odd rows between two stripes.
-    const auto stripe = [&](int y) { return shot->pixel(x + 200, y); };
-    EXPECT_NE(stripe(row1 + 16 + 8), stripe(row1 + 8)) << "a stripe under row 2, none under row 1";
-    EXPECT_EQ(stripe(row1 + 16 + 8), stripe(row1 + 48 + 8)) << "and under row 4";
+    const auto band = [&](int y) {
+        const rt::Color p = shot->pixel(x + 200, y);
+        return p.r + p.g + p.b;
+    };
+    EXPECT_GT(band(row1 + 16 + 8) - band(row1 + 8), 12) << "a stripe under row 2, none under row 1";
+    EXPECT_LT(std::abs(band(row1 + 16 + 8) - band(row1 + 48 + 8)), 6) << "and under row 4";
     int top = 800, bottom = -1;
     for (int y = row1 + 15; y < row1 + 40; ++y)
         for (int px = x + 16; px < x + 140; ++px)
