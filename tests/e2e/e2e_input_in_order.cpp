@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -146,9 +147,21 @@ TEST(E2EInputInOrder, TheDrawerKeepsEveryPressThatBeganOnIt) {
     play(p, "+1 mouse 704 704\n+2 mouse_down left\n+3 mouse 704 150\n+4 mouse_up left\n");
     d = game::inventory_drawer(p.game);
     ASSERT_LT(d->dragPosY, 200);
+    // The pointer stays near (600, 520), over the raised grid, where a block lies in the
+    // player's reach: without the drawer in the way, holding there would break it.
+    const rt::View& v = p.game.views[0];
+    const double room_x = v.x + 600 * v.w / 1408, room_y = v.y + 520 * v.h / 800;
+    const rt::Instance* me = p.game.instance_first(p.game.kinds.find("obj_player"));
+    ASSERT_NE(me, nullptr);
+    ASSERT_NE(p.cell(game::Layer::block, static_cast<int>(room_x / 32), static_cast<int>(room_y / 32)), "")
+        << "a block behind the drawer at (600, 520)";
+    const double cell_x = std::floor(room_x / 32) * 32, cell_y = std::floor(room_y / 32) * 32;
+    ASSERT_TRUE(me->x >= cell_x - 96 && me->x <= cell_x + 128 && me->y >= cell_y - 96 && me->y <= cell_y + 128)
+        << "in the player's reach";
+    ASSERT_TRUE(game::gui_covers(p.game, 600, 520));
     const int before = p.tiles();
-    std::string hold = "+1 mouse 500 600\n+2 mouse_down left\n";
-    for (int f = 3; f < 93; ++f) hold += "+" + std::to_string(f) + " mouse " + at(420 + f, 560 + f % 40) + "\n";
+    std::string hold = "+1 mouse 600 520\n+2 mouse_down left\n";
+    for (int f = 3; f < 93; ++f) hold += "+" + std::to_string(f) + " mouse " + at(596 + f % 8, 516 + f % 8) + "\n";
     hold += "+93 mouse_up left\n";
     play(p, hold);
     p.frames(10);
