@@ -183,6 +183,8 @@ void obj_world::on_step() {
             service::orb_session_create_ext(ctx.orb, 1, ctx.globals.planet_name);
         }
     }
+    // A way off that waited for a save whose answer never came: taken now.
+    if (departure && game->platform().clock->micros() >= departure->deadline_us) planet_depart(*game);
     update_access();
     follow_player();
     update_building();
@@ -421,7 +423,9 @@ void world_note_change(rt::Game& g, double x, double y, int64_t sender) {
     obj_world* w = world_find(g);
     if (!w) return;
     const bool own = sender == service::orb_self_playerid(planets(g).orb);
-    w->journal.note(x, y, own ? CellAuthor::own : CellAuthor::peer);
+    // A peer's change that came before the record was read may not match the room (the
+    // load can build over it), so no leave hands it over.
+    w->journal.note(x, y, own ? CellAuthor::own : CellAuthor::peer, w->loaded ? sender : 0);
     if (own && w->alarm[0] < 0) w->alarm[0] = save_after_placement;
 }
 
@@ -429,8 +433,14 @@ void world_note_owner(rt::Game& g, int64_t sender) {
     obj_world* w = world_find(g);
     if (!w) return;
     const bool own = sender == service::orb_self_playerid(planets(g).orb);
-    w->journal.owner = own ? CellAuthor::own : CellAuthor::peer;
+    w->journal.note_owner(own ? CellAuthor::own : CellAuthor::peer, w->loaded ? sender : 0);
     if (own && w->alarm[0] < 0) w->alarm[0] = save_after_owner;
+}
+
+void world_on_peer_left(rt::Game& g, int64_t player) {
+    obj_world* w = world_find(g);
+    if (!w || !w->loaded || player == service::orb_self_playerid(planets(g).orb)) return;
+    if (w->journal.adopt_peer(player) && w->alarm[0] < 0) w->alarm[0] = save_after_placement;
 }
 
 } // namespace game

@@ -63,6 +63,15 @@ public:
     bool load_in_flight = false;
     bool save_in_flight = false;
 
+    // A way off the planet that waits for this client's save (planet_leave_saved,
+    // planet_enter_saved): to the menu, or into the planet `to`, by `deadline_us` at the latest.
+    struct Departure {
+        bool leave = true;
+        std::string to;
+        int64_t deadline_us = 0;
+    };
+    std::optional<Departure> departure;
+
     // This client's drops whose placement message has not come back yet: a drop whose
     // message is refused gives its items back (item_stack.h).
     struct DropInFlight {
@@ -127,5 +136,10 @@ bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& a
 // is not running, so a change whose message came back after a save is saved too.
 void world_note_change(rt::Game& g, double x, double y, int64_t sender);
 void world_note_owner(rt::Game& g, int64_t sender);
+// A peer left the planet's session (for another session, or the service): its changes
+// this client has seen and nobody changed since become this client's own, and the save
+// timer is armed for them when it is not running. A peer saves only its own changes, so
+// those it made within its save delay would otherwise never reach the record.
+void world_on_peer_left(rt::Game& g, int64_t player);
 
 } // namespace game
