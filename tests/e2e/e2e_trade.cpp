@@ -505,6 +505,8 @@ bool second_accepter_leaves(Ending how, int frames) {
     if (!b_gone) {
         EXPECT_TRUE(m.run([&] { return m.b.game.room() != m.b.ctx->rm_play; }, 600)) << "benny's room ended";
         EXPECT_TRUE(m.run([&] { return !m.window(m.a) && !m.window(m.b); }, 600));
+        // The mover's "exchanged" may still be on its way to benny on a busy machine.
+        m.run([&] { return !game::trade_pending_read(*m.b.ctx).has_value(); }, 600);
         m.frames(30);
     } else {
         EXPECT_TRUE(run_all({&m.a}, [&] { return !m.window(m.a); }, 600));
