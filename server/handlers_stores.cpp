@@ -7,7 +7,10 @@
 // Only logged-in accounts write; guests have no persisted player store. A write that the
 // policy refuses (restricted sections need rights > 0, except the own ban record) or that
 // the storage refuses (limits, bad input) is dropped, and the writer's mirror is put
-// right by pushing the stored value (or its absence) back. Every write commits before
+// right by pushing the stored value (or its absence) back. Entries of the creator sections
+// (the planet index, a planet's lock owner) are created once and then changed or deleted
+// only by their creator or a moderator; who created one is kept under the creator-record
+// section, which no client writes or sees. Every write commits before
 // the handler returns, so before the connection's next request is served.
 #include <optional>
 
@@ -86,16 +89,41 @@ bool may_write(Hub& hub, Connection& c, const char* what) {
     return true;
 }
 
-void apply_write(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner, const std::string& key,
+bool apply_write(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner, const std::string& key,
                  const StoreValue& value) {
     auto written = hub.storage()->store_set(owner, key, value);
     if (!written || written.value() != StoreWriteStatus::written) {
         log_debug("connection " + std::to_string(c.id()) + ": store write of " + key + " refused" +
                   (written ? (written.value() == StoreWriteStatus::over_limit ? " (over the limit)" : " (bad input)")
                            : ": " + written.error().message));
-        return correct(hub, c, k, owner, key);
+        correct(hub, c, k, owner, key);
+        return false;
     }
     if (owner == 0) to_others(hub, c, k, key, value);
+    return true;
+}
+
+// The creator rule for a game-store key: nullopt when the key lies outside the creator
+// sections, else whether c may apply op, with `created` set when the entry is new.
+std::optional<bool> creator_allows(Hub& hub, Connection& c, const std::string& key, bool& created) {
+    created = false;
+    if (!in_creator_section(policy(hub), key)) return std::nullopt;
+    auto entry = hub.storage()->store_get(0, key);
+    auto record = hub.storage()->store_get(0, creator_record_key(key));
+    if (!entry || !record) {
+        log_warning("store read: " + (!entry ? entry.error().message : record.error().message));
+        return false;
+    }
+    const bool exists = entry.value().has_value();
+    std::optional<int64_t> creator;
+    if (record.value() && record.value()->is_number()) creator = static_cast<int64_t>(record.value()->number());
+    created = !exists;
+    return store_creator_allowed(exists, creator ? &*creator : nullptr, c.player_id, c.rights);
+}
+
+void creator_refused(Hub& hub, Connection& c, const std::string& key, const char* what) {
+    log_debug(std::string("game-store ") + what + " of " + key + " by " + c.name + " refused: not its creator");
+    correct(hub, c, game_store, 0, key);
 }
 
 void on_game_value(Hub& hub, Connection& c, wire::Reader& r) {
@@ -105,7 +133,14 @@ void on_game_value(Hub& hub, Connection& c, wire::Reader& r) {
         log_debug("game-store write of " + e.name + " by " + c.name + " refused: restricted section");
         return correct(hub, c, game_store, 0, e.name);
     }
-    apply_write(hub, c, game_store, 0, e.name, to_store_value(e.value));
+    bool created = false;
+    const std::optional<bool> guarded = creator_allows(hub, c, e.name, created);
+    if (guarded && !*guarded) return creator_refused(hub, c, e.name, "write");
+    if (!apply_write(hub, c, game_store, 0, e.name, to_store_value(e.value)) || !guarded || !created) return;
+    // Player ids stay far below 2^53: the number keeps them exactly.
+    auto noted = hub.storage()->store_set(0, creator_record_key(e.name), StoreValue(static_cast<double>(c.player_id)));
+    if (!noted || noted.value() != StoreWriteStatus::written)
+        log_warning("game-store: the creator of " + e.name + " could not be kept; only moderators may change it");
 }
 
 void on_game_delete(Hub& hub, Connection& c, wire::Reader& r) {
@@ -115,11 +150,15 @@ void on_game_delete(Hub& hub, Connection& c, wire::Reader& r) {
         log_debug("game-store delete of " + key + " by " + c.name + " refused: restricted section");
         return correct(hub, c, game_store, 0, key);
     }
+    bool created = false;
+    const std::optional<bool> guarded = creator_allows(hub, c, key, created);
+    if (guarded && !*guarded) return creator_refused(hub, c, key, "delete");
     auto erased = hub.storage()->store_erase(0, key);
     if (!erased) {
         log_warning("game-store delete: " + erased.error().message);
         return correct(hub, c, game_store, 0, key);
     }
+    if (guarded) (void)hub.storage()->store_erase(0, creator_record_key(key));
     if (erased.value()) to_others(hub, c, game_store, key, std::nullopt);
 }
 
@@ -146,7 +185,8 @@ void push_store(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner) {
         log_warning("store list: " + all.error().message);
         return;
     }
-    for (const auto& e : all.value()) send_value(c, k, e.key, e.value);
+    for (const auto& e : all.value())
+        if (owner != 0 || !is_creator_record(e.key)) send_value(c, k, e.key, e.value);
 }
 
 } // namespace
