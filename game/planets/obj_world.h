@@ -49,6 +49,10 @@ public:
     // Other players of the planet granted temporary access (peer message kind 20), by id,
     // so that their changes are accepted here too.
     std::set<int64_t> granted;
+    // Players this client saw place a lock here (peer message kind 1) or remove one (kind 2)
+    // and whose owner change (kind 4) it has not taken yet: an owner change is taken only
+    // from a lock placed or broken in this client's sight.
+    std::set<int64_t> lock_placed_by, lock_broken_by;
     std::string checkpoint;
     double checkpoint_x = 0, checkpoint_y = 0;
     int race = 0;
@@ -63,6 +67,8 @@ public:
 
     bool load_asked = false;     // planet_load was called
     bool loaded = false;         // the record was read (on_planet_loaded ran)
+    int64_t entered_ms = -1;     // platform clock when the world began to wait for its planet
+    bool given_up = false;       // the planet was past a deadline: the player is off to the menu
 
     // The world's own snow: a particle system and its stream along the top of the room,
     // running while a snow globe stands.
@@ -77,6 +83,8 @@ private:
     void entry_message();
     void check_team_scores();
     void update_snow();
+    // Gives the planet up when its session or record is past its deadline.
+    void check_entry_deadlines();
     // The camera: a fixed view of the planet until the local player exists.
     void fixed_view();
 };
@@ -95,5 +103,11 @@ bool world_sender_has_access(rt::Game& g, const obj_world& w, int64_t sender);
 // tile when a world exists, the sender has access, the number names a tile kind and no
 // solid tile occupies the cell. True when a tile was created.
 bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& args);
+// A removal (peer message kind 2) of `code` by `sender` that will take a lock: noted for
+// the owner change that follows it. Call before the removal happens.
+void world_note_removal(rt::Game& g, int64_t sender, std::string_view code);
+// Takes the owner change (kind 4) of `sender` to `owner` ("" or the sender's own id) when a
+// lock it placed or broke was seen here; false (nothing changes) otherwise.
+bool world_take_owner_change(rt::Game& g, int64_t sender, const std::string& owner);
 
 } // namespace game

@@ -15,6 +15,8 @@
 #include "game/planets/planet_rows.h"
 #include "runtime/game.h"
 #include "service/orb_bdb.h"
+#include "service/orb_others.h"
+#include "service/orb_stores.h"
 
 #include <cmath>
 #include <span>
@@ -105,7 +107,8 @@ void on_planet_save(rt::Game& g, int block) {
             const PlanetLayers now = stored_only(layers_from_record(current.record));
             merge_layer(g, ctx, Layer::block, mine.blocks, w->base.blocks, now.blocks);
             merge_layer(g, ctx, Layer::wall, mine.walls, w->base.walls, now.walls);
-            if (owner == w->base_owner) owner = w->planet_owner = current.record.owner;
+            if (owner == w->base_owner)
+                owner = w->planet_owner = planet_owner_of(ctx, ctx.globals.planet_name, current.record.owner);
         }
     }
     const PlanetRecord rec = record_from_layers(owner, mine);
@@ -135,7 +138,15 @@ void on_planet_load(rt::Game& g, int block) {
     }
     // A record cut short loads the strings it holds whole; its other rows stay empty.
     const RecordRead read = decode_planet_record(block_content(o, block));
-    w->planet_owner = read.record.owner;
+    // The record's owner counts only where no lock-owner entry says otherwise: anyone may
+    // write a block, only the locker or a moderator the entry.
+    w->planet_owner = planet_owner_of(ctx, ctx.globals.planet_name, read.record.owner);
+    // A planet locked before the entries were kept: its owner's client records it.
+    const std::string own = std::to_string(service::orb_self_playerid(o));
+    if (!read.record.owner.empty() && read.record.owner == own && w->planet_owner == own &&
+        service::orb_ini_game_exists(o, rt::Value(std::string(lock_owner_section)), rt::Value(ctx.globals.planet_name)) != 1)
+        service::orb_ini_game_write(o, rt::Value(std::string(lock_owner_section)), rt::Value(ctx.globals.planet_name),
+                                    rt::Value(own));
     const PlanetLayers layers = layers_from_record(read.record);
     create_layers(g, layers);
     service::orb_bdb_close(o, block);

@@ -99,19 +99,21 @@ void block_destroy(const Message& m) {
     if (!sender_has_access(m.ctx, m.sender, m.rights)) return;
     // A flood of removals within three frames is bounded; a planet has far fewer tiles.
     if (m.ctx.planets.destroy_pending.size() >= destroy_pending_max) return;
+    world_note_removal(m.game(), m.sender, code);
     tile_destroy_by_code(m.game(), code);
     m.ctx.globals.destroy = code;
     if (auto& snd = m.game().platform().sound) snd->play("snd_block_destroy");
     if (obj_server* server = server_object(m.game())) server->alarm[0] = 3;
 }
 
-// The owner is "" (a lock broken) or the sender's own id (a lock placed).
+// The owner is "" (a lock broken) or the sender's own id (a lock placed), and only after
+// this client saw that sender place or break the lock.
 void planet_owner(const Message& m) {
     obj_world* world = world_find(m.game());
     if (!world || !sender_has_access(m.ctx, m.sender, m.rights)) return;
     const std::string owner = m.text(0, name_max_bytes);
     if (!owner.empty() && owner != std::to_string(m.sender)) return;
-    world->planet_owner = owner;
+    if (!world_take_owner_change(m.game(), m.sender, owner)) return;
     world_arm_save(m.game(), save_after_owner);
 }
 
