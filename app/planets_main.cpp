@@ -1,6 +1,6 @@
 // The game's entry point: a window for players, or a headless run for tests, CI and
 // screenshots (see runtime/app_runner.h for the options and the scripted-input format).
-#include "game/players/game_setup.h"
+#include "game/players/setup/game_setup.h"
 #include "runtime/app_runner.h"
 #include "runtime/platform.h"
 

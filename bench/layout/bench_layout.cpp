@@ -5,6 +5,9 @@
 // one label's text changed. Each figure is the median of several runs. Beside them,
 // as the anchor of the same run, one walk over the window's subtree cache reading the
 // eight slots a layout reads of every element (what visiting each element costs).
+// Last, a list's rows replaced by 400,000 rows, once as they are and once ending in an
+// unknown tag: the failed reading (which destroys every row it made) should cost about
+// what the good one does.
 #include "runtime/text_metrics.h"
 #include "ui/layout/wle_engine.h"
 #include "ui/layout/wle_init.h"
@@ -116,5 +119,29 @@ int main() {
     std::printf("relayout after one text:      %9.1f us   (goal under 30 us)\n", relayout);
     std::printf("anchor: one walk, 8 slots each: %7.1f us   (full layout %.0fx, relayout %.1fx of it)\n", walk,
                 full / walk, relayout / walk);
+
+    // 400,000 rows read into a list, with and without a bad tag after the last row.
+    std::string rows;
+    for (int i = 0; i < 400000; ++i) rows += "<label>Row</label>";
+    const std::string bad_rows = rows + "<nosuchtag>";
+    const auto replace_ms = [&](const std::string& markup) {
+        return median_us(
+                   3,
+                   [&] {
+                       wle::wle_init(e);
+                       root = wle::wle_load(e, doc);
+                   },
+                   [&] {
+                       try {
+                           wle::wle_replace_children(e, root, wle::wle_find(e, root, "list"), markup);
+                       } catch (const wle::FatalError&) {
+                       }
+                   }) /
+               1000;
+    };
+    const double good_rows = replace_ms(rows), failed_rows = replace_ms(bad_rows);
+    std::printf("400,000 rows read:             %9.1f ms\n", good_rows);
+    std::printf("400,000 rows and a bad tag:    %9.1f ms   (%.2fx the good reading; goal about 1x)\n", failed_rows,
+                failed_rows / good_rows);
     return 0;
 }

@@ -4,11 +4,11 @@
 // its zoomed view, stepped and drawn to the off-screen software renderer of 1408 × 800.
 // Prints milliseconds per frame; the goal on this machine is under 8 ms.
 #include "bench/support/play_bench.h"
-#include "game/players/avatar_variables.h"
-#include "game/players/game_context.h"
-#include "game/players/obj_gui.h"
-#include "game/players/obj_other_player.h"
-#include "game/players/wear_rules.h"
+#include "game/players/avatars/avatar_variables.h"
+#include "game/players/core/game_context.h"
+#include "game/players/hud/obj_gui.h"
+#include "game/players/avatars/obj_other_player.h"
+#include "game/players/avatars/wear_rules.h"
 #include "runtime/app_runner.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"

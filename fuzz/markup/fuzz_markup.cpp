@@ -1,8 +1,8 @@
 // Player texts through the colour mark-up: codes, tags and their tag bodies are typed by
 // players and drawn on every other player's screen. Whatever the bytes, drawing ends,
 // stays within the text bound and keeps underlines near their text.
-#include "game/players/draw_helpers.h"
-#include "game/players/text_markup.h"
+#include "game/players/core/draw_helpers.h"
+#include "game/players/core/text_markup.h"
 #include "runtime/recording_canvas.h"
 #include "runtime/text_metrics.h"
 

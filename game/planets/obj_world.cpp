@@ -93,15 +93,38 @@ void world_arm_save(rt::Game& g, int frames) {
     if (obj_world* w = world_find(g)) w->alarm[0] = frames;
 }
 
-bool world_has_access(const obj_world& w, int64_t own_id) {
-    return w.planet_owner.empty() || w.planet_owner == std::to_string(own_id) || w.admin == 1;
+std::string access_grant_key(const std::string& planet, const std::string& owner, int64_t player) {
+    return planet + ":" + owner + ":" + std::to_string(player);
+}
+
+bool world_access_granted(rt::Game& g, const obj_world& w, int64_t player) {
+    PlanetContext& ctx = planets(g);
+    const rt::Value key(access_grant_key(ctx.globals.planet_name, w.planet_owner, player));
+    return service::orb_ini_game_exists(ctx.orb, rt::Value(std::string(access_section)), key) == 1;
+}
+
+bool world_access_toggle(rt::Game& g, const obj_world& w, int64_t player) {
+    PlanetContext& ctx = planets(g);
+    const rt::Value section{std::string(access_section)};
+    const rt::Value key(access_grant_key(ctx.globals.planet_name, w.planet_owner, player));
+    if (world_access_granted(g, w, player)) {
+        service::orb_ini_game_delete(ctx.orb, section, key);
+        return false;
+    }
+    service::orb_ini_game_write(ctx.orb, section, key, rt::Value(1.0));
+    return true;
+}
+
+bool world_has_access(rt::Game& g, const obj_world& w, int64_t own_id) {
+    return w.planet_owner.empty() || w.planet_owner == std::to_string(own_id) || w.admin == 1 ||
+           world_access_granted(g, w, own_id);
 }
 
 bool world_sender_has_access(rt::Game& g, const obj_world& w, int64_t sender) {
     PlanetContext& ctx = planets(g);
-    if (sender == service::orb_self_playerid(ctx.orb)) return world_has_access(w, sender);
+    if (sender == service::orb_self_playerid(ctx.orb)) return world_has_access(g, w, sender);
     if (w.planet_owner.empty() || w.planet_owner == std::to_string(sender)) return true;
-    return w.granted.contains(sender) || service::orb_other_admin_rights(ctx.orb, sender) > 0;
+    return world_access_granted(g, w, sender) || service::orb_other_admin_rights(ctx.orb, sender) > 0;
 }
 
 void obj_world::on_create() {
@@ -208,7 +231,7 @@ void obj_world::on_destroy() { on_room_end(); }
 
 void obj_world::update_access() {
     PlanetContext& ctx = planet();
-    ctx.globals.access = world_has_access(*this, service::orb_self_playerid(ctx.orb)) ? 1 : 0;
+    ctx.globals.access = world_has_access(*game, *this, service::orb_self_playerid(ctx.orb)) ? 1 : 0;
 }
 
 void obj_world::follow_player() {

@@ -45,10 +45,7 @@ public:
 
     std::optional<int> planet_index;   // the planet's slot; none when its entry is missing or malformed
     std::string planet_owner;          // owner's player id as decimal text, "" when unowned
-    int admin = 0;                     // temporary access granted by the owner
-    // Other players of the planet granted temporary access (peer message kind 20), by id,
-    // so that their changes are accepted here too.
-    std::set<int64_t> granted;
+    int admin = 0;                     // temporary access granted by the owner (kind 20 told this client)
     // Players this client saw place a lock here (peer message kind 1) or remove one (kind 2)
     // and whose owner change (kind 4) it has not taken yet: an owner change is taken only
     // from a lock placed or broken in this client's sight.
@@ -93,10 +90,22 @@ private:
 obj_world* world_find(rt::Game& g);
 // Arms the world's save timer for `frames` (restarting a running count); nothing without a world.
 void world_arm_save(rt::Game& g, int frames);
-// Whether the local player may build and break here by the world's owner and grant.
-bool world_has_access(const obj_world& w, int64_t own_id);
+// Temporary build access (/access) is kept in the game store, which every client mirrors:
+// section `temporary_access`, one key per grant, planet name + ":" + owner id + ":" +
+// the granted player's id. So every client on the planet, one that enters later included,
+// knows the same grants, and a grant counts only while the owner who gave it owns the
+// planet. It lasts until it is taken back.
+inline constexpr std::string_view access_section = "temporary_access";
+std::string access_grant_key(const std::string& planet, const std::string& owner, int64_t player);
+// Whether the planet's owner granted `player` temporary access.
+bool world_access_granted(rt::Game& g, const obj_world& w, int64_t player);
+// Gives `player` temporary access, or takes it back when it is given; true when given now.
+bool world_access_toggle(rt::Game& g, const obj_world& w, int64_t player);
+
+// Whether the local player may build and break here by the world's owner and grants.
+bool world_has_access(rt::Game& g, const obj_world& w, int64_t own_id);
 // Whether `sender` may change tiles on this planet: the owner (or everyone while nobody
-// owns it), a moderator, or a player granted temporary access while this client watched.
+// owns it), a moderator, or a player granted temporary access.
 bool world_sender_has_access(rt::Game& g, const obj_world& w, int64_t sender);
 
 // Peer message kind 1: a tile placed by `sender` at (x, y) with a tile number. Creates the

@@ -7,10 +7,10 @@
 #pragma once
 
 #include "game/planets/obj_world.h"
-#include "game/players/game_context.h"
-#include "game/players/game_setup.h"
-#include "game/players/obj_chat.h"
-#include "game/players/obj_server.h"
+#include "game/players/core/game_context.h"
+#include "game/players/setup/game_setup.h"
+#include "game/players/chat/obj_chat.h"
+#include "game/players/core/obj_server.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
 #include "tests/support/headless_game.h"

@@ -2,7 +2,7 @@
 // what it draws (lines newest lowest, their "#" shown as itself).
 #include "chat_fixture.h"
 
-#include "game/players/on_command.h"
+#include "game/players/chat/on_command.h"
 #include "runtime/recording_canvas.h"
 #include "runtime/text_layout.h"
 

@@ -3,7 +3,7 @@
 // command added (nothing for the commands that are used and silent).
 #include "chat_fixture.h"
 
-#include "game/players/on_command.h"
+#include "game/players/chat/on_command.h"
 
 namespace {
 

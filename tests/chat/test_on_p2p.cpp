@@ -4,8 +4,9 @@
 #include "chat_fixture.h"
 
 #include "game/items/item_catalogue.h"
-#include "game/players/on_p2p.h"
-#include "game/players/peer_kinds.h"
+#include "game/planets/obj_world.h"
+#include "game/players/chat/on_p2p.h"
+#include "game/players/chat/peer_kinds.h"
 
 #include <functional>
 
@@ -50,6 +51,13 @@ struct World {
         game::on_p2p(*g.ctx, kind, sender, rights, args);
     }
     void owner(const std::string& o) { g.world()->planet_owner = o; }
+    // The owner's grant of temporary access as the game store's push brings it (or takes it away).
+    void grant(int64_t player, bool given) {
+        const std::string key = std::string(game::access_section) + ">" +
+                                game::access_grant_key(g.ctx->globals.planet_name, g.world()->planet_owner, player);
+        if (given) g.ctx->orb.__ini_game[key] = rt::Value(1.0);
+        else g.ctx->orb.__ini_game.erase(key);
+    }
     bool pending(const std::string& code) { return g.ctx->planets.destroy_pending.contains(code); }
 };
 
@@ -187,19 +195,28 @@ TEST(OnP2p, PullKickAndAccessComeFromPlayersWithAccessAndNeverFromOneself) {
     EXPECT_EQ(w.g.notes.back(), "You've been pulled by `2Bob`1.");
     EXPECT_EQ(w.g.player()->get("target_x").to_number(), 64);
     EXPECT_EQ(w.g.player()->get("target_y").to_number(), 96);
+    // The named player is told what the owner's grant in the game store now says.
+    w.grant(me, true);
     w.p2p(game::p2p_lock_access, bob, 0, {rt::Value("me")});
     EXPECT_EQ(w.g.world()->admin, 1);
     EXPECT_EQ(w.g.newest(), "You received temporary access to the lock!");
+    w.grant(me, false);
     w.p2p(game::p2p_lock_access, bob, 0, {rt::Value("me")});
     EXPECT_EQ(w.g.world()->admin, 0);
     EXPECT_EQ(w.g.newest(), "Your access to the lock was removed!");
-    // Bob grants access to the moderator's account: every other client then accepts its changes.
+    // Bob's grant to the moderator's account in the store: this client accepts its changes,
+    // whether or not it saw the message that told of it.
     const int before = w.g.tiles();
     w.p2p(game::p2p_block_place, mod, 0, {rt::Value("64"), rt::Value("96"), block});
     EXPECT_EQ(w.g.tiles(), before);
-    w.p2p(game::p2p_lock_access, bob, 0, {rt::Value("mod")});
+    w.grant(mod, true);
     w.p2p(game::p2p_block_place, mod, 0, {rt::Value("64"), rt::Value("96"), block});
     EXPECT_EQ(w.g.tiles(), before + 1);
+    // A grant given by an earlier owner counts no more once the planet has another.
+    w.owner("5");
+    w.p2p(game::p2p_block_place, mod, 0, {rt::Value("64"), rt::Value("128"), block});
+    EXPECT_EQ(w.g.tiles(), before + 1);
+    w.owner("7");
     w.p2p(game::p2p_kick, bob, 0, {rt::Value("x"), rt::Value("ME")});
     EXPECT_EQ(w.left, 1);
     EXPECT_EQ(w.g.notes.back(), "You've been kicked out of the planet by `2Bob`1.");

@@ -5,8 +5,8 @@
 // (sent straight to the planet, past the command's own check) changes nothing anywhere.
 #include "e2e_chat_player.h"
 #include "game/items/item_catalogue.h"
-#include "game/players/obj_server.h"
-#include "game/players/on_command.h"
+#include "game/players/core/obj_server.h"
+#include "game/players/chat/on_command.h"
 #include "service/orb_p2p.h"
 #include "service/orb_stores.h"
 #include "service/orb_time.h"

@@ -7,7 +7,7 @@
 #include "e2e_chat_player.h"
 #include "e2e_sessions_helpers.h"
 #include "game/items/item_catalogue.h"
-#include "game/players/obj_server.h"
+#include "game/players/core/obj_server.h"
 #include "service/orb_chat.h"
 #include "service/orb_sync.h"
 

@@ -13,7 +13,7 @@
 #include "game/items/item_rooms_art.h"
 #include "game/items/obj_shop.h"
 #include "game/items/shop_cards.h"
-#include "game/players/rlog.h"
+#include "game/players/core/rlog.h"
 #include "runtime/platform.h"
 #include "runtime/services.h"
 

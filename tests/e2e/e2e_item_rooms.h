@@ -10,7 +10,7 @@
 #include "game/items/inventory_store.h"
 #include "game/items/obj_inventory.h"
 #include "game/items/safe_ini_player.h"
-#include "game/players/login_results.h"
+#include "game/players/login/login_results.h"
 #include "runtime/dialogs.h"
 #include "runtime/sdl_canvas.h"
 

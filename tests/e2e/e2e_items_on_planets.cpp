@@ -10,8 +10,8 @@
 #include "game/items/safe_ini_player.h"
 #include "game/planets/item_stack.h"
 #include "game/planets/planet_record.h"
-#include "game/players/obj_player.h"
-#include "game/players/wear_rules.h"
+#include "game/players/avatars/obj_player.h"
+#include "game/players/avatars/wear_rules.h"
 #include "runtime/sdl_canvas.h"
 
 #include <filesystem>

@@ -4,14 +4,14 @@
 // in the runner's format (frame numbers relative to now: "+N mouse X Y").
 #pragma once
 
-#include "game/players/game_context.h"
-#include "game/players/game_setup.h"
-#include "game/players/login_results.h"
-#include "game/players/login_screen.h"
-#include "game/players/obj_button_login.h"
-#include "game/players/obj_checkbox_no_account.h"
-#include "game/players/obj_notification.h"
-#include "game/players/obj_textbox.h"
+#include "game/players/core/game_context.h"
+#include "game/players/setup/game_setup.h"
+#include "game/players/login/login_results.h"
+#include "game/players/login/login_screen.h"
+#include "game/players/login/obj_button_login.h"
+#include "game/players/login/obj_checkbox_no_account.h"
+#include "game/players/login/obj_notification.h"
+#include "game/players/login/obj_textbox.h"
 #include "runtime/app_runner.h"
 #include "runtime/dialogs.h"
 #include "runtime/game.h"

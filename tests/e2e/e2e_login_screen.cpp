@@ -9,7 +9,7 @@
 #include "../support/e2e_server.h"
 #include "../support/scratch_dir.h"
 #include "e2e_login_player.h"
-#include "game/players/login_results.h"
+#include "game/players/login/login_results.h"
 #include "service/orb_accounts.h"
 #include "service/orb_logout.h"
 #include "service/orb_stores.h"

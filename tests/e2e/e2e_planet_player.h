@@ -13,12 +13,14 @@
 #include "game/planets/planet_context.h"
 #include "game/planets/planet_lifecycle.h"
 #include "game/planets/planet_rows.h"
-#include "game/players/game_context.h"
-#include "game/players/game_setup.h"
-#include "game/players/login_screen.h"
-#include "game/players/obj_button_planet.h"
-#include "game/players/obj_notification.h"
-#include "game/players/obj_textbox.h"
+#include "game/players/core/game_context.h"
+#include "game/players/setup/game_setup.h"
+#include "game/players/login/login_screen.h"
+#include "game/players/menus/obj_button_planet.h"
+#include "game/players/chat/obj_chat.h"
+#include "game/players/avatars/obj_other_player.h"
+#include "game/players/login/obj_notification.h"
+#include "game/players/login/obj_textbox.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
@@ -27,8 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -40,9 +44,11 @@ using e2e_support::Server;
 
 class Player {
 public:
-    Player(int port, std::string name) : name_(std::move(name)) {
+    // `settings`: the text of the game's settings.ini in its save folder ("" for none).
+    Player(int port, std::string name, const std::string& settings = "") : name_(std::move(name)) {
         char t[] = "/tmp/planets-e2e-planet-XXXXXX";
         dir_ = ::mkdtemp(t) ? t : "";
+        if (!settings.empty()) std::ofstream(dir_ + "/settings.ini") << settings;
         game.set_platform(rt::make_headless_platform());
         auto& p = game.platform();
         auto rec = std::make_unique<RecordingSockets>(std::move(p.sockets));
@@ -98,6 +104,29 @@ public:
         game::LoginScreen* screen = game::find_login_screen(game);
         if (!screen) return false;
         service::orb_login_set_username(orb(), "TL_" + name_);
+        service::orb_login_execute(orb(), rt::Value(static_cast<double>(screen->on_login_script)));
+        return run_until([&] { return game.room() == ctx->rm_menu; });
+    }
+
+    // Registers "TL_" + name with a password and logs in with it through the game's
+    // result script (an account of its own: rights from the server's settings, a player
+    // store the server keeps); true once in rm_menu.
+    bool register_and_log_in() {
+        if (!run_until([&] { return service::orb_info_isresponding(orb()) == 1; })) return false;
+        game::LoginScreen* screen = game::find_login_screen(game);
+        if (!screen) return false;
+        int registered = e2e_support::kNoAnswer;
+        const auto on_register = orb().scripts.add("test_register", [&](const service::ScriptCall& call) {
+            registered = static_cast<int>(call.args.at(0).to_number());
+            return rt::Value(0.0);
+        });
+        service::orb_register(orb(), "TL_" + name_, "secret12", "secret12", name_ + "@planets.example", on_register);
+        if (!run_until([&] { return registered != e2e_support::kNoAnswer; }) || registered != 1) {
+            ADD_FAILURE() << name_ << ": registration answered " << registered;
+            return false;
+        }
+        service::orb_login_set_username(orb(), "TL_" + name_);
+        service::orb_login_set_password(orb(), "secret12");
         service::orb_login_execute(orb(), rt::Value(static_cast<double>(screen->on_login_script)));
         return run_until([&] { return game.room() == ctx->rm_menu; });
     }
@@ -188,6 +217,65 @@ private:
 inline bool run_all(std::initializer_list<Player*> players, const std::function<bool()>& done, int max_frames = 3000) {
     return e2e_support::run_games_until(players, [](Player& p) -> rt::Game& { return p.game; }, done, max_frames);
 }
+
+// Avatars and clicks, in a namespace of their own so that argument lookup on a Player
+// does not meet the stories' own helpers of these names.
+namespace clicks {
+
+inline game::obj_other_player* avatar_of(Player& viewer, Player& other) {
+    game::obj_other_player* found = nullptr;
+    viewer.game.with(viewer.game.kinds.find("obj_other_player"), [&](rt::Instance& i) {
+        if (auto* a = dynamic_cast<game::obj_other_player*>(&i); a && a->player_id == other.id()) found = a;
+    });
+    return found;
+}
+
+inline rt::Instance* me(Player& p) { return p.game.instance_first(p.game.kinds.find("obj_player")); }
+
+// Puts the mouse over a point of the room, through the view as the window shows it.
+inline void aim(Player& p, double room_x, double room_y) {
+    const rt::View& v = p.game.views[0];
+    const double ww = p.game.window_width, wh = p.game.window_height;
+    if (v.enabled && ww > 0 && wh > 0) p.game.input.mouse_move((room_x - v.x) * ww / v.w, (room_y - v.y) * wh / v.h);
+    else p.game.input.mouse_move(room_x, room_y);
+}
+
+// A left click at a room point: pressed in one frame, released in the next.
+inline void click(Player& p, double room_x, double room_y) {
+    aim(p, room_x, room_y);
+    p.game.input.mouse_down(rt::MouseButton::left);
+    p.frame();
+    aim(p, room_x, room_y);
+    p.game.input.mouse_up(rt::MouseButton::left);
+    p.frame();
+}
+
+// A line of the player's chat: one the game added through the chat hook, or one in its
+// chat panel (peer messages add theirs there).
+inline bool has_line(Player& p, const std::string& part) {
+    const auto has = [&](const std::string& l) { return l.find(part) != std::string::npos; };
+    if (std::any_of(p.chat.begin(), p.chat.end(), has)) return true;
+    const auto* panel = dynamic_cast<const game::obj_chat*>(p.game.instance_first(p.game.kinds.find("obj_chat")));
+    return panel && std::any_of(panel->messages.begin(), panel->messages.end(), has);
+}
+
+// Types a chat line as a player does: Enter opens the keyboard, the text is typed, Enter
+// closes it and sends.
+inline void press(Player& p, int key) {
+    p.game.input.key_down(key);
+    p.frame();
+    p.game.input.key_up(key);
+    p.frame();
+    p.frame();
+}
+inline void type(Player& p, const std::string& text) {
+    press(p, rt::vk::enter);
+    p.game.input.type_text(text);
+    p.frame();
+    press(p, rt::vk::enter);
+}
+
+} // namespace clicks
 
 // Holds the local player at a room point (it neither falls nor eases away), in no-clip.
 inline void hold_player(Player& p, double x, double y) {

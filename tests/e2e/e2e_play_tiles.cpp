@@ -19,7 +19,7 @@
 #include "game/planets/tile_break.h"
 #include "game/planets/tile_seed.h"
 #include "game/planets/tile_store_keys.h"
-#include "game/players/obj_chat.h"
+#include "game/players/chat/obj_chat.h"
 #include "runtime/particles.h"
 #include "service/orb_others.h"
 #include "service/orb_p2p.h"

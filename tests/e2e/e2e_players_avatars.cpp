@@ -4,10 +4,10 @@
 // the name tag and the flag. Alice walks and Bob's avatar of her follows. Screenshots of
 // both clients side by side are written to the screenshots folder.
 #include "e2e_planet_player.h"
-#include "game/players/obj_other_player.h"
-#include "game/players/obj_player.h"
-#include "game/players/orb_player_store.h"
-#include "game/players/safe_ini_player.h"
+#include "game/players/avatars/obj_other_player.h"
+#include "game/players/avatars/obj_player.h"
+#include "game/players/core/orb_player_store.h"
+#include "game/players/core/safe_ini_player.h"
 #include "runtime/app_runner.h"
 #include "runtime/sdl_canvas.h"
 

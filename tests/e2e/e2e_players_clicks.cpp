@@ -3,12 +3,13 @@
 // trade zones, a PvP hit) reach Bob's game as the peer messages they stand for, from
 // Alice, with her arguments, and Bob's game acts on them.
 #include "e2e_planet_player.h"
-#include "game/players/obj_chat.h"
-#include "game/players/obj_other_player.h"
-#include "game/players/obj_player.h"
-#include "game/players/peer_names.h"
+#include "game/players/chat/obj_chat.h"
+#include "game/players/avatars/obj_other_player.h"
+#include "game/players/avatars/obj_player.h"
+#include "game/players/chat/peer_names.h"
 #include "runtime/app_runner.h"
 #include "service/orb_others.h"
+#include "service/orb_stores.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,10 @@
 namespace {
 
 using e2e_planets::Player;
+using e2e_planets::clicks::avatar_of;
+using e2e_planets::clicks::click;
+using e2e_planets::clicks::has_line;
+using e2e_planets::clicks::me;
 using e2e_planets::run_all;
 using e2e_support::Server;
 
@@ -27,43 +32,6 @@ struct Received {
     int64_t sender;
     std::vector<rt::Value> values;
 };
-
-game::obj_other_player* avatar_of(Player& viewer, Player& other) {
-    game::obj_other_player* found = nullptr;
-    viewer.game.with(viewer.game.kinds.find("obj_other_player"), [&](rt::Instance& i) {
-        if (auto* a = dynamic_cast<game::obj_other_player*>(&i); a && a->player_id == other.id()) found = a;
-    });
-    return found;
-}
-
-rt::Instance* me(Player& p) { return p.game.instance_first(p.game.kinds.find("obj_player")); }
-
-// Puts the mouse over a point of the room, through the view as the window shows it.
-void aim(Player& p, double room_x, double room_y) {
-    const rt::View& v = p.game.views[0];
-    const double ww = p.game.window_width, wh = p.game.window_height;
-    if (v.enabled && ww > 0 && wh > 0) p.game.input.mouse_move((room_x - v.x) * ww / v.w, (room_y - v.y) * wh / v.h);
-    else p.game.input.mouse_move(room_x, room_y);
-}
-
-// A left click at a room point: pressed in one frame, released in the next.
-void click(Player& p, double room_x, double room_y) {
-    aim(p, room_x, room_y);
-    p.game.input.mouse_down(rt::MouseButton::left);
-    p.frame();
-    aim(p, room_x, room_y);
-    p.game.input.mouse_up(rt::MouseButton::left);
-    p.frame();
-}
-
-// A line of the player's chat: one the game added through the chat hook, or one in its
-// chat panel (peer messages add theirs there).
-bool has_line(Player& p, const std::string& part) {
-    const auto has = [&](const std::string& l) { return l.find(part) != std::string::npos; };
-    if (std::any_of(p.chat.begin(), p.chat.end(), has)) return true;
-    const auto* panel = dynamic_cast<const game::obj_chat*>(p.game.instance_first(p.game.kinds.find("obj_chat")));
-    return panel && std::any_of(panel->messages.begin(), panel->messages.end(), has);
-}
 
 TEST(E2EAvatarClicks, FriendTradeAndPvpClicksReachTheOtherGameAsTheirPeerMessages) {
     Server server;
@@ -148,6 +116,8 @@ TEST(E2EAvatarClicks, FriendTradeAndPvpClicksReachTheOtherGameAsTheirPeerMessage
     b.ctx->globals.pvp = 1;
     me(a)->set("team", "red");
     const double health = me(b)->get("player_health").to_number();
+    const auto has_xp = [&] { return service::orb_ini_player_exists(a.orb(), rt::Value("status"), rt::Value("xp")) == 1; };
+    ASSERT_FALSE(has_xp()) << "Alice has not broken or placed anything yet";
     click(a, bob->x + 16, bob->y + 16);
     ASSERT_TRUE(run_all({&a, &b}, [&] { return received(24) == 1; })) << "Bob's game got the hit";
     const Received hit = last(24);
@@ -160,6 +130,7 @@ TEST(E2EAvatarClicks, FriendTradeAndPvpClicksReachTheOtherGameAsTheirPeerMessage
     EXPECT_TRUE(has_line(b, "`2" + alice_name + " `1hits you with `2" + rt::format_number(damage)))
         << "Bob's game acted on it";
     EXPECT_DOUBLE_EQ(me(b)->get("player_health").to_number(), health - damage);
+    EXPECT_TRUE(has_xp()) << "the hit gave Alice experience (on_level, up to 3)";
     EXPECT_EQ(received(15), 1) << "with the panel closed, the release sends nothing";
     EXPECT_EQ(received(11), 1);
 }

@@ -6,8 +6,8 @@
 #include "../support/scratch_dir.h"
 #include "e2e_chat_player.h"
 #include "e2e_login_player.h"
-#include "game/players/login_results.h"
-#include "game/players/rlog.h"
+#include "game/players/login/login_results.h"
+#include "game/players/core/rlog.h"
 #include "runtime/services.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "game/planets/tile_chest.h"
 #include "game/planets/tile_portal.h"
 #include "game/planets/tile_sign.h"
-#include "game/players/obj_chat.h"
+#include "game/players/chat/obj_chat.h"
 #include "runtime/dialogs.h"
 #include "service/orb_others.h"
 #include "service/orb_sessions.h"

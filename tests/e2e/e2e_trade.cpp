@@ -7,11 +7,11 @@
 // an offer no longer held when the items move: none of them moves, loses or doubles an item.
 // A trade also starts from the avatar's trade button and runs on the window's on-screen keys.
 #include "e2e_planet_player.h"
-#include "game/players/login_screen.h"
-#include "game/players/obj_chat.h"
-#include "game/players/obj_other_player.h"
-#include "game/players/obj_trade.h"
-#include "game/players/on_command.h"
+#include "game/players/login/login_screen.h"
+#include "game/players/chat/obj_chat.h"
+#include "game/players/avatars/obj_other_player.h"
+#include "game/players/social/obj_trade.h"
+#include "game/players/chat/on_command.h"
 #include "runtime/app_runner.h"
 #include "runtime/dialogs.h"
 #include "runtime/services.h"

@@ -1,7 +1,7 @@
 // End to end: the real server on loopback and a headless game started the way
 // `planets` starts, driven frame by frame.
-#include "game/players/game_context.h"
-#include "game/players/game_setup.h"
+#include "game/players/core/game_context.h"
+#include "game/players/setup/game_setup.h"
 #include "runtime/dialogs.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"

@@ -1,8 +1,8 @@
 // The game's start-up without a server: the room order, obj_server, the client's
 // configuration and callbacks, the start globals, check_ban and on_disconnect.
-#include "game/players/game_context.h"
-#include "game/players/game_setup.h"
-#include "game/players/obj_server.h"
+#include "game/players/core/game_context.h"
+#include "game/players/setup/game_setup.h"
+#include "game/players/core/obj_server.h"
 #include "runtime/dialogs.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"

@@ -8,7 +8,7 @@
 #include "../support/screenshot_path.h"
 #include "game/items/item_icons.h"
 #include "game/items/slot_draw.h"
-#include "game/players/login_art.h"
+#include "game/players/login/login_art.h"
 #include "runtime/fonts.h"
 #include "runtime/sdl_canvas.h"
 #include "runtime/sprites.h"

@@ -344,6 +344,40 @@ TEST(WleDraw, OutOfRangeValuesStayBounded) {
     EXPECT_GE(t.n(list, slot::content_h), 2e7);
 }
 
+TEST(WleDraw, DocumentNumbersOfAnySizeReachTheCanvasBounded) {
+    // Widths, borders, shadows, paddings and arrows of 1e20 (and their negatives): every
+    // number the canvas gets is finite and within what a pixel coordinate can hold, so no
+    // conversion to whole pixels overflows, here or in the canvas.
+    FrameEngine t;
+    const ElementId root = t.load(
+        "huge: { width: 1e20; height: 1e20; border-size: 1e20; drop-shadow: 1e20; drop-shadow-spread: 1e20; "
+        "background-alpha: 1; padding-left: -1e20; padding-right: 1e20; }"
+        "far: { width: 100; height: 100; margin-left: 1e20; margin-top: -1e20; arrow-length: 1e20; arrow-size: 1e20; }"
+        "list: { width: 1e20; height: 300; }"
+        "row: { width: max; height: 1e20; background-alpha: 1; border-size: 2; }",
+        "<canvas><scrollbox name[list] style[list]><canvas style[row]></canvas><canvas style[row]></canvas>"
+        "</scrollbox><canvas style[huge]><label style[huge]>text</label></canvas><arrow style[far] /></canvas>");
+    const ElementId list = t.find(root, "list");
+    for (int i = 0; i < 3; ++i) {
+        t.frame(root);
+        wle_put(t.e, list, slot::scroll, 5e19);
+        wle_draw(t.e, root, 1, true);
+    }
+    size_t numbers = 0;
+    for (const rt::DrawCall& c : t.canvas.calls()) {
+        for (double v : c.args) {
+            ASSERT_TRUE(std::isfinite(v)) << "op " << static_cast<int>(c.op);
+            ASSERT_LE(std::fabs(v), 1e9) << "op " << static_cast<int>(c.op);
+            ++numbers;
+        }
+    }
+    EXPECT_GT(numbers, 20u);
+    const int s = wle_int(t.n(list, slot::surface));
+    ASSERT_TRUE(t.canvas.surface_exists(s));
+    EXPECT_LE(t.canvas.surface_get_width(s), 8192);
+    EXPECT_LE(t.canvas.surface_get_height(s), 8192);
+}
+
 // The background sprite is drawn in its current frame: one frame per step of the room
 // by the clock, wrapped to the sprite's frame count, whatever the fill.
 TEST(WleDraw, BackgroundSpriteShowsItsCurrentFrame) {

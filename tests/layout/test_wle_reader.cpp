@@ -95,9 +95,12 @@ TEST(WleErrors, EveryMessageIsExact) {
         {"children in a style",
          [](Reader& r) { wle_parse_styles(r.e, "s:{children:1;}", r.styles, r.constants); },
          "Unknown parameter: children"},
-        {"an id slot in a style",
-         [](Reader& r) { wle_parse_styles(r.e, "s:{on-hover:1;}", r.styles, r.constants); },
-         "Unknown parameter: on-hover"},
+        {"a tween copy in a style",
+         [](Reader& r) { wle_parse_styles(r.e, "s:{tween_from:1;}", r.styles, r.constants); },
+         "Unknown parameter: tween_from"},
+        {"the surface in a style",
+         [](Reader& r) { wle_parse_styles(r.e, "s:{surface:1;}", r.styles, r.constants); },
+         "Unknown parameter: surface"},
         {"too many }",
          [](Reader& r) { wle_parse_styles(r.e, "a: {\n  alpha : 1 ;\n}\n}", r.styles, r.constants); },
          "Error while parsing styles: too many } at pos 13 in code a:{alpha:1;}}"},
@@ -159,17 +162,10 @@ TEST(WleErrors, EveryMessageIsExact) {
          "Trying to access element surface"},
         {"property naming a tween copy", [](Reader& r) { r.layout("<label property[tween_to=3]></label>"); },
          "Trying to access element tween_to"},
-        {"property naming the Enter chain", [](Reader& r) { r.layout("<label property[next-enter=3]></label>"); },
-         "Trying to access element next-enter"},
-        {"property naming a state style", [](Reader& r) { r.layout("<label property[on-hover=3]></label>"); },
-         "Trying to access element on-hover"},
+        {"property naming the cache", [](Reader& r) { r.layout("<label property[child-cache=3]></label>"); },
+         "Trying to access element child-cache"},
         {"a cache in a style", [](Reader& r) { wle_parse_styles(r.e, "s:{child-cache:1;}", r.styles, r.constants); },
          "Unknown parameter: child-cache"},
-        {"a sprite in a style",
-         [](Reader& r) { wle_parse_styles(r.e, "s:{background-sprite:1;}", r.styles, r.constants); },
-         "Unknown parameter: background-sprite"},
-        {"the Tab chain in a style", [](Reader& r) { wle_parse_styles(r.e, "s:{next-tab:1;}", r.styles, r.constants); },
-         "Unknown parameter: next-tab"},
     };
     for (const auto& row : rows) {
         Reader r;
@@ -400,13 +396,21 @@ TEST(WleLoad, DocumentWithoutATopLevelElementIsAnError) {
               "Window document has no top-level element in its layout section");
 }
 
-TEST(WleStyles, NestingIsBounded) {
+TEST(WleStyles, NestingIsBoundedByTheMemoryOfItsNamesNotByItsDepth) {
+    // 2,000 levels read (far past any small fixed depth), the innermost block under its
+    // whole dotted name; a nesting whose full names would take more than 64 MiB stops.
     Reader r;
-    std::string deep;
-    for (int i = 0; i < 64; ++i) deep += "a:{";
-    wle_parse_styles(r.e, deep + "alpha:1;", r.styles, r.constants);
-    EXPECT_EQ(fatal_message([&] { wle_parse_styles(r.e, "b:{" + deep, r.styles, r.constants); }),
-              "Error while parsing styles: blocks nested deeper than 64 at 'a'");
+    std::string deep, full;
+    for (int i = 0; i < 2000; ++i) {
+        deep += "a:{";
+        full += full.empty() ? "a" : ".a";
+    }
+    wle_parse_styles(r.e, deep + "alpha:0.5;", r.styles, r.constants);
+    EXPECT_EQ(*r.e.property_maps.get(wle_find_style(r.e, r.styles, full)), (PropertyMap{{slot::alpha, 0.5}}));
+    std::string name(1000, 'n'), huge;
+    for (int i = 0; i < 400; ++i) huge += name + ":{";
+    EXPECT_EQ(fatal_message([&] { wle_parse_styles(r.e, huge, r.styles, r.constants); }),
+              "Error while parsing styles: the names of nested blocks take more than 64 MiB at '" + name + "'");
 }
 
 namespace {
@@ -513,4 +517,34 @@ TEST(WleMarkup, ElementsOutsideTheTreeAreDestroyed) {
     EXPECT_EQ(wle_num(r.e, a, slot::next_tab), c);
     EXPECT_EQ(wle_num(r.e, a, slot::next_enter), c);
     EXPECT_EQ(wle_num(r.e, c, slot::next_tab), a);
+}
+
+TEST(WleReader, DocumentsMayNameEveryIdSlotButTheEnginesOwn) {
+    Reader r;
+    wle_parse_styles(r.e,
+                     "bg: { background-sprite: 4; background-sprite-fill: scale; background-alpha: 1; }"
+                     "h: { alpha: 0.5; } clear: { on-hover: -1; }",
+                     r.styles, r.constants);
+    const int h = wle_find_style(r.e, r.styles, "h");
+    const size_t maps = r.e.property_maps.live();
+    const ElementId root = r.layout("<canvas><label name[a] style[bg] property[next-tab=7, next-enter=8]>"
+                                    "</label><label name[b] property[on-hover=" + std::to_string(h) + "]></label>"
+                                    "<label name[c] hover[h] style[clear]></label></canvas>");
+    const ElementId a = wle_find(r.e, root, "a"), b = wle_find(r.e, root, "b"), c = wle_find(r.e, root, "c");
+    EXPECT_EQ(wle_num(r.e, a, slot::background_sprite), 4);
+    EXPECT_EQ(wle_num(r.e, a, slot::background_sprite_fill), 3);
+    EXPECT_EQ(wle_num(r.e, a, slot::next_tab), 7);
+    EXPECT_EQ(wle_num(r.e, a, slot::next_enter), 8);
+    // A state style a document names becomes the element's own copy of that map.
+    const int own = wle_int(wle_num(r.e, b, slot::on_hover));
+    ASSERT_TRUE(r.e.property_maps.exists(own));
+    EXPECT_NE(own, h);
+    EXPECT_EQ(*r.e.property_maps.get(own), *r.e.property_maps.get(h));
+    // Clearing one releases the copy the hover parameter made before it.
+    EXPECT_EQ(wle_num(r.e, c, slot::on_hover), -1);
+    EXPECT_EQ(r.e.property_maps.live(), maps + 1);
+    // Destroying the element releases its copy; the style's map stays.
+    wle_destroy(r.e, root, false);
+    EXPECT_EQ(r.e.property_maps.live(), maps);
+    EXPECT_TRUE(r.e.property_maps.exists(h));
 }

@@ -3,6 +3,7 @@
 // order, edges, the layout flag, culling, spinners, the focus shift, and scroll
 // lists (thumb size, wheel momentum, drag threshold, coasting, thumb drag, rows
 // getting the pointer in surface coordinates only while the list stands still).
+#include "ui/layout/wle_draw.h"
 #include "ui/layout/wle_layout.h"
 #include "ui/layout/wle_tween.h"
 #include "wle_frame_fixture.h"
@@ -392,5 +393,132 @@ TEST(WleScroll, HooksRunWhileARowStepsMayChangeTheTables) {
         w.input.mouse_up(rt::MouseButton::left);
         w.frame(w.root);
         EXPECT_EQ(w.e.__focus_item, box2);
+    }
+}
+
+namespace {
+
+// A window with a button, a text box and a list of rows, where one hook at a time
+// (the event filter or one of the host's) runs `act` the first time it is reached.
+struct ResetWindow : FrameEngine {
+    ElementId root = none;
+    int runs = 0;
+    std::function<void()> act;
+    ResetWindow() {
+        std::string rows;
+        for (int i = 0; i < 6; ++i) rows += "<canvas name[row" + std::to_string(i) + "] style[row]></canvas>";
+        root = load("b: { width: 200; height: 40; } tb: { width: 200; height: 40; }"
+                    "list: { width: 300; height: 200; } row: { width: max; height: 50; }",
+                    "<canvas name[root]><button name[ok] style[b]>Ok</button><textbox name[tb] style[tb]/>"
+                    "<scrollbox name[list] style[list]>" + rows + "</scrollbox></canvas>");
+        frame(root);
+        frame(root);
+    }
+    void once() {
+        if (runs++ == 0 && act) act();
+    }
+    int live_surfaces() const {
+        int n = 0;
+        for (int s = 0; s < 16; ++s) n += canvas.surface_exists(s);
+        return n;
+    }
+};
+
+}  // namespace
+
+// Any hook may reset the engine, replace the event filter or destroy the window it
+// runs in, in the middle of the step that reached it: the closure that runs stays
+// alive, nothing freed is read (the sanitizer build checks), a destroyed list's
+// surface is released, and the engine works afterwards.
+TEST(WleHooks, HooksMayResetTheEngineReplaceTheFilterOrDestroyTheirWindow) {
+    enum Hook { filter_on_button, filter_on_row, show_keyboard, keyboard_open, surface_free };
+    struct Case {
+        const char* what;
+        Hook hook;
+        std::function<void(ResetWindow&)> act;
+        bool window_gone;
+        bool surface_released = false;  // a reset forgets the window; a destroy releases it
+    };
+    const auto init = [](ResetWindow& w) { wle_init(w.e); };
+    const auto refilter = [](ResetWindow& w) {
+        int seen = 0;
+        wle_register_handler(w.e, [seen](ElementId, const std::string&) mutable { return ++seen > 0; });
+    };
+    const auto unfilter = [](ResetWindow& w) { wle_register_handler(w.e, nullptr); };
+    const auto destroy = [](ResetWindow& w) { wle_destroy(w.e, w.root, false); };
+    const Case cases[] = {
+        {"a filter resets the engine (button)", filter_on_button, init, true},
+        {"a filter resets the engine (list row)", filter_on_row, init, true},
+        {"a filter registers another filter (button)", filter_on_button, refilter, false},
+        {"a filter registers another filter (list row)", filter_on_row, refilter, false},
+        {"a filter removes itself", filter_on_row, unfilter, false},
+        {"a filter destroys its window during the list's pass", filter_on_row, destroy, true, true},
+        {"the keyboard window resets the engine", show_keyboard, init, true},
+        {"the keyboard test resets the engine", keyboard_open, init, true},
+        {"a surface release resets the engine", surface_free, init, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWindow w;
+        const ElementId ok = w.find(w.root, "ok"), tb = w.find(w.root, "tb"), list = w.find(w.root, "list");
+        const ElementId row1 = w.find(w.root, "row1");
+        ASSERT_EQ(w.live_surfaces(), 1);
+        w.act = [&] { c.act(w); };
+        switch (c.hook) {
+        case filter_on_button:
+        case filter_on_row: {
+            const ElementId target = c.hook == filter_on_button ? ok : row1;
+            wle_register_handler(w.e, [&w, target](ElementId el, const std::string&) {
+                if (el == target) w.once();
+                return true;
+            });
+            w.point(50, c.hook == filter_on_button ? 20 : 80 + 75);
+            break;
+        }
+        case show_keyboard:
+            w.e.__kb_when_tb = 1;
+            w.e.host.show_keyboard = [&w] { w.once(); };
+            w.point(50, 60);
+            w.input.mouse_down(rt::MouseButton::left);
+            break;
+        case keyboard_open:
+            wle_focus(w.e, tb);
+            wle_put(w.e, tb, slot::y1, -10);
+            w.e.host.keyboard_open = [&w] {
+                w.once();
+                return true;
+            };
+            break;
+        case surface_free:
+            w.e.host.surface_free = [&w](int s) {
+                w.canvas.surface_free(s);
+                w.once();
+            };
+            wle_register_handler(w.e, [&w, row1](ElementId el, const std::string&) {
+                if (el == row1 && w.runs == 0) wle_destroy(w.e, w.root, false);
+                return true;
+            });
+            w.point(50, 80 + 75);
+            break;
+        }
+        for (int i = 0; i < 4; ++i) {
+            w.frame(w.root);
+            w.input.mouse_up(rt::MouseButton::left);
+            wle_draw(w.e, w.root, 1, true);
+        }
+        EXPECT_EQ(w.runs > 0, true);
+        EXPECT_EQ(wle_exists(w.e, list), !c.window_gone);
+        if (c.surface_released) {
+            EXPECT_EQ(w.live_surfaces(), 0) << "the list's surface is released";
+        }
+        // The engine still reads, steps and draws a window.
+        w.act = nullptr;
+        w.e.host.show_keyboard = nullptr;
+        w.e.host.keyboard_open = nullptr;
+        w.events.clear();
+        const ElementId again = w.load("b: { width: 100; height: 40; }", "<canvas><button name[b] style[b]>B</button></canvas>");
+        w.point(20, 20);
+        w.frame(again);
+        EXPECT_EQ(w.count(w.find(again, "b"), "mouse-hover"), 1);
     }
 }

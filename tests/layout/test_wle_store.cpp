@@ -33,10 +33,17 @@ TEST(WleStore, IdsComeBackLastReleasedFirstThenTheCounterGoesOn) {
     wle_destroy(t.e, 5, false);
     EXPECT_EQ(wle_create(t.e, type::text), 5);
     EXPECT_EQ(wle_create(t.e, type::text), 3);
-    EXPECT_EQ(wle_create(t.e, type::text), 6);
-    // Reusing ids does not move the counter, so the table grows only with live elements.
-    EXPECT_EQ(t.e.__wincounter, 7);
-    EXPECT_EQ(t.e.__winel.size(), 7u);
+    // Each creation raised the counter, the two reuses included: 6 + 2.
+    EXPECT_EQ(t.e.__wincounter, 8);
+    EXPECT_EQ(wle_create(t.e, type::text), 8);
+    EXPECT_EQ(t.e.__wincounter, 9);
+    EXPECT_EQ(t.e.__winel.size(), 9u);
+    EXPECT_FALSE(wle_exists(t.e, 6));  // skipped by the counter, never handed out
+    EXPECT_FALSE(wle_exists(t.e, 7));
+    // Reuse still comes first, also after the table grew.
+    wle_destroy(t.e, 2, false);
+    EXPECT_EQ(wle_create(t.e, type::text), 2);
+    EXPECT_EQ(t.e.__wincounter, 10);
 }
 
 TEST(WleStore, CreationDefaultsFollowTheType) {

@@ -63,6 +63,20 @@ TEST(WleTween, StepCountFollowsSpeedAndFrameRate) {
     }
 }
 
+namespace {
+// cubic-bezier(0.25, 0.1, 0.25, 1.0) at x: x(u) solved for u by Newton's method.
+double css_ease(double x) {
+    const auto bx = [](double u) { return 3 * (1 - u) * (1 - u) * u * 0.25 + 3 * (1 - u) * u * u * 0.25 + u * u * u; };
+    const auto by = [](double u) { return 3 * (1 - u) * (1 - u) * u * 0.1 + 3 * (1 - u) * u * u * 1.0 + u * u * u; };
+    double u = x;
+    for (int i = 0; i < 50; ++i) {
+        const double h = 1e-7, d = (bx(u + h) - bx(u - h)) / (2 * h);
+        u -= (bx(u) - x) / d;
+    }
+    return by(u);
+}
+}  // namespace
+
 TEST(WleTween, FourCurves) {
     FrameEngine t;
     struct Row {
@@ -74,13 +88,15 @@ TEST(WleTween, FourCurves) {
         {curve_linear, 0.25, 0.25},
         {curve_sine, 0.5, std::sin(pi / 4)},
         {curve_sine, 0, 0},
-        {curve_ease, 0.5, wle_ease(t.e, 0.5)},
+        // The CSS "ease" at x = 1501 / 3000 (entry 1500), solved here by Newton's method.
+        {curve_ease, 0.5, css_ease(1501.0 / 3000)},
+        {curve_ease, 0, css_ease(1.0 / 3000)},
         {curve_shake, 0.05, std::sin(pi / 2) * 0.95 * 5},
         {curve_shake, 0.15, std::sin(1.5 * pi) * 0.85 * 5},
         {curve_shake, 0.5, 0},
     };
     for (const Row& r : rows)
-        EXPECT_NEAR(wle_tween_curve(t.e, r.curve, r.p), r.expected, 1e-9) << r.curve << " at " << r.p;
+        EXPECT_NEAR(wle_tween_curve(t.e, r.curve, r.p), r.expected, 1e-6) << r.curve << " at " << r.p;
     // The ease curve is the CSS "ease": slow at the ends, past 0.8 at half time.
     EXPECT_GT(wle_tween_curve(t.e, curve_ease, 0.5), 0.78);
     EXPECT_LT(wle_tween_curve(t.e, curve_ease, 0.05), 0.1);
@@ -197,42 +213,103 @@ TEST(WleTween, EndKeepsLiveTextAndTheStatesSpeed) {
     EXPECT_EQ(steps_until_end(t, root, b), 3);
 }
 
-TEST(WleTween, CurveIndexFromADocumentIsClampedNotFatal) {
-    // tween-type is a number a document writes: out-of-range values pick the nearest
-    // curve, for the values drawn and for which copy the tween ends on.
+TEST(WleTween, TweenTypeOutsideTheFourCurvesIsFatal) {
+    // tween-type names one of four curves; any other value ends the program in the
+    // tween's first step with the fatal dialog.
     struct Row {
         double written;
-        int curve;
+        const char* message;
     };
     const Row rows[] = {
-        {7, curve_shake}, {3.6, curve_shake}, {-2, curve_linear}, {1.6, curve_ease},
-        {std::nan(""), curve_linear}, {1, curve_sine},
+        {7, "Unknown tween type 7"},       {3.6, "Unknown tween type 3.60"}, {-2, "Unknown tween type -2"},
+        {1.6, "Unknown tween type 1.60"},  {4, "Unknown tween type 4"},     {std::nan(""), "Unknown tween type nan"},
+    };
+    for (const Row& r : rows) {
+        FrameEngine t;
+        std::string dialog;
+        t.e.host.fatal = [&](const std::string& m) { dialog = m; };
+        const Tree tree = two_canvases(t);
+        const ElementId to = wle_tween(t.e, tree.child);
+        wle_put(t.e, to, slot::tween_type, r.written);
+        EXPECT_EQ(fatal_message([&] { t.frame(tree.root); }), r.message);
+        EXPECT_EQ(dialog, r.message);
+    }
+    FrameEngine t;
+    EXPECT_EQ(fatal_message([&] { wle_tween_curve(t.e, 7, 0.5); }), "Unknown tween type 7");
+}
+
+TEST(WleTween, InterpolatedValuesFollowTheCurveUnclamped) {
+    // Each drawn value is from * (1 - e) + to * e, also where the shake's e runs far
+    // past 1; a colour channel stays within its byte. The shake ends on the "from" copy.
+    const double pi = std::numbers::pi;
+    struct Row {
+        int curve;
+        double e;  // the eased value at progress 0.25
+    };
+    FrameEngine probe;
+    const Row rows[] = {
+        {curve_linear, 0.25}, {curve_sine, std::sin(pi / 8)}, {curve_ease, wle_tween_curve(probe.e, curve_ease, 0.25)},
+        {curve_shake, std::sin(2.5 * pi) * 0.75 * 5},
     };
     for (const Row& r : rows) {
         FrameEngine t;
         const Tree tree = two_canvases(t);
-        wle_put(t.e, tree.child, slot::alpha, 0);
-        wle_put(t.e, tree.child, slot::background_1, 0x000000);
+        wle_put(t.e, tree.child, slot::alpha, 0.2);
+        wle_put(t.e, tree.child, slot::border_size, 2);
+        wle_put(t.e, tree.child, slot::background_1, 0x000040);  // red 64
         const ElementId to = wle_tween(t.e, tree.child);
-        wle_put(t.e, to, slot::tween_type, r.written);
+        wle_put(t.e, to, slot::tween_type, r.curve);
         wle_put(t.e, to, slot::tween_speed, 0.4);  // 12 steps at 30 fps
-        wle_put(t.e, to, slot::alpha, 1);
-        wle_put(t.e, to, slot::background_1, 0x0000FF);  // red 255
-        EXPECT_EQ(wle_curve_index(r.written), r.curve) << r.written;
-        int end = 0;
-        const std::string fatal = fatal_message([&] {
-            for (int i = 0; i < 4; ++i) t.frame(tree.root);  // the fourth step draws progress 0.25
-            const double expected = std::clamp(wle_tween_curve(t.e, r.curve, 0.25), 0.0, 1.0);
-            EXPECT_NEAR(t.n(tree.child, slot::alpha), expected, 1e-9) << r.written;
-            // The shake swings far past its ends; the colour stays within them, channel by channel.
-            EXPECT_NEAR(t.n(tree.child, slot::background_1), expected * 255, 0.5) << r.written;
-            end = steps_until_end(t, tree.root, tree.child);
-        });
-        EXPECT_EQ(fatal, "") << r.written;
-        EXPECT_GT(end, 0) << r.written;
-        EXPECT_EQ(t.n(tree.child, slot::alpha), r.curve == curve_shake ? 0 : 1) << r.written;
+        wle_put(t.e, to, slot::alpha, 0.6);
+        wle_put(t.e, to, slot::border_size, 10);
+        wle_put(t.e, to, slot::background_1, 0x0000C0);  // red 192
+        for (int i = 0; i < 4; ++i) t.frame(tree.root);  // the fourth step draws progress 0.25
+        EXPECT_NEAR(t.n(tree.child, slot::alpha), 0.2 * (1 - r.e) + 0.6 * r.e, 1e-9) << r.curve;
+        EXPECT_NEAR(t.n(tree.child, slot::border_size), 2 * (1 - r.e) + 10 * r.e, 1e-9) << r.curve;
+        EXPECT_NEAR(t.n(tree.child, slot::background_1), std::min(255.0, 64 * (1 - r.e) + 192 * r.e), 0.5) << r.curve;
+        EXPECT_GT(steps_until_end(t, tree.root, tree.child), 0);
+        EXPECT_NEAR(t.n(tree.child, slot::alpha), r.curve == curve_shake ? 0.2 : 0.6, 1e-9) << r.curve;
     }
-    // Called directly with a curve that is none of the four, the curve itself is fatal.
+    EXPECT_GT(std::sin(2.5 * pi) * 0.75 * 5, 3);  // the shake row does run past the ends
+}
+
+TEST(WleTween, OnlyTweenTypeThreeIsAShake) {
+    // A state is a shake when its tween-type is 3 exactly: a shake leaves last-perform
+    // alone and is not started while the element tweens; 2.5 is no shake (and no curve).
     FrameEngine t;
-    EXPECT_EQ(fatal_message([&] { wle_tween_curve(t.e, 7, 0.5); }), "Unknown tween type 7");
+    const ElementId root = t.load("w: { width: 100; height: 100; special: { x-offset: 0.01; tween-type: 3; }"
+                                  "error: { x-offset: 0.01; tween-type: 2.5; } }",
+                                  "<canvas name[w] style[w] special[w.special] error[w.error]></canvas>");
+    wle_perform(t.e, root, slot::on_special, false);
+    EXPECT_TRUE(wle_is_tweening(t.e, root));
+    EXPECT_EQ(t.n(root, slot::last_perform), -1);
+    const ElementId copy = wle_int(t.n(root, slot::tween_to));
+    wle_perform(t.e, root, slot::on_special, false);  // still shaking: nothing new
+    EXPECT_EQ(wle_int(t.n(root, slot::tween_to)), copy);
+    wle_perform(t.e, root, slot::on_error, false);  // not a shake: replaces the tween
+    EXPECT_EQ(t.n(root, slot::last_perform), slot::on_error);
+    EXPECT_EQ(fatal_message([&] { t.frame(root); }), "Unknown tween type 2.50");
+}
+
+TEST(WleTween, AStateNamingAStateStyleGivesTheElementItsOwnCopy) {
+    // The hover state names the unhover style's map: performing it gives the element a
+    // copy of that map at once, and the end of the tween keeps the element's maps.
+    FrameEngine t;
+    const ElementId root = t.load("w: { width: 100; height: 100; } u: { alpha: 0.4; tween-speed: 0; }", "<canvas name[w] style[w]></canvas>");
+    const int u = wle_find_style(t.e, wle_get_styledata(t.e, root), "u");
+    const int hover = t.e.property_maps.create();
+    *t.e.property_maps.get(hover) = PropertyMap{{slot::on_unhover, u}, {slot::alpha, 0.8}, {slot::tween_speed, 0}};
+    wle_put(t.e, root, slot::on_hover, hover);
+    wle_perform(t.e, root, slot::on_hover, false);
+    const int own = wle_int(t.n(root, slot::on_unhover));
+    ASSERT_TRUE(t.e.property_maps.exists(own));
+    EXPECT_NE(own, u);
+    t.frame(root);  // tween-speed 0: ends in its first step
+    EXPECT_FALSE(wle_is_tweening(t.e, root));
+    EXPECT_EQ(t.n(root, slot::alpha), 0.8);
+    EXPECT_EQ(wle_int(t.n(root, slot::on_unhover)), own);
+    EXPECT_EQ(wle_int(t.n(root, slot::on_hover)), hover);
+    wle_perform(t.e, root, slot::on_unhover, false);
+    t.frame(root);
+    EXPECT_EQ(t.n(root, slot::alpha), 0.4);
 }

@@ -5,14 +5,14 @@
 #pragma once
 
 #include "game/items/player_store.h"
-#include "game/players/game_context.h"
-#include "game/players/login_art.h"
-#include "game/players/login_backend.h"
-#include "game/players/login_screen.h"
-#include "game/players/obj_button_login.h"
-#include "game/players/obj_checkbox_no_account.h"
-#include "game/players/obj_notification.h"
-#include "game/players/obj_textbox.h"
+#include "game/players/core/game_context.h"
+#include "game/players/login/login_art.h"
+#include "game/players/login/login_backend.h"
+#include "game/players/login/login_screen.h"
+#include "game/players/login/obj_button_login.h"
+#include "game/players/login/obj_checkbox_no_account.h"
+#include "game/players/login/obj_notification.h"
+#include "game/players/login/obj_textbox.h"
 #include "runtime/game.h"
 #include "tests/support/headless_game.h"
 

@@ -1,8 +1,8 @@
 // The login room's code-painted sprites and the game's font set: fixed numbers, sizes
 // and frames the objects place their texts by, hover and focus frames that differ from
 // the plain ones, and a second registration that changes nothing.
-#include "game/players/game_fonts.h"
-#include "game/players/login_art.h"
+#include "game/players/core/game_fonts.h"
+#include "game/players/login/login_art.h"
 #include "runtime/game.h"
 #include "runtime/sprites.h"
 

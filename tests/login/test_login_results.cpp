@@ -3,7 +3,7 @@
 // logout after each, the name registry, the move to rm_menu and the first-login defaults.
 #include "game/items/inventory_store.h"
 #include "game/items/safe_ini_player.h"
-#include "game/players/login_results.h"
+#include "game/players/login/login_results.h"
 #include "login_fixture.h"
 
 using login_test::LoginGame;

@@ -1,7 +1,7 @@
 // Screenshots of the login screen for a reviewer: empty, filled in (with the account box
 // ticked), with an error notification, and while a request is on its way. They are
 // written to screenshots/ in the build folder; the test also checks what each shows.
-#include "game/players/login_results.h"
+#include "game/players/login/login_results.h"
 #include "../support/screenshot_path.h"
 #include "login_fixture.h"
 

@@ -1,7 +1,7 @@
 // The sliding notification: nothing without an object, the slide in and out, 180 frames
 // from the latest start, the width from the text without colour codes, one object for
 // the whole run.
-#include "game/players/text_markup.h"
+#include "game/players/core/text_markup.h"
 #include "login_fixture.h"
 #include "runtime/services.h"
 

@@ -1,8 +1,8 @@
 // The remote log: the endpoint's URL, the form body, and one line posted through the
 // runtime's libcurl HTTP to a local HTTP listener, fields in order, "&" and "=" in the
 // data kept inside its value.
-#include "game/players/game_context.h"
-#include "game/players/rlog.h"
+#include "game/players/core/game_context.h"
+#include "game/players/core/rlog.h"
 #include "login_fixture.h"
 #include "runtime/services.h"
 #include "tests/support/raw_socket.h"

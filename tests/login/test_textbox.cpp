@@ -1,8 +1,8 @@
 // The login screen's text boxes: filters, what they show, focus and typing through the
 // keyboard stand-in, save.ini 30 frames after the last change (never the password), the
 // no-account check box with the e-mail box, and the community link.
-#include "game/players/object150.h"
-#include "game/players/screen_keyboard.h"
+#include "game/players/login/object150.h"
+#include "game/players/core/screen_keyboard.h"
 #include "login_fixture.h"
 #include "runtime/services.h"
 

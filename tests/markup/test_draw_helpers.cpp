@@ -1,7 +1,7 @@
 // Drawing of marked-up texts and the helpers on top of it, checked on recorded draw calls.
-#include "game/players/draw_helpers.h"
+#include "game/players/core/draw_helpers.h"
 
-#include "game/players/text_markup.h"
+#include "game/players/core/text_markup.h"
 #include "runtime/recording_canvas.h"
 #include "runtime/text_metrics.h"
 

@@ -1,5 +1,5 @@
 // The three-choice dialog opener: one dialog at a time, the open one keeps its texts.
-#include "game/players/draw_helpers.h"
+#include "game/players/core/draw_helpers.h"
 
 #include "runtime/game.h"
 

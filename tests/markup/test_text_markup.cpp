@@ -1,5 +1,5 @@
 // Colour codes, tag bodies and the text helpers, without drawing.
-#include "game/players/text_markup.h"
+#include "game/players/core/text_markup.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "game/planets/item_stack.h"
 #include "game/planets/planet_record.h"
-#include "game/players/on_p2p.h"
-#include "game/players/peer_kinds.h"
+#include "game/players/chat/on_p2p.h"
+#include "game/players/chat/peer_kinds.h"
 
 #include <gtest/gtest.h>
 

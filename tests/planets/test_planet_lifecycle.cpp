@@ -2,9 +2,9 @@
 // template writes, entering and its refusals, and the planet button of the menu.
 #include "planet_game.h"
 
-#include "game/players/obj_button_planet.h"
-#include "game/players/obj_notification.h"
-#include "game/players/obj_textbox.h"
+#include "game/players/menus/obj_button_planet.h"
+#include "game/players/login/obj_notification.h"
+#include "game/players/login/obj_textbox.h"
 #include "runtime/dialogs.h"
 #include "service/orb_time.h"
 

@@ -4,8 +4,8 @@
 #include "planet_game.h"
 #include "../support/screenshot_path.h"
 
-#include "game/players/menu_room.h"
-#include "game/players/obj_world_list.h"
+#include "game/players/menus/menu_room.h"
+#include "game/players/menus/obj_world_list.h"
 
 #include <filesystem>
 

@@ -13,7 +13,7 @@
 #include "game/planets/tile_race.h"
 #include "game/planets/tile_seed.h"
 #include "game/planets/tile_snowglobe.h"
-#include "game/players/obj_player.h"
+#include "game/players/avatars/obj_player.h"
 #include "runtime/particles.h"
 #include "service/orb_time.h"
 

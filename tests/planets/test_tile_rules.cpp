@@ -5,7 +5,7 @@
 #include "tile_fixture.h"
 
 #include "game/items/item_catalogue.h"
-#include "game/players/on_p2p.h"
+#include "game/players/chat/on_p2p.h"
 #include "runtime/platform.h"
 #include "service/orb_stores.h"
 

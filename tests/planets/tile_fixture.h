@@ -10,7 +10,7 @@
 #include "game/planets/planet_record.h"
 #include "game/planets/tile_break.h"
 #include "game/planets/tile_rules.h"
-#include "game/players/obj_gui.h"
+#include "game/players/hud/obj_gui.h"
 #include "runtime/dialogs.h"
 
 #include <deque>

@@ -6,7 +6,7 @@
 // `par_block` and `par_passable` that the player collides with.
 #pragma once
 
-#include "game/players/obj_player.h"
+#include "game/players/avatars/obj_player.h"
 #include "runtime/grid.h"
 #include "tests/support/headless_game.h"
 

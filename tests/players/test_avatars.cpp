@@ -2,8 +2,8 @@
 // layers drawn (bubble, health bar below full health only, the figure by skin, the name
 // tag and flag; an invisible player shows only its bubble), the info panel's two zones,
 // F10, and the local player's movement keys closing open panels.
-#include "game/players/avatar_variables.h"
-#include "game/players/obj_other_player.h"
+#include "game/players/avatars/avatar_variables.h"
+#include "game/players/avatars/obj_other_player.h"
 #include "play_fixture.h"
 #include "runtime/recording_canvas.h"
 

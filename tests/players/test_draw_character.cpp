@@ -1,5 +1,5 @@
 // Pose selection and the layers the five figure scripts draw, in their order.
-#include "game/players/draw_character.h"
+#include "game/players/avatars/draw_character.h"
 
 #include <gtest/gtest.h>
 

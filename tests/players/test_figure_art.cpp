@@ -1,10 +1,10 @@
 // The figure art: every wear sprite number the rules name exists with its frames, the
 // five skins' body sprites carry their names, pictures of different items differ, and a
 // sheet of dressed figures in every skin and pose is written to the screenshots folder.
-#include "game/players/draw_character.h"
+#include "game/players/avatars/draw_character.h"
 #include "../support/screenshot_path.h"
-#include "game/players/figure_art.h"
-#include "game/players/wear_rules.h"
+#include "game/players/avatars/figure_art.h"
+#include "game/players/avatars/wear_rules.h"
 #include "runtime/fonts.h"
 #include "runtime/sdl_canvas.h"
 #include "runtime/sprites.h"

@@ -2,8 +2,8 @@
 // same moves as A, D and W, the options and chat buttons, the three-choice dialog, the
 // pan camera and the music objects; and a screenshot of the play room with the HUD.
 #include "game/planets/obj_background.h"
-#include "game/players/obj_gui.h"
-#include "game/players/obj_options.h"
+#include "game/players/hud/obj_gui.h"
+#include "game/players/hud/obj_options.h"
 #include "play_fixture.h"
 #include "runtime/recording_canvas.h"
 #include "runtime/services.h"

@@ -1,12 +1,12 @@
 // The three-choice dialog as the HUD opens it and the real planet answer closes it, and
 // the code-painted region flags and cover plate as the drawing helpers draw them; both
 // written to the screenshots folder and checked for what they show.
-#include "game/players/draw_helpers.h"
+#include "game/players/core/draw_helpers.h"
 #include "../support/screenshot_path.h"
-#include "game/players/obj_options.h"
-#include "game/players/player_drawing.h"
+#include "game/players/hud/obj_options.h"
+#include "game/players/avatars/player_drawing.h"
 #include "play_fixture.h"
-#include "game/players/game_fonts.h"
+#include "game/players/core/game_fonts.h"
 #include "runtime/recording_canvas.h"
 #include "runtime/sdl_canvas.h"
 

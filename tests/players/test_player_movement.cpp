@@ -1,7 +1,7 @@
 // The local player in a test room of block tiles: walking, jumping, falling and landing,
 // walls, passable tiles with and without access, no-clip, ice, keys kept while a dialog
 // has them, respawning below 0 health, and the 34 published variables.
-#include "game/players/avatar_variables.h"
+#include "game/players/avatars/avatar_variables.h"
 #include "play_fixture.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The skins: stored names and numbers, the locks by level and rights, and the pickers
 // that store the chosen skin (a locked one ignores the click and shows half see-through).
-#include "game/players/orb_player_store.h"
-#include "game/players/player_skins.h"
-#include "game/players/safe_ini_player.h"
+#include "game/players/core/orb_player_store.h"
+#include "game/players/avatars/player_skins.h"
+#include "game/players/core/safe_ini_player.h"
 #include "play_fixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The tamper checks of the local player and the HUD: as built they only write log lines.
 // Each check logs its mismatch once, logs again only after its values agreed in between,
 // and none bans, records a ban or sends the player elsewhere.
-#include "game/players/obj_gui.h"
-#include "game/players/orb_player_store.h"
-#include "game/players/safe_ini_player.h"
-#include "game/players/tamper_checks.h"
+#include "game/players/hud/obj_gui.h"
+#include "game/players/core/orb_player_store.h"
+#include "game/players/core/safe_ini_player.h"
+#include "game/players/core/tamper_checks.h"
 #include "play_fixture.h"
 #include "runtime/platform.h"
 #include "service/orb_stores.h"

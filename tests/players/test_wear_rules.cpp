@@ -1,7 +1,7 @@
 // The wear rules: what each combination of worn items puts into the 18 wear sprite
 // slots, the speeds, the breaking power and the shoes flag, with the cases where the
 // order of the rules decides.
-#include "game/players/wear_rules.h"
+#include "game/players/avatars/wear_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // "tests/support/headless_game.h".
 #pragma once
 
-#include "game/players/game_context.h"
-#include "game/players/game_setup.h"
+#include "game/players/core/game_context.h"
+#include "game/players/setup/game_setup.h"
 #include "runtime/app_runner.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"

@@ -1,7 +1,7 @@
 // A trade's deal on one inventory: which counts a slot takes, when the items may move (held
 // as many times as offered, room for new kinds), the move itself, how two sides' deals are
 // compared, and the values and log text that leave the game.
-#include "game/players/trade_deal.h"
+#include "game/players/social/trade_deal.h"
 
 #include "game/items/inventory_store.h"
 #include "game/items/player_store.h"

@@ -22,6 +22,13 @@ namespace {
 
 constexpr int max_rings = 64;
 
+// Every coordinate handed to the canvas is bounded first: a document may give any
+// number (a width of 1e20 included), and the canvas turns coordinates into whole
+// pixels. Sums of a few bounded values stay far inside an int.
+constexpr double coord_limit = 1 << 24;
+double bounded(double v) { return v == v ? std::clamp(v, -coord_limit, coord_limit) : 0; }
+int pixel(double v) { return static_cast<int>(bounded(v)); }
+
 rt::Color colour(const Engine& e, ElementId el, int s) { return rt::color_from_number(wle_num(e, el, s)); }
 
 struct Box {
@@ -30,7 +37,7 @@ struct Box {
 
 class Painter {
 public:
-    Painter(Engine& e, rt::Canvas& cv, double dx, double dy) : e_(e), cv_(cv), dx_(dx), dy_(dy) {}
+    Painter(Engine& e, rt::Canvas& cv, double dx, double dy) : e_(e), cv_(cv), dx_(bounded(dx)), dy_(bounded(dy)) {}
 
     void element(ElementId el, const Box& r, int t);
     void scroll_list(ElementId el, const Box& r, double a);
@@ -77,8 +84,9 @@ void Painter::element(ElementId el, const Box& r, int t) {
     switch (t) {
     case type::text: case type::plain_text: label(el, r); break;
     case type::arrow: {
-        const double cx = (r.x1 + r.x2) / 2, cy = (r.y1 + r.y2) / 2, len = wle_num(e_, el, slot::arrow_length);
-        cv_.draw_arrow(cx + dx_, cy - len / 2 + dy_, cx + dx_, cy + len / 2 + dy_, wle_num(e_, el, slot::arrow_size));
+        const double cx = (r.x1 + r.x2) / 2, cy = (r.y1 + r.y2) / 2, len = bounded(wle_num(e_, el, slot::arrow_length));
+        cv_.draw_arrow(cx + dx_, cy - len / 2 + dy_, cx + dx_, cy + len / 2 + dy_,
+                       bounded(wle_num(e_, el, slot::arrow_size)));
         break;
     }
     case type::textbox: textbox(el, r, a); break;
@@ -89,7 +97,7 @@ void Painter::element(ElementId el, const Box& r, int t) {
 }
 
 void Painter::shadow(ElementId el, const Box& r, double a, double d, const Box* hidden) {
-    const double spread = wle_num(e_, el, slot::drop_shadow_spread);
+    const double spread = bounded(wle_num(e_, el, slot::drop_shadow_spread));
     cv_.set_color(colour(e_, el, slot::drop_shadow_color));
     cv_.set_alpha(wle_num(e_, el, slot::drop_shadow_intensity) * a);
     int count = 0;
@@ -116,16 +124,15 @@ void Painter::shadow(ElementId el, const Box& r, double a, double d, const Box* 
     const Box bands[] = {{ox1, oy1, ox2, hy1}, {ox1, hy2, ox2, oy2}, {ox1, hy1, hx1, hy2}, {hx2, hy1, ox2, hy2}};
     for (const Box& band : bands) {
         if (!(band.x2 > band.x1 && band.y2 > band.y1)) continue;
-        cv_.push_clip(static_cast<int>(band.x1), static_cast<int>(band.y1), static_cast<int>(band.x2 - band.x1),
-                      static_cast<int>(band.y2 - band.y1));
+        cv_.push_clip(pixel(band.x1), pixel(band.y1), pixel(band.x2 - band.x1), pixel(band.y2 - band.y1));
         rings();
         cv_.pop_clip();
     }
 }
 
 void Painter::frame(ElementId el, const Box& r, double a) {
-    const double d = wle_num(e_, el, slot::drop_shadow);
-    const double b = wle_num(e_, el, slot::border_size);
+    const double d = bounded(wle_num(e_, el, slot::drop_shadow));
+    const double b = bounded(wle_num(e_, el, slot::border_size));
     const double a2 = a * wle_num(e_, el, slot::background_alpha);
     if (d != 0) {
         // A fully opaque background covers its rectangle (corners inclusive); one pixel
@@ -182,8 +189,10 @@ void Painter::sprite(ElementId el, double x, double y, double w, double h, doubl
 }
 
 void Painter::label(ElementId el, const Box& r) {
-    const double bx1 = r.x1 + wle_num(e_, el, slot::padding_left), by1 = r.y1 + wle_num(e_, el, slot::padding_top);
-    const double bx2 = r.x2 - wle_num(e_, el, slot::padding_right), by2 = r.y2 - wle_num(e_, el, slot::padding_bottom);
+    const double bx1 = bounded(r.x1 + wle_num(e_, el, slot::padding_left));
+    const double by1 = bounded(r.y1 + wle_num(e_, el, slot::padding_top));
+    const double bx2 = bounded(r.x2 - wle_num(e_, el, slot::padding_right));
+    const double by2 = bounded(r.y2 - wle_num(e_, el, slot::padding_bottom));
     const double w = bx2 - bx1, h = by2 - by1;
     const double cx = std::round((bx1 + bx2) / 2), cy = std::round((by1 + by2) / 2);
     const rt::FontId font = wle_element_font(e_, el);
@@ -261,12 +270,12 @@ void Painter::scroll_list(ElementId el, const Box& r, double a) {
     cv_.draw_surface_part(surface, 0, 0, std::min(sw, r.x2 - r.x1 - 10), std::min(sh, r.y2 - r.y1), r.x1 + dx_,
                           r.y1 + dy_);
     const double v = std::fabs(r.y2 - r.y1), c = wle_num(e_, el, slot::content_h);
-    const double bar = wle_num(e_, el, slot::scrollbar_height);
+    const double bar = bounded(wle_num(e_, el, slot::scrollbar_height));
     cv_.set_color(rt::c_black);
     cv_.set_alpha((0.1 + 0.1 * wle_num(e_, el, slot::drag_scroll)) * a);
     rect(r.x2 - 10, r.y1, r.x2, r.y2, false);
     if (c > v) {
-        const double t = std::max(0.0, (v - bar) * wle_num(e_, el, slot::scroll) / (c - v));
+        const double t = bounded(std::max(0.0, (v - bar) * wle_num(e_, el, slot::scroll) / (c - v)));
         rect(r.x2 - 10, r.y1 + t, r.x2, r.y1 + t + bar, false);
     }
 }
@@ -295,8 +304,8 @@ void wle_draw_at(Engine& e, ElementId root, bool cull, double dx, double dy) {
             ++k;
             continue;
         }
-        const Box r{std::round(wle_num(e, el, slot::x1)), std::round(wle_num(e, el, slot::y1)),
-                    std::round(wle_num(e, el, slot::x2)), std::round(wle_num(e, el, slot::y2))};
+        const Box r{bounded(std::round(wle_num(e, el, slot::x1))), bounded(std::round(wle_num(e, el, slot::y1))),
+                    bounded(std::round(wle_num(e, el, slot::x2))), bounded(std::round(wle_num(e, el, slot::y2)))};
         if (cull && (r.x1 >= e.host.room_width || r.y1 >= e.host.room_height || r.x2 <= 0 || r.y2 <= 0 ||
                      r.x2 <= r.x1 || r.y2 <= r.y1)) {
             k = cache.skip[static_cast<size_t>(k)];

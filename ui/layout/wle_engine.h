@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -212,13 +213,18 @@ struct SubtreeCache {
     std::vector<int> skip;
 };
 
-struct Engine {
-    Host host;
+// An event filter: true lets the event into the queue. Held through a shared handle,
+// so a filter that replaces itself (wle_register_handler, wle_init) while it runs
+// keeps its own closure alive until it returns.
+using EventFilter = std::function<bool(ElementId, const std::string&)>;
 
+// Everything wle_init rebuilds. The Host wiring lives beside it (Engine below) and is
+// never moved or rebuilt, so a host hook may call wle_init while it runs.
+struct EngineState {
     // Element store (Part of the store: wle_store.cpp).
     std::vector<ElementRow> __winel;
     std::vector<ElementId> __winstack;  // released ids, the last released on top
-    int __wincounter = 0;               // next id never handed out
+    int __wincounter = 0;               // raised by every creation; handed out when no id is free
     std::unordered_map<std::string, int> __hashmap;  // property name -> slot
     ElementId __focus_item = none;
 
@@ -238,7 +244,7 @@ struct Engine {
     // Interface event queue: two queues of one length.
     std::deque<ElementId> __event_queue_el;
     std::deque<std::string> __event_queue_ev;
-    std::function<bool(ElementId, const std::string&)> __handler_remap;  // empty: none
+    std::shared_ptr<const EventFilter> __handler_remap;  // null: none
 
     // Fonts of the windows: title, text, small (-1 none yet); fonts may still be made.
     rt::FontId __f_title = -1, __f_text = -1, __f_small = -1;
@@ -269,6 +275,14 @@ struct Engine {
 
     // Ease table: 3000 samples of the "ease" timing curve.
     std::array<double, 3000> __bezier{};
+
+    // Counts every wle_init (kept across it): code that ran a hook compares it to know
+    // whether every table it held was replaced under it.
+    unsigned __init_epoch = 0;
+};
+
+struct Engine : EngineState {
+    Host host;
 };
 
 // Raises the engine's fatal error: the host's dialog, then FatalError.

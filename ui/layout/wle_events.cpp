@@ -9,13 +9,19 @@ namespace wle {
 
 void wle_register_event(Engine& e, ElementId element, const std::string& name) {
     if (wle_true(wle_num(e, element, slot::disable_events))) return;
-    if (e.__handler_remap && !e.__handler_remap(element, name)) return;
+    if (e.__handler_remap) {
+        // The filter runs from a handle of its own: replacing the filter or resetting
+        // the engine inside it leaves the running closure alive until it returns.
+        const std::shared_ptr<const EventFilter> filter = e.__handler_remap;
+        const unsigned init = e.__init_epoch;
+        if (!(*filter)(element, name) || init != e.__init_epoch) return;
+    }
     e.__event_queue_el.push_back(element);
     e.__event_queue_ev.push_back(name);
 }
 
-void wle_register_handler(Engine& e, std::function<bool(ElementId, const std::string&)> filter) {
-    e.__handler_remap = std::move(filter);
+void wle_register_handler(Engine& e, EventFilter filter) {
+    e.__handler_remap = filter ? std::make_shared<const EventFilter>(std::move(filter)) : nullptr;
 }
 
 bool wle_event_empty(const Engine& e) { return e.__event_queue_el.empty(); }

@@ -20,9 +20,11 @@ inline constexpr const char* ev_keypress = "keypress";
 inline constexpr const char* ev_tween_end = "!tween";
 
 // Queues one event, unless the element has disable-events or the filter refuses it.
+// The filter may call anything of the engine, wle_init and wle_register_handler
+// included; an event whose engine was reset meanwhile is not queued.
 void wle_register_event(Engine& e, ElementId element, const std::string& name);
-// Sets the event filter; an empty function removes it.
-void wle_register_handler(Engine& e, std::function<bool(ElementId, const std::string&)> filter);
+// Sets the event filter; an empty function removes it. A filter may call this.
+void wle_register_handler(Engine& e, EventFilter filter);
 bool wle_event_empty(const Engine& e);
 // The oldest event's element (-1) and name ("") when the queue is empty.
 ElementId wle_event_element(const Engine& e);

@@ -84,13 +84,13 @@ double ease_at(double x) {
 }
 
 void wle_init(Engine& e) {
-    Host host = std::move(e.host);
     // Every cache goes with the old tables; a walk still running over one of them
-    // (wle_init called from a hook) sees the count move.
-    const unsigned epoch = e.__wincache_epoch + 1;
-    e = Engine{};
-    e.host = std::move(host);
-    e.__wincache_epoch = epoch;
+    // (wle_init called from a hook) sees the counts move. The host stays where it is:
+    // the hook that called this may be one of its functions.
+    const unsigned cache_epoch = e.__wincache_epoch + 1, init_epoch = e.__init_epoch + 1;
+    static_cast<EngineState&>(e) = EngineState{};
+    e.__wincache_epoch = cache_epoch;
+    e.__init_epoch = init_epoch;
 
     // 1-3: focus, fonts flag, document registries, event queues (fresh above).
     e.__focus_item = none;

@@ -75,13 +75,32 @@ public:
     }
 
     // A reading that stopped on an error leaves nothing behind: every element it
-    // made is destroyed, those it already appended to the parent included.
+    // made is destroyed, those it already appended to the parent included. Those leave
+    // the parent's list in one pass first (an erase per element would make a long
+    // reading quadratic); an element in a list always has that list's owner as its
+    // parent, so the ones cut loose here are those whose parent is now none.
     void discard() {
-        for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
-            if (!wle_exists(e_, *it)) continue;
-            const ElementId up = e_.__winel[static_cast<size_t>(*it)].parent;
-            if (up == none || up == parent_) wle_destroy(e_, *it, false);
+        std::vector<ElementId> roots;
+        bool detached = false;
+        for (const ElementId el : created_) {
+            if (!wle_exists(e_, el)) continue;
+            ElementRow& r = e_.__winel[static_cast<size_t>(el)];
+            if (r.parent != none && r.parent != parent_) continue;
+            if (r.parent != none) {
+                r.parent = none;
+                detached = true;
+            }
+            roots.push_back(el);
         }
+        if (detached) {
+            if (ChildList* list = e_.lists.get(wle_num(e_, parent_, slot::children))) {
+                std::erase_if(*list, [this](ElementId c) {
+                    return wle_exists(e_, c) && e_.__winel[static_cast<size_t>(c)].parent == none;
+                });
+            }
+            e_.__winel[static_cast<size_t>(parent_)].layout_dirty = true;
+        }
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) wle_destroy(e_, *it, false);
     }
 
 private:
@@ -267,8 +286,12 @@ private:
             wle_put(e_, element_, slot::name, value);
         } else if (name == "style") {
             const PropertyMap* map = e_.property_maps.get(wle_find_style(e_, styles_, value));
-            if (map)
-                for (const auto& [s, v] : *map) wle_put(e_, element_, s, v);
+            if (map) {
+                // A style that names a state style gives the element a copy of it, which
+                // may grow the map pool: the style's map is walked from a copy.
+                const PropertyMap style = *map;
+                for (const auto& [s, v] : style) wle_put_from_document(e_, element_, s, v);
+            }
         } else if (name == "property") {
             const size_t eq = value.find('=');
             const std::string pname = value.substr(0, eq);
@@ -276,10 +299,10 @@ private:
                                     ? rt::Value(0.0)
                                     : wle_parse_value(e_, std::string_view(value).substr(eq + 1), constants_);
             const auto it = e_.__hashmap.find(pname);
-            // Slots holding engine ids are not a document's to set.
-            if (it == e_.__hashmap.end() || wle_is_id_slot(it->second))
+            // The slots the engine alone manages are not a document's to set.
+            if (it == e_.__hashmap.end() || wle_is_engine_slot(it->second))
                 wle_fatal(e_, "Trying to access element " + pname);
-            wle_put(e_, element_, it->second, v);
+            wle_put_from_document(e_, element_, it->second, v);
         } else {
             // The style is looked up before the parameter name is judged.
             const int style = wle_find_style(e_, styles_, value);

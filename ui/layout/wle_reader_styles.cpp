@@ -13,7 +13,10 @@ namespace wle {
 
 namespace {
 
-constexpr size_t max_style_depth = 64;
+// Every nested block registers its whole dotted name, so the names of a deep nesting
+// take memory growing with the square of its depth. Nesting itself has no bound; the
+// bytes of the full names one section registers do (thousands of levels fit).
+constexpr size_t max_style_name_bytes = size_t{64} << 20;
 
 void put_if_absent(PropertyMap& map, int s, const rt::Value& v) { map.emplace(s, v); }
 
@@ -30,8 +33,9 @@ void wle_style_apply(Engine& e, PropertyMap& map, std::string_view name, const r
         for (int s = slot::padding_left; s <= slot::padding_bottom; ++s) put_if_absent(map, s, value);
     } else {
         const auto it = e.__hashmap.find(std::string(name));
-        // Slots holding engine ids are not a document's to set; `children` among them.
-        if (it == e.__hashmap.end() || wle_is_id_slot(it->second))
+        // The slots the engine alone manages are not a document's to set; `children`
+        // among them.
+        if (it == e.__hashmap.end() || wle_is_engine_slot(it->second))
             wle_fatal(e, "Unknown parameter: " + std::string(name));
         map[it->second] = value;
         background = it->second >= slot::background_1 && it->second <= slot::background_4;
@@ -51,6 +55,7 @@ void wle_parse_styles(Engine& e, std::string_view section, int styles, int const
     };
     std::vector<Open> open;
     PropertyMap lost;
+    size_t name_bytes = 0;
     size_t pos = 0;
     while (pos < s.size()) {
         const size_t colon = s.find(':', pos);
@@ -58,12 +63,11 @@ void wle_parse_styles(Engine& e, std::string_view section, int styles, int const
         const std::string name = s.substr(pos, colon - pos);
         pos = colon + 1;
         if (pos < s.size() && s[pos] == '{') {
-            // Every nested block registers its whole dotted name, so unbounded nesting
-            // would make the names grow with the square of the section's length.
-            if (open.size() >= max_style_depth)
-                wle_fatal(e, "Error while parsing styles: blocks nested deeper than " +
-                                 std::to_string(max_style_depth) + " at '" + name + "'");
             std::string full = open.empty() ? name : open.back().full + "." + name;
+            name_bytes += full.size();
+            if (name_bytes > max_style_name_bytes)
+                wle_fatal(e, "Error while parsing styles: the names of nested blocks take more than " +
+                                 std::to_string(max_style_name_bytes >> 20) + " MiB at '" + name + "'");
             int map = none;
             StyleMap* sm = e.style_maps.get(styles);
             if (sm && !sm->count(full)) {

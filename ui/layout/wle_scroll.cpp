@@ -21,9 +21,12 @@ namespace {
 // Largest surface side the engine asks for; canvases may refuse larger ones.
 constexpr int max_surface_side = 8192;
 
+// A side in whole pixels; a document number of any size (1e20 included) is bounded
+// before it is converted.
 int surface_side(double v) {
     if (!(v > 0)) return 0;
-    return static_cast<int>(std::min<double>(std::lround(v), max_surface_side));
+    if (v >= max_surface_side) return max_surface_side;
+    return static_cast<int>(std::lround(v));
 }
 
 // Keeps the list's surface at the wanted size; returns it, or -1 when there is none.

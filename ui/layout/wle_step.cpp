@@ -62,9 +62,11 @@ bool wle_step_tree(Engine& e, ElementId root, const FrameInput& in, bool nested)
     const SubtreeCache* cache = &wle_cache(e, root);
     const int cache_id = wle_int(wle_num(e, root, slot::child_cache));
     unsigned epoch = e.__wincache_epoch;
+    const unsigned init = e.__init_epoch;
     const auto cache_lost = [&] {
         if (epoch == e.__wincache_epoch) return false;
         epoch = e.__wincache_epoch;
+        if (init != e.__init_epoch) return true;  // every table was replaced
         const auto it = e.__wincache.find(cache_id);
         cache = it != e.__wincache.end() && it->second.items.size() > 1 && it->second.items[1] == root
                     ? &it->second : nullptr;

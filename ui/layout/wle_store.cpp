@@ -157,10 +157,8 @@ void release_element(Engine& e, ElementId id) {
         if (m >= 0) e.property_maps.destroy(wle_int(m));
         store_value(*r, s, -1);
     }
-    const double surface = id_value(*r, slot::surface);
-    if (surface >= 0 && e.host.surface_free) e.host.surface_free(wle_int(surface));
-    else if (surface >= 0 && e.host.canvas && e.host.canvas->surface_exists(wle_int(surface)))
-        e.host.canvas->surface_free(wle_int(surface));
+    const int surface = wle_int(id_value(*r, slot::surface));
+    store_value(*r, slot::surface, -1);
     wle_release_cache(e, wle_int(id_value(*r, slot::child_cache)));
     if (auto it = e.__constantmap.find(id); it != e.__constantmap.end()) {
         e.constant_maps.destroy(it->second);
@@ -173,18 +171,34 @@ void release_element(Engine& e, ElementId id) {
         e.__stylemap.erase(it);
     }
     wle_destroy_internal(e, id);
+    // The surface goes last: the host's hook may reach anything of the engine.
+    if (surface >= 0 && e.host.surface_free) e.host.surface_free(surface);
+    else if (surface >= 0 && e.host.canvas && e.host.canvas->surface_exists(surface))
+        e.host.canvas->surface_free(surface);
 }
 
 }  // namespace
 
-bool wle_is_id_slot(int s) {
-    switch (s) {
-    case slot::children: case slot::tween_from: case slot::tween_to: case slot::next_tab:
-    case slot::next_enter: case slot::surface: case slot::child_cache: case slot::background_sprite:
-        return true;
-    default:
-        return std::find(state_slots.begin(), state_slots.end(), s) != state_slots.end();
+bool wle_is_engine_slot(int s) {
+    return s == slot::children || s == slot::tween_from || s == slot::tween_to || s == slot::surface ||
+           s == slot::child_cache;
+}
+
+bool wle_is_state_slot(int s) { return std::find(state_slots.begin(), state_slots.end(), s) != state_slots.end(); }
+
+void wle_put_from_document(Engine& e, ElementId element, int s, const rt::Value& value) {
+    if (!wle_is_state_slot(s)) return wle_put(e, element, s, value);
+    ElementRow* r = row(e, element);
+    if (!r || !r->alive) return;
+    int copy = none;
+    const double source = value.is_number() ? value.number() : -1;
+    if (e.property_maps.exists(source)) {
+        copy = e.property_maps.create();  // may move the pool: look the source up after it
+        *e.property_maps.get(copy) = *e.property_maps.get(source);
     }
+    const double old = id_value(*r, s);
+    if (old >= 0) e.property_maps.destroy(wle_int(old));
+    store_value(*r, s, copy);
 }
 
 int wle_int(double v) {
@@ -235,15 +249,17 @@ bool wle_is_tweening(const Engine& e, ElementId element) {
 
 ElementId wle_create(Engine& e, int type) {
     ElementId id;
-    // A released id comes back first (the last released on top). The counter moves only
-    // when its own value is handed out, so it stays the next id never handed out and the
-    // table grows only with the number of live elements, however often ids are reused.
+    // A released id comes back first (the last released on top), else the counter's
+    // value; either way the counter then moves on by one. Ids the counter skipped that
+    // way are never handed out; the table grows to the counter only when the free list
+    // runs dry, and the rows between stay dead.
     if (!e.__winstack.empty()) {
         id = e.__winstack.back();
         e.__winstack.pop_back();
     } else {
-        id = e.__wincounter++;
+        id = e.__wincounter;
     }
+    if (e.__wincounter < INT_MAX) ++e.__wincounter;
     const ElementRow& d = default_row();
     if (static_cast<size_t>(id) >= e.__winel.size()) e.__winel.resize(static_cast<size_t>(id), d);
     if (static_cast<size_t>(id) == e.__winel.size()) e.__winel.push_back(d);
@@ -322,7 +338,11 @@ void wle_destroy(Engine& e, ElementId element, bool keep_self) {
         size_t next;
     };
     std::vector<Frame> stack{{element, 0}};
+    const unsigned init = e.__init_epoch;
     while (!stack.empty()) {
+        // A hook (the host's surface release) that reset the engine ends the walk: the
+        // ids left on the stack belong to the tables it replaced.
+        if (init != e.__init_epoch) return;
         Frame& f = stack.back();
         const ChildList* list = wle_children(e, f.id);
         if (list && f.next < list->size()) {
@@ -340,7 +360,7 @@ void wle_destroy(Engine& e, ElementId element, bool keep_self) {
         }
     }
     // A destroyed element leaves its parent's child list, so no stale id stays linked.
-    if (!keep_self && parent != none) {
+    if (init == e.__init_epoch && !keep_self && parent != none) {
         if (ChildList* l = e.lists.get(id_value(*row(e, parent), slot::children)))
             l->erase(std::remove(l->begin(), l->end(), element), l->end());
         row(e, parent)->layout_dirty = true;

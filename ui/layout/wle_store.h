@@ -18,10 +18,17 @@ struct PropertyName {
 };
 extern const std::array<PropertyName, 106> property_names;
 
-// True for the slots that hold ids of engine objects (child list, tween copies, state
-// styles, the Tab and Enter chain, surface, subtree cache, sprite): documents may not
-// write them.
-bool wle_is_id_slot(int s);
+// True for the slots a document may not write: the element's own child list, its
+// tween copies, its scroll surface and its subtree cache, which the engine alone
+// manages. Every other slot is a document's, the id slots among them: the background
+// sprite, the Tab and Enter chain and the ten state styles.
+bool wle_is_engine_slot(int s);
+bool wle_is_state_slot(int s);
+
+// Writes a value a document gives. A state slot becomes the element's own copy of the
+// property map the value names (or -1 when it names none), releasing the one it held,
+// so every state style stays owned by exactly one element.
+void wle_put_from_document(Engine& e, ElementId element, int s, const rt::Value& value);
 
 ElementId wle_create(Engine& e, int type);
 void wle_copy(Engine& e, ElementId target, ElementId source);

@@ -2,9 +2,8 @@
 // Tweens between two snapshot copies of an element. The copies are ordinary element
 // rows (type -1) that share the element's child list and own nothing; the layout
 // places them in its passes 1 and 2, and the step interpolates the element between
-// them. Values drawn between the two ends are clamped to the range the ends span
-// (the shake curve swings far past both ends), except the rectangle, whose swing is
-// the shake itself.
+// them: from * (1 - e) + to * e with the eased progress e, which the shake curve swings
+// far past both ends (a colour channel stays within the byte it is held in).
 #include "ui/layout/wle_tween.h"
 
 #include "ui/layout/wle_events.h"
@@ -32,36 +31,43 @@ constexpr int geometry_slots[] = {slot::x1,           slot::y1,           slot::
 
 // Slots whose live value the end of a tween keeps instead of taking the winner's: the
 // subtree cache and a scroll list's surface may have been rebuilt or replaced while
-// the element tweened, and its scroll state moved on.
-constexpr int live_slots[] = {slot::child_cache, slot::surface,     slot::scroll,     slot::momentum,
-                              slot::drag_scroll, slot::drag_canvas, slot::drag_y,     slot::scrollbar_height};
+// the element tweened, and its scroll state moved on; the state styles are the
+// element's own (the copies only carry their ids).
+constexpr int live_slots[] = {slot::child_cache,  slot::surface,      slot::scroll,      slot::momentum,
+                              slot::drag_scroll,  slot::drag_canvas,  slot::drag_y,      slot::scrollbar_height,
+                              slot::on_hover,     slot::on_unhover,   slot::on_open,     slot::on_close,
+                              slot::on_special,   slot::on_unspecial, slot::on_extrawindow, slot::on_unextrawindow,
+                              slot::on_error,     slot::on_unerror};
 
-double lerp_clamped(double a, double b, double t) {
-    const double v = a * (1 - t) + b * t;
-    return std::clamp(v, std::min(a, b), std::max(a, b));
-}
+double lerp(double a, double b, double t) { return a * (1 - t) + b * t; }
 
-// Colours are 0xBBGGRR; each channel is blended on its own and kept within its ends.
+// Colours are 0xBBGGRR; each channel is blended on its own, within 0-255.
 double blend_colour(double from, double to, double t) {
     const rt::Color a = rt::color_from_number(from), b = rt::color_from_number(to);
     const auto ch = [t](uint8_t x, uint8_t y) {
-        return static_cast<int>(std::lround(lerp_clamped(x, y, t)));
+        const double v = lerp(x, y, t);
+        return v == v ? static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0))) : 0;
     };
     return rt::color_to_number(rt::make_color_rgb(ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b)));
 }
 
-bool is_state_slot(int s) { return std::find(state_slots.begin(), state_slots.end(), s) != state_slots.end(); }
-
 void perform_one(Engine& e, ElementId el, int state) {
-    const PropertyMap* m = e.property_maps.get(wle_num(e, el, state));
-    if (!m || wle_int(wle_num(e, el, slot::last_perform)) == state) return;
-    const auto type = m->find(slot::tween_type);
-    const bool shake = type != m->end() && wle_curve_index(type->second.to_number()) == curve_shake;
+    const PropertyMap* found = e.property_maps.get(wle_num(e, el, state));
+    if (!found || wle_int(wle_num(e, el, slot::last_perform)) == state) return;
+    // Walked from a copy: a state that names a state style replaces one of the
+    // element's maps, this one included.
+    const PropertyMap m = *found;
+    // A shake is the state whose tween-type is 3 exactly.
+    const auto type = m.find(slot::tween_type);
+    const bool shake = type != m.end() && type->second.to_number() == curve_shake;
     if (shake && wle_is_tweening(e, el)) return;
     const ElementId to = wle_tween(e, el);
     bool moves = false;
-    for (const auto& [key, value] : *m) {
-        wle_put(e, to, key, value);
+    for (const auto& [key, value] : m) {
+        // The element owns its state styles, not the copies: a state style named by a
+        // state goes to the element at once (and the end of the tween keeps it).
+        if (wle_is_state_slot(key)) wle_put_from_document(e, el, key, value);
+        else wle_put(e, to, key, value);
         moves = moves || wle_is_layout_property(key);
     }
     if (moves) wle_put(e, to, slot::tween_affects_position, 1);
@@ -117,7 +123,7 @@ ElementId wle_tween(Engine& e, ElementId el) {
 }
 
 void wle_perform(Engine& e, ElementId element, int state, bool recursive) {
-    if (element == none || !is_state_slot(state)) return;
+    if (element == none || !wle_is_state_slot(state)) return;
     // Pre-order with an explicit stack: the element first, then each child's subtree
     // in list order. Tween copies are not in any child list, so they are never visited.
     std::vector<ElementId> stack{element};
@@ -134,11 +140,6 @@ void wle_perform(Engine& e, ElementId element, int state, bool recursive) {
 
 void wle_show(Engine& e, ElementId element) { wle_perform(e, element, slot::on_open, true); }
 void wle_close(Engine& e, ElementId element) { wle_perform(e, element, slot::on_close, true); }
-
-int wle_curve_index(double curve) {
-    if (!(curve == curve)) return curve_linear;
-    return std::clamp(wle_int(curve), curve_linear, curve_shake);
-}
 
 double wle_tween_curve(Engine& e, double curve, double p) {
     if (curve == curve_linear) return p;
@@ -158,16 +159,16 @@ void wle_tween_step(Engine& e, ElementId el, bool& due) {
     const ElementId to = wle_int(wle_num(e, el, slot::tween_to));
     const double p = wle_num(e, el, slot::tween_proc);
     if (p == 0) due = true;
-    const int curve = wle_curve_index(wle_num(e, to, slot::tween_type));
-    const double t = wle_tween_curve(e, curve, p);
+    const double curve = wle_num(e, to, slot::tween_type);
+    const double t = wle_tween_curve(e, curve, p);  // any curve but the four is fatal
 
-    for (int s : scalar_slots) wle_put(e, el, s, lerp_clamped(wle_num(e, from, s), wle_num(e, to, s), t));
+    for (int s : scalar_slots) wle_put(e, el, s, lerp(wle_num(e, from, s), wle_num(e, to, s), t));
     for (int s : colour_slots) wle_put(e, el, s, blend_colour(wle_num(e, from, s), wle_num(e, to, s), t));
     if (wle_true(wle_num(e, to, slot::tween_affects_position)) || due) {
         wle_put(e, to, slot::tween_affects_position, 1);
         for (int s : geometry_slots) {
             const double a = wle_num(e, from, s), b = wle_num(e, to, s);
-            wle_put(e, el, s, a * (1 - t) + b * t);
+            wle_put(e, el, s, lerp(a, b, t));
         }
     }
 

@@ -25,12 +25,8 @@ void wle_close(Engine& e, ElementId element);  // on-close, recursive
 // True for the properties whose presence in a state style moves or resizes the element.
 bool wle_is_layout_property(int s);
 
-// The curve a tween-type value names: documents may write any number, so it is
-// rounded and clamped to the four curves (not a number: linear).
-int wle_curve_index(double curve);
-
-// The eased progress of curve `curve` at progress p; an unknown curve is the fatal
-// "Unknown tween type " error (the tween step clamps with wle_curve_index first).
+// The eased progress of curve `curve` (tween-type) at progress p; any value but 0, 1,
+// 2 and 3 is the fatal "Unknown tween type " error.
 double wle_tween_curve(Engine& e, double curve, double p);
 
 // One step of a tweening element (the step runs it before the culling test). `due`
