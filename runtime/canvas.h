@@ -91,6 +91,9 @@ public:
                                   Color blend, double alpha) = 0;
     virtual void draw_surface_part(SurfaceId s, double left, double top, double w, double h, double x,
                                    double y) = 0;
+    // The part (left, top, w, h) stretched over dest_w × dest_h at (x, y), in full opacity.
+    virtual void draw_surface_part_stretched(SurfaceId s, double left, double top, double w, double h, double x,
+                                             double y, double dest_w, double dest_h) = 0;
 
     // Clipping to a rectangle of the current target (used by scroll lists); nests.
     virtual void push_clip(int x, int y, int w, int h) = 0;

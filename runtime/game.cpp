@@ -319,6 +319,7 @@ void Game::Impl::run_alarms() {
 
 void Game::Impl::sample_input(Game& g) {
     Input& input = g.input;
+    input.gather();
     const double wx = input.window_mouse_x, wy = input.window_mouse_y;
     const double sx = g.window_width > 0 ? static_cast<double>(g.gui_width) / g.window_width : 1;
     const double sy = g.window_height > 0 ? static_cast<double>(g.gui_height) / g.window_height : 1;
@@ -410,20 +411,26 @@ void Game::Impl::draw(Game& g, Canvas& c) {
     if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
     if (g.rooms.get(g.room_) && g.background_showcolour) c.clear(g.background_colour);
     const View& v = g.views[0];
-    // A view of another size than the canvas is drawn on a surface of its own size and
-    // stretched over the canvas, so that zooming the view zooms the picture (mouse
-    // positions map through the view the same way).
+    // A view of another size than the canvas is drawn on a surface and stretched over the
+    // canvas, so that zooming the view zooms the picture (mouse positions map through the
+    // view the same way). One surface serves every size: it grows to the largest view
+    // asked for and each frame uses its top-left part, so zooming allocates nothing.
     const int canvas_w = c.width(), canvas_h = c.height();
     const int view_w = static_cast<int>(std::lround(v.w)), view_h = static_cast<int>(std::lround(v.h));
     const bool zoomed = v.enabled && view_w >= 1 && view_h >= 1 && (view_w != canvas_w || view_h != canvas_h);
     if (zoomed) {
-        if (!c.surface_exists(view_surface) || c.surface_get_width(view_surface) != view_w ||
-            c.surface_get_height(view_surface) != view_h) {
+        const int have_w = c.surface_exists(view_surface) ? c.surface_get_width(view_surface) : 0;
+        const int have_h = c.surface_exists(view_surface) ? c.surface_get_height(view_surface) : 0;
+        if (view_w > have_w || view_h > have_h) {
             if (c.surface_exists(view_surface)) c.surface_free(view_surface);
-            view_surface = c.surface_create(view_w, view_h);
+            view_surface = c.surface_create(std::max({view_w, have_w, canvas_w}), std::max({view_h, have_h, canvas_h}));
         }
-        if (c.surface_set_target(view_surface)) c.clear(g.background_colour, g.background_showcolour ? 1 : 0);
-        else view_surface = -1;
+        if (c.surface_set_target(view_surface)) {
+            c.clear(g.background_colour, g.background_showcolour ? 1 : 0);
+            c.push_clip(0, 0, view_w, view_h);
+        } else {
+            view_surface = -1;
+        }
     }
     const bool on_surface = zoomed && view_surface >= 0;
     c.set_offset(v.enabled ? -v.x : 0, v.enabled ? -v.y : 0);
@@ -448,13 +455,32 @@ void Game::Impl::draw(Game& g, Canvas& c) {
     while (next_system < systems.size()) systems[next_system++]->draw(c);
     c.set_offset(0, 0);
     if (on_surface) {
+        c.pop_clip();
         c.surface_reset_target();
-        c.draw_surface_ext(view_surface, 0, 0, static_cast<double>(canvas_w) / view_w,
-                           static_cast<double>(canvas_h) / view_h, c_white, 1);
+        c.draw_surface_part_stretched(view_surface, 0, 0, view_w, view_h, 0, 0, canvas_w, canvas_h);
     }
+    for (size_t i = 0; i < n; ++i)
+        if (order[i]->alive() && order[i]->visible) order[i]->on_draw_labels(c);
     for (size_t i = 0; i < n; ++i)
         if (order[i]->alive() && order[i]->visible) order[i]->on_draw_gui(c);
     c.present();
+}
+
+void Game::room_to_gui(double x, double y, double& gui_x, double& gui_y) const {
+    const View& v = views[0];
+    if (!v.enabled || v.w < 1 || v.h < 1) {
+        gui_x = x;
+        gui_y = y;
+        return;
+    }
+    // The picture's scale is that of the whole pixels the view is drawn in.
+    gui_x = (x - v.x) * gui_width / std::max(1.0, std::round(v.w));
+    gui_y = (y - v.y) * gui_height / std::max(1.0, std::round(v.h));
+}
+
+double Game::view_scale() const {
+    const View& v = views[0];
+    return v.enabled && v.w >= 1 ? gui_width / std::max(1.0, std::round(v.w)) : 1.0;
 }
 
 void Game::Impl::end_game(Game& g) {

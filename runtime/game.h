@@ -14,8 +14,9 @@
 //   5. collisions (kinds listed in KindInfo::collides_with)
 //   6. animation end (image_index advanced by image_speed, wrapping)
 //   7. draw, by depth (greater depth first, then creation order), through view 0
-//   8. draw GUI, by depth, on the 1408 × 800 GUI layer
-//   9. present
+//   8. draw labels, by depth, in GUI coordinates over the room's picture
+//   9. draw GUI, by depth, on the 1408 × 800 GUI layer
+//  10. present
 // Each phase visits the instances that were live when it began; an instance
 // destroyed during a phase gets no further events.
 // A room change asked for during a frame happens after it: room end for every
@@ -146,6 +147,10 @@ public:
     View views[8];
     // The view the draw event is drawing through: the draw phase makes one pass, through view 0.
     int view_current() const { return 0; }
+    // Where the room point (x, y) is on the GUI layer through view 0, and how many GUI
+    // pixels a room pixel spans there.
+    void room_to_gui(double x, double y, double& gui_x, double& gui_y) const;
+    double view_scale() const;
     int gui_width = 1408, gui_height = 800;
     // Size of the window's drawing area in the coordinates mouse positions arrive in.
     int window_width = 1408, window_height = 800;

@@ -62,25 +62,92 @@ void Input::virtual_key_delete(int id) {
                  vkeys_.end());
 }
 
-void Input::key_down(int key) {
+bool Input::fits(const Event& e) const {
+    if (!waiting_.empty() || !carried_.empty()) return false;   // nothing overtakes a waiting event
+    switch (e.type) {
+    case Event::Type::key_down:
+    case Event::Type::key_up: {
+        // Backspace edits the typed text, so it keeps its place after a click like typing.
+        const int k = map(e.value);
+        if (k == vk::backspace && clicked_) return false;
+        return !(valid_key(k) && key_changed_[static_cast<size_t>(k)]);
+    }
+    case Event::Type::text: return !clicked_;
+    case Event::Type::move: return !clicked_;
+    case Event::Type::mouse_down:
+    case Event::Type::mouse_up: {
+        const auto b = static_cast<MouseButton>(e.value);
+        return !typed_ && !(valid_mb(b) && button_changed_[mb(b)]);
+    }
+    case Event::Type::wheel: return true;
+    }
+    return true;
+}
+
+void Input::take(Event e) {
+    if (fits(e)) {
+        apply(e);
+        return;
+    }
+    // Bounded: a flood of events that never fit one frame loses its oldest ones.
+    constexpr size_t kMaxWaiting = 4096;
+    if (waiting_.size() >= kMaxWaiting) waiting_.erase(waiting_.begin());
+    waiting_.push_back(std::move(e));
+}
+
+void Input::apply(const Event& e) {
+    switch (e.type) {
+    case Event::Type::key_down: apply_key_down(e.value); break;
+    case Event::Type::key_up: apply_key_up(e.value); break;
+    case Event::Type::text: apply_text(e.text); break;
+    case Event::Type::move:
+        window_mouse_x = e.x;
+        window_mouse_y = e.y;
+        break;
+    case Event::Type::mouse_down: apply_mouse_down(static_cast<MouseButton>(e.value)); break;
+    case Event::Type::mouse_up: apply_mouse_up(static_cast<MouseButton>(e.value)); break;
+    case Event::Type::wheel: raw_wheel_ += e.value; break;
+    }
+}
+
+void Input::key_down(int key) { take({Event::Type::key_down, key, 0, 0, {}}); }
+void Input::key_up(int key) { take({Event::Type::key_up, key, 0, 0, {}}); }
+void Input::type_text(const std::string& utf8) {
+    if (!utf8.empty()) take({Event::Type::text, 0, 0, 0, utf8});
+}
+void Input::mouse_move(double window_x, double window_y) { take({Event::Type::move, 0, window_x, window_y, {}}); }
+void Input::mouse_down(MouseButton b) { take({Event::Type::mouse_down, static_cast<int>(b), 0, 0, {}}); }
+void Input::mouse_up(MouseButton b) { take({Event::Type::mouse_up, static_cast<int>(b), 0, 0, {}}); }
+void Input::wheel(int dy) { take({Event::Type::wheel, dy, 0, 0, {}}); }
+
+void Input::apply_key_down(int key) {
     key = map(key);
     if (!valid_key(key)) return;
     const auto k = static_cast<size_t>(key);
-    if (!raw_held_[k]) raw_pressed_[k] = true;   // auto-repeat of a held key is not a new press
+    if (!raw_held_[k]) {   // auto-repeat of a held key is not a new press
+        raw_pressed_[k] = true;
+        key_changed_[k] = true;
+    }
     raw_held_[k] = true;
     keyboard_lastkey = key;
     // The typed-character buffer loses its last character on Backspace, as typing does.
-    if (key == vk::backspace) pop_utf8(keyboard_string);
+    if (key == vk::backspace) {
+        pop_utf8(keyboard_string);
+        typed_ = true;
+    }
 }
-void Input::key_up(int key) {
+void Input::apply_key_up(int key) {
     key = map(key);
     if (!valid_key(key)) return;
     const auto k = static_cast<size_t>(key);
-    if (raw_held_[k]) raw_released_[k] = true;
+    if (raw_held_[k]) {
+        raw_released_[k] = true;
+        key_changed_[k] = true;
+    }
     raw_held_[k] = false;
 }
-void Input::type_text(const std::string& utf8) {
-    if (utf8.empty()) return;
+void Input::apply_text(const std::string& utf8) {
+    typed_ = true;
     keyboard_string += utf8;
     // The buffer is bounded: typing far ahead of the consumer keeps the latest text.
     constexpr size_t kMax = 1024;
@@ -93,23 +160,27 @@ void Input::type_text(const std::string& utf8) {
     while (last > 0 && (static_cast<unsigned char>(utf8[last]) & 0xC0) == 0x80) --last;
     keyboard_lastchar = utf8.substr(last);
 }
-void Input::mouse_move(double window_x, double window_y) {
-    window_mouse_x = window_x;
-    window_mouse_y = window_y;
-}
-void Input::mouse_down(MouseButton b) {
+void Input::apply_mouse_down(MouseButton b) {
     if (!valid_mb(b)) return;
-    if (!raw_mheld_[mb(b)]) raw_mpressed_[mb(b)] = true;
+    if (!raw_mheld_[mb(b)]) {
+        raw_mpressed_[mb(b)] = true;
+        button_changed_[mb(b)] = true;
+        clicked_ = true;
+    }
     raw_mheld_[mb(b)] = true;
 }
-void Input::mouse_up(MouseButton b) {
+void Input::apply_mouse_up(MouseButton b) {
     if (!valid_mb(b)) return;
-    if (raw_mheld_[mb(b)]) raw_mreleased_[mb(b)] = true;
+    if (raw_mheld_[mb(b)]) {
+        raw_mreleased_[mb(b)] = true;
+        button_changed_[mb(b)] = true;
+        clicked_ = true;
+    }
     raw_mheld_[mb(b)] = false;
 }
-void Input::wheel(int dy) { raw_wheel_ += dy; }
 
 void Input::begin_frame() {
+    gather();
     const auto& prev_vkey = vkey_held_;
     std::array<bool, 256> vheld{};
     const bool touching = raw_mheld_[mb(MouseButton::left)];
@@ -144,6 +215,22 @@ void Input::begin_frame() {
     wheel_up_ = raw_wheel_ > 0;
     wheel_down_ = raw_wheel_ < 0;
     raw_wheel_ = 0;
+    // The events that waited make the next frame's slice, taken when it begins.
+    key_changed_.fill(false);
+    button_changed_.fill(false);
+    typed_ = clicked_ = false;
+    carried_.insert(carried_.end(), std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.end()));
+    waiting_.clear();
+}
+
+void Input::gather() {
+    if (carried_.empty()) return;
+    // The carried events go first, then those that arrived behind them since.
+    std::vector<Event> events;
+    events.swap(carried_);
+    events.insert(events.end(), std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.end()));
+    waiting_.clear();
+    for (auto& e : events) take(std::move(e));
 }
 
 void Input::clear() {
@@ -163,6 +250,11 @@ void Input::clear() {
     wheel_up_ = wheel_down_ = false;
     raw_wheel_ = 0;
     keyboard_key = 0;
+    waiting_.clear();
+    carried_.clear();
+    key_changed_.fill(false);
+    button_changed_.fill(false);
+    typed_ = clicked_ = false;
 }
 
 } // namespace rt

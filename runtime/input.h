@@ -1,6 +1,9 @@
 // runtime/input.h
 // Keyboard, mouse, wheel, the typed-character buffer and virtual keys, sampled once
-// per frame. Key codes are the runtime's: 8 Backspace, 9 Tab, 13 Enter, 16 Shift,
+// per frame. Events arrive in order and each frame sees a consistent slice of them:
+// an event that would undo or reorder what the frame already holds (a second change of
+// the same key or button, a click after typed text, typed text or a move after a click)
+// waits, with everything after it, for the next frame. Key codes are the runtime's: 8 Backspace, 9 Tab, 13 Enter, 16 Shift,
 // 17 Control, 18 Alt, 27 Escape, 32 Space, 37-40 Left/Up/Right/Down, 46 Delete,
 // 48-57 digits, 65-90 letters by upper-case code, 112+ F-keys.
 #pragma once
@@ -69,11 +72,36 @@ public:
     void mouse_down(MouseButton b);
     void mouse_up(MouseButton b);
     void wheel(int dy);  // > 0 up, < 0 down
+    // Takes the events that waited for this frame (begin_frame does it too; the game
+    // calls it first to map the pointer position they leave).
+    void gather();
     void begin_frame();
     void clear();  // io_clear(): forgets everything held and pressed
+    // Events held back for the coming frames.
+    size_t waiting_events() const { return waiting_.size() + carried_.size(); }
 
 private:
+    struct Event {
+        enum class Type { key_down, key_up, text, move, mouse_down, mouse_up, wheel } type;
+        int value = 0;
+        double x = 0, y = 0;
+        std::string text;
+    };
+    // Whether the event can join the frame being gathered; else it waits.
+    bool fits(const Event& e) const;
+    void take(Event e);
+    void apply(const Event& e);
+    void apply_key_down(int key);
+    void apply_key_up(int key);
+    void apply_text(const std::string& utf8);
+    void apply_mouse_down(MouseButton b);
+    void apply_mouse_up(MouseButton b);
     int map(int key) const;
+    std::vector<Event> waiting_;   // arrived after the frame being gathered filled up
+    std::vector<Event> carried_;   // the next frame's, taken by gather()
+    std::array<bool, 256> key_changed_{};
+    std::array<bool, 4> button_changed_{};
+    bool typed_ = false, clicked_ = false;
     std::array<bool, 256> held_{}, pressed_{}, released_{};
     std::array<bool, 256> raw_held_{}, raw_pressed_{}, raw_released_{};
     std::array<bool, 4> mheld_{}, mpressed_{}, mreleased_{};

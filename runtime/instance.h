@@ -88,6 +88,10 @@ public:
     virtual void on_end_step() {}
     virtual void on_alarm(int index) {}
     virtual void on_draw(Canvas& c) { draw_self(c); }
+    // Drawn on the screen after the room's picture and before the GUI layer, in GUI
+    // coordinates: texts that belong to room points (Game::room_to_gui) but stay sharp at
+    // every zoom, and under the GUI layer.
+    virtual void on_draw_labels(Canvas& c) {}
     virtual void on_draw_gui(Canvas& c) {}
     virtual void on_user_event(int index) {}
     virtual void on_room_start() {}

@@ -166,6 +166,11 @@ void RecordingCanvas::draw_surface_part(SurfaceId s, double left, double top, do
     log(DrawCall::Op::surface_part, {left, top, w, h, x, y}).sprite = s;
 }
 
+void RecordingCanvas::draw_surface_part_stretched(SurfaceId s, double left, double top, double w, double h,
+                                                  double x, double y, double dest_w, double dest_h) {
+    log(DrawCall::Op::surface_part, {left, top, w, h, x, y, dest_w, dest_h}).sprite = s;
+}
+
 void RecordingCanvas::push_clip(int x, int y, int w, int h) {
     log(DrawCall::Op::push_clip, {static_cast<double>(x), static_cast<double>(y), static_cast<double>(w),
                                   static_cast<double>(h)});

@@ -72,6 +72,8 @@ public:
     void surface_reset_target() override;
     void draw_surface_ext(SurfaceId s, double x, double y, double xscale, double yscale, Color blend,
                           double alpha) override;
+    void draw_surface_part_stretched(SurfaceId s, double left, double top, double w, double h, double x,
+                                     double y, double dest_w, double dest_h) override;
     void draw_surface_part(SurfaceId s, double left, double top, double w, double h, double x,
                            double y) override;
     void push_clip(int x, int y, int w, int h) override;

@@ -404,6 +404,20 @@ void RendererCanvas::draw_surface_part(SurfaceId s, double left, double top, dou
     SDL_RenderCopyF(r_, sf.tex, &src, &dst);
 }
 
+// The part is copied as it is when the surface is opaque, else blended.
+void RendererCanvas::draw_surface_part_stretched(SurfaceId s, double left, double top, double w, double h, double x,
+                                                 double y, double dest_w, double dest_h) {
+    if (!surface_exists(s) || w <= 0 || h <= 0) return;
+    const Surf& sf = surfaces_[static_cast<size_t>(s)];
+    for (const auto& t : targets_)
+        if (t.surface == s) return;
+    const SDL_Rect src{static_cast<int>(left), static_cast<int>(top), static_cast<int>(w), static_cast<int>(h)};
+    const SDL_FRect dst{static_cast<float>(x + dx_), static_cast<float>(y + dy_), static_cast<float>(dest_w),
+                        static_cast<float>(dest_h)};
+    set_mods(sf.tex, c_white, 1, sf.opaque);
+    SDL_RenderCopyF(r_, sf.tex, &src, &dst);
+}
+
 // ---- clipping ----
 
 void RendererCanvas::apply_clip() {

@@ -72,6 +72,8 @@ public:
                           double alpha) override;
     void draw_surface_part(SurfaceId s, double left, double top, double w, double h, double x,
                            double y) override;
+    void draw_surface_part_stretched(SurfaceId s, double left, double top, double w, double h, double x, double y,
+                                     double dest_w, double dest_h) override;
     void push_clip(int x, int y, int w, int h) override;
     void pop_clip() override;
     void set_offset(double dx, double dy) override { dx_ = dx; dy_ = dy; }

@@ -5,13 +5,15 @@
 //   12  player-store write: variable entry of kind 2  (private: no push)
 //   17  player-store delete: string key
 // Only logged-in accounts write; guests have no persisted player store. A write that the
-// policy refuses (restricted sections need rights > 0, except the own ban record) or that
+// policy refuses (restricted sections need rights > 0, except the own ban record; the name
+// registry `player_username` takes only the writer's own id and name) or that
 // the storage refuses (limits, bad input) is dropped, and the writer's mirror is put
 // right by pushing the stored value (or its absence) back. Entries of the creator sections
 // (the planet index, a planet's lock owner) are created once and then changed or deleted
 // only by their creator or a moderator; who created one is kept under the creator-record
 // section, which no client writes or sees. Every write commits before
 // the handler returns, so before the connection's next request is served.
+#include <cmath>
 #include <optional>
 
 #include "server/account_settings.h"
@@ -38,6 +40,13 @@ wire::CompactValue to_compact(const StoreValue& v) {
 }
 
 namespace {
+
+// A value as the text it stands for; whole numbers as plain digits (a name of digits may travel as one).
+std::string value_text(const wire::CompactValue& v) {
+    if (v.is_text) return v.text;
+    if (v.number == std::floor(v.number) && std::abs(v.number) < 1e15) return std::to_string(static_cast<int64_t>(v.number));
+    return {};
+}
 
 struct StoreKind {
     wire::VarKind kind;
@@ -133,6 +142,10 @@ void on_game_value(Hub& hub, Connection& c, wire::Reader& r) {
         log_debug("game-store write of " + e.name + " by " + c.name + " refused: restricted section");
         return correct(hub, c, game_store, 0, e.name);
     }
+    if (!username_entry_allowed(policy(hub), e.name, StoreOp::write, c.player_id, c.name, value_text(e.value))) {
+        log_debug("game-store write of " + e.name + " by " + c.name + " refused: not the own name entry");
+        return correct(hub, c, game_store, 0, e.name);
+    }
     bool created = false;
     const std::optional<bool> guarded = creator_allows(hub, c, e.name, created);
     if (guarded && !*guarded) return creator_refused(hub, c, e.name, "write");
@@ -148,6 +161,10 @@ void on_game_delete(Hub& hub, Connection& c, wire::Reader& r) {
     if (!r.ok() || !may_write(hub, c, "game-store delete")) return;
     if (!store_write_allowed(policy(hub), key, StoreOp::erase, c.rights, c.name)) {
         log_debug("game-store delete of " + key + " by " + c.name + " refused: restricted section");
+        return correct(hub, c, game_store, 0, key);
+    }
+    if (!username_entry_allowed(policy(hub), key, StoreOp::erase, c.player_id, c.name, {})) {
+        log_debug("game-store delete of " + key + " by " + c.name + " refused: not the own name entry");
         return correct(hub, c, game_store, 0, key);
     }
     bool created = false;

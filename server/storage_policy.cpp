@@ -74,6 +74,21 @@ bool store_creator_allowed(bool entry_exists, const std::int64_t* creator, std::
     return creator != nullptr && *creator == player_id && player_id != 0;
 }
 
+bool username_entry_allowed(const StoreWritePolicy& policy, std::string_view storage_key, StoreOp op,
+                            int64_t player_id, std::string_view account_name, std::string_view value) {
+    const auto section = store_section(storage_key);
+    if (!same_section(section, policy.username_section)) return true;
+    if (storage_key.size() == section.size() || player_id <= 0) return false;
+    if (storage_key.substr(section.size() + 1) != std::to_string(player_id)) return false;
+    if (op == StoreOp::erase) return true;
+    // The game registers the name it shows, which lacks the account prefix; letter case may differ.
+    const auto& prefix = policy.name_prefix;
+    const auto shown = !prefix.empty() && account_name.size() > prefix.size() && account_name.starts_with(prefix)
+                           ? account_name.substr(prefix.size())
+                           : account_name;
+    return !shown.empty() && ascii_lower(value) == ascii_lower(shown);
+}
+
 int rights_for_account(std::string_view account_name, const std::vector<RightsEntry>& table) {
     const auto key = ascii_lower(account_name);
     for (const auto& e : table)

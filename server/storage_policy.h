@@ -22,6 +22,9 @@ struct StoreWritePolicy {
     // Sections whose entries are created once and then changed or deleted only by the account
     // that created them or by one with rights > 0 (store_creator_allowed).
     std::vector<std::string> creator_sections{"planet_bdb_index", "bdb_planet_index", "planet_lock_owner"};
+    // The name registry (player id as text -> the player's name): each account writes only the entry
+    // of its own id, and only with its own name, so no account can give another player a name.
+    std::string username_section = "player_username";
 };
 
 enum class StoreOp { write, erase };
@@ -47,6 +50,11 @@ std::string_view store_section(std::string_view storage_key);
 // records take nothing from any client.
 bool store_write_allowed(const StoreWritePolicy& policy, std::string_view storage_key, StoreOp op,
                          int rights, std::string_view account_name);
+
+// Whether the account of this id and name may apply the operation to this name-registry key with this
+// value (a write's value as text). Holds for rights of every level; keys of other sections pass.
+bool username_entry_allowed(const StoreWritePolicy& policy, std::string_view storage_key, StoreOp op,
+                            int64_t player_id, std::string_view account_name, std::string_view value);
 
 // Rights per account name, from the server's settings; names compare ignoring ASCII case.
 struct RightsEntry {

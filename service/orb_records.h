@@ -94,6 +94,10 @@ private:
     std::map<std::string, rt::Value, std::less<>> vars_;
 };
 
+// The most other players the client keeps: far above what one session holds (a session's
+// members each hold one of its sync windows), so only a flooding service meets it.
+inline constexpr size_t max_other_players = 4096;
+
 // The other players in order of arrival, in one dense table, with an index by player id.
 // Players come and go all session long: a row and an index entry given up by a leave or
 // a clear are kept behind the live rows and reused by the next arrival. A leave only marks

@@ -11,9 +11,12 @@ namespace service {
 
 void orb_request_resource(Orb& o, const rt::Value& first, const rt::Value& second, const rt::Value& file,
                           const rt::Value& extension) {
+    XRelay_request_file(o, file, resource_temp_path(o, extension), first, second);
+}
+
+std::string resource_temp_path(Orb& o, const rt::Value& extension) {
     const int64_t n = o.platform().random.irandom(999999);
-    const std::string path = rt::default_temp_dir() + std::to_string(n) + "." + extension.to_string();
-    XRelay_request_file(o, file, path, first, second);
+    return rt::default_temp_dir() + std::to_string(n) + "." + extension.to_string();
 }
 
 void XRelay_request_file(Orb& o, const rt::Value&, const std::string&, const rt::Value&, const rt::Value&) {

@@ -10,10 +10,13 @@
 
 namespace service {
 
-// Asks for a file named by the third argument, to be kept in the temporary folder under a
-// random number and the extension (the fourth); ends in XRelay_request_file's fatal error.
+// Asks for a file named by the third argument, to be kept at resource_temp_path with the
+// extension (the fourth); ends in XRelay_request_file's fatal error.
 void orb_request_resource(Orb& o, const rt::Value& first, const rt::Value& second, const rt::Value& file,
                           const rt::Value& extension);
+// Where a requested file is kept: the temporary folder, a random whole number 0 to 999999
+// (from the platform's random numbers), ".", the extension.
+std::string resource_temp_path(Orb& o, const rt::Value& extension);
 // File downloads are not offered: the fatal error dialog, then the game ends.
 void XRelay_request_file(Orb& o, const rt::Value& file, const std::string& path, const rt::Value& first,
                          const rt::Value& second);

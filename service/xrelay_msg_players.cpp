@@ -84,6 +84,12 @@ void player_presence(Orb& o, wire::Reader& r, uint8_t, int) {
                                    "already logged in.");
             return;
         }
+        // No session holds this many: a service announcing more is flooding.
+        if (o.__player.size() >= max_other_players) {
+            if (!o.players_flood_told) XRelay_log(o, "More players announced than a session holds: the rest are ignored");
+            o.players_flood_told = true;
+            return;
+        }
         OrbOtherPlayer& rec = o.__player.add(id);
         rec.name.assign(name);
         rec.publish("name", wire::CompactView::of(name));

@@ -15,6 +15,9 @@ bool fuse_station(ItemsContext& items, std::string& first, std::string& second) 
     const double a = inventory_item_get(inv, rt::Value(first));
     const double b = inventory_item_get(inv, rt::Value(second));
     if (a < 1 || b < 1) return false;
+    // The result needs a slot once both inputs are taken; at a full inventory nothing is used up.
+    const ItemChange change[] = {{first, -1}, {second, -1}, {result, 1}};
+    if (!inventory_room_or_tell(inv, change)) return false;
     if (items.hooks.notify) items.hooks.notify(std::string(fuse_notification));
     if (auto* sound = items.game.platform().sound.get()) sound->play(fuse_sound);
     inventory_item_set(inv, rt::Value(first), a - 1);

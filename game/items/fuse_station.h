@@ -17,7 +17,8 @@ inline constexpr std::string_view fuse_sound = "snd_complete";
 // Fuses one of `first` and one of `second` when they are a recipe and both are held:
 // the notification and its sound, the two counts lowered and the result's raised, a slot
 // emptied when its item is no longer held, and the fusing quest's progress. Returns
-// whether it fused; a refused fuse changes and shows nothing.
+// whether it fused; a refused fuse changes and shows nothing, except at a full inventory
+// with no slot for the result, where the player is told and nothing is used up.
 bool fuse_station(ItemsContext& items, std::string& first, std::string& second);
 
 } // namespace game

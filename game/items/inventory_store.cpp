@@ -8,7 +8,10 @@
 #include "game/items/item_catalogue.h"
 #include "game/items/safe_ini_player.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace game {
 namespace {
@@ -86,6 +89,51 @@ void inventory_item_set(Inventory& inv, const rt::Value& key, const rt::Value& c
     if (inv.hooks.drawer_slot_clear) inv.hooks.drawer_slot_clear(slot);
     safe_ini_player_delete(s, inventory_item_section, k);
     safe_ini_player_delete(s, inventory_item_count_section, k);
+}
+
+bool inventory_has_room(const Inventory& inv, std::span<const ItemChange> changes, std::string* refused) {
+    if (inv.store == nullptr) return false;
+    const PlayerStore& s = *inv.store;
+    // The net change of each kind, kinds compared as the store compares them.
+    std::vector<std::pair<std::string_view, double>> net;
+    for (const ItemChange& c : changes) {
+        auto it = std::find_if(net.begin(), net.end(), [&](const auto& e) { return inventory_keys_match(e.first, c.key); });
+        if (it == net.end()) net.emplace_back(c.key, c.count);
+        else it->second += c.count;
+    }
+    int free = 0;
+    for (int slot = 1; slot <= inventory_slot_count; ++slot)
+        free += safe_ini_player_exists(s, inventory_item_section, slot_key(slot)) ? 0 : 1;
+    auto held_slot = [&](std::string_view key) {
+        const int slot = inventory_item_find(inv, rt::Value(key));
+        return slot != 0 && safe_ini_player_exists(s, inventory_item_section, slot_key(slot));
+    };
+    // A kind whose count falls below 1 frees its slot first.
+    for (const auto& [key, n] : net)
+        if (n < 0 && held_slot(key) && inventory_item_get(inv, rt::Value(key)) + n < 1) ++free;
+    for (const auto& [key, n] : net) {
+        if (n <= 0 || (held_slot(key) && inventory_item_get(inv, rt::Value(key)) + n >= 1)) continue;
+        if (n + inventory_item_get(inv, rt::Value(key)) < 1) continue;   // a gift below 1 stores nothing
+        if (--free < 0) {
+            if (refused) *refused = std::string(key);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool inventory_room_or_tell(Inventory& inv, std::span<const ItemChange> changes) {
+    std::string refused;
+    if (inventory_has_room(inv, changes, &refused)) return true;
+    if (inv.hooks.inventory_full && !refused.empty()) inv.hooks.inventory_full(refused);
+    return false;
+}
+
+bool inventory_item_give(Inventory& inv, std::string_view key, double n) {
+    const ItemChange gift[] = {{key, n}};
+    if (!inventory_room_or_tell(inv, gift)) return false;
+    inventory_item_set(inv, rt::Value(key), rt::Value(inventory_item_get(inv, rt::Value(key)) + n));
+    return true;
 }
 
 std::string inventory_full_text(std::string_view key) {

@@ -15,6 +15,7 @@
 #include "runtime/value.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,21 @@ double inventory_item_get(const Inventory& inv, const rt::Value& key);
 // stored in, so a key spelled otherwise never turns a placeable item into one no tile has.
 // Below 1 frees the key's slot.
 void inventory_item_set(Inventory& inv, const rt::Value& key, const rt::Value& count);
+
+// One change of a held count: `count` above 0 gives, below 0 takes.
+struct ItemChange {
+    std::string_view key;
+    double count = 0;
+};
+// Whether every kind the changes give finds a slot: one it is held in already (and keeps after
+// the takes), or a free one, counting the slots the takes empty. Without room, the first kind
+// that finds none goes to `refused` when given.
+bool inventory_has_room(const Inventory& inv, std::span<const ItemChange> changes, std::string* refused = nullptr);
+// The same for one gift of a kind; without room the `inventory_full` hook tells the player.
+// Every giver asks this (or the list form) before it charges or consumes anything.
+bool inventory_room_or_tell(Inventory& inv, std::span<const ItemChange> changes);
+// Gives n of the key when it fits (true), else tells the player and changes nothing.
+bool inventory_item_give(Inventory& inv, std::string_view key, double n);
 
 // Whether two item keys name the same item for the store: equal ignoring ASCII letter case.
 bool inventory_keys_match(std::string_view a, std::string_view b);

@@ -16,22 +16,13 @@ namespace {
 
 bool is_tool(std::string_view key) { return key == key_break_tool || key == key_editing_tool; }
 
-// Whether `gift` can land once `taken` of `given_up` are gone: it is held already, a slot
-// is free, or the take empties the slot of `given_up`.
-bool gift_fits(const Inventory& inv, std::string_view gift, std::string_view given_up, double taken) {
-    if (inventory_item_find(inv, rt::Value(gift)) != 0) return true;
-    return inventory_item_get(inv, rt::Value(given_up)) - taken < 1;
-}
-
 // One exchange: take `take_n` of one lock, then give `give_n` of another. The take comes
 // first, so a slot it empties can hold the gift.
 bool exchange(ItemsContext& items, std::string_view take_key, double take_n, std::string_view give_key,
               double give_n) {
     Inventory& inv = items.inventory;
-    if (!gift_fits(inv, give_key, take_key, take_n)) {
-        if (inv.hooks.inventory_full) inv.hooks.inventory_full(std::string(give_key));
-        return false;
-    }
+    const ItemChange change[] = {{take_key, -take_n}, {give_key, give_n}};
+    if (!inventory_room_or_tell(inv, change)) return false;
     inventory_item_set(inv, rt::Value(take_key), inventory_item_get(inv, rt::Value(take_key)) - take_n);
     inventory_item_set(inv, rt::Value(give_key), inventory_item_get(inv, rt::Value(give_key)) + give_n);
     return true;

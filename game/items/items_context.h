@@ -34,6 +34,15 @@ struct ItemsHooks {
     // The two copies of the gem balance that the tamper check compares with the store:
     // the HUD's copy is moved by `delta`, the global copy set to `balance`.
     std::function<void(double delta, double balance)> gems_changed;
+    // Whether (x, y) of the GUI layer is on a HUD control (buttons, on-screen keys, chat
+    // panel, dialogs) of the current room.
+    std::function<bool(double x, double y)> hud_covers;
+};
+
+// The owner of the current left press (gui_press.h): worked out once per frame.
+struct GuiPress {
+    int64_t frame = -1;
+    bool owned = false;
 };
 
 struct ItemsContext {
@@ -49,6 +58,7 @@ struct ItemsContext {
     // 1 on the frames on which the drawer's handle is held, else 0; tiles ignore the held
     // button while it is 1.
     double drag = 0;
+    GuiPress gui_press;
 };
 
 // What a game's extension offers this layer. Virtual, so that the game's context can offer

@@ -3,6 +3,7 @@
 #include "game/items/obj_inventory.h"
 
 #include "game/items/drawer_art.h"
+#include "game/items/gui_press.h"
 #include "game/items/item_actions.h"
 #include "game/items/item_catalogue.h"
 #include "game/items/item_icons.h"
@@ -45,19 +46,23 @@ void obj_inventory::on_create() {
     }
 }
 
+void obj_inventory::on_begin_step() { gui_owns_press(*game); }
+
 void obj_inventory::on_step() {
     const rt::Input& in = game->input;
     if (in.mouse_check_button_released(rt::MouseButton::left)) release_at(in.gui_mouse_x, in.gui_mouse_y);
 }
 
-// The handle keeps no grabbed state: each frame it follows a held pointer only while the
-// pointer is inside the grab area around where the handle is now.
+// A press that begins in the grab area holds the handle until the button is released, so
+// a fast drag that leaves the grab area in one frame keeps it.
 void obj_inventory::on_end_step() {
     const rt::Input& in = game->input;
     const double px = in.gui_mouse_x, py = in.gui_mouse_y;
     const bool inside = px >= dragPosX - L::grab_half_w && px <= dragPosX + L::grab_half_w &&
                         py >= dragPosY - L::grab_half_h && py <= dragPosY + L::grab_half_h;
-    const bool held = inside && in.mouse_check_button(rt::MouseButton::left);
+    if (in.mouse_check_button_pressed(rt::MouseButton::left)) grabbed_ = inside;
+    if (!in.mouse_check_button(rt::MouseButton::left)) grabbed_ = false;
+    const bool held = grabbed_ && in.mouse_check_button(rt::MouseButton::left);
     if (held) dragPosY = py;
     if (ItemsContext* ctx = items()) ctx->drag = held ? 1 : 0;
     dragPosY = std::clamp(dragPosY, dragPosYmin, dragPosYmax);

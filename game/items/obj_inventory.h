@@ -7,7 +7,7 @@
 // break or edit with it, the trade window and the fuse slots take it.
 //
 // Each frame: the release of the left button acts on a cell or a button (step), the handle
-// follows the pointer while it is held inside the grab area (end step), and the drawing
+// follows the pointer from a press inside its grab area to the release (end step), and the drawing
 // (GUI layer) shows the grid at the handle's new position.
 #pragma once
 
@@ -42,6 +42,7 @@ inline constexpr int title_frames = 60;
 class obj_inventory final : public rt::Instance {
 public:
     void on_create() override;
+    void on_begin_step() override;
     void on_step() override;
     void on_end_step() override;
     void on_alarm(int index) override;
@@ -83,6 +84,7 @@ protected:
 
 private:
     ItemsContext* items() const;
+    bool grabbed_ = false;   // the left press began on the handle and is still held
     void use_selected();
     void delete_selected();
 };

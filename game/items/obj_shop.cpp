@@ -125,28 +125,71 @@ ShopResult obj_shop_card::buy() {
     return r;
 }
 
-void obj_shop_card::on_draw(rt::Canvas& c) {
-    DrawState keep(c);
-    draw_self(c);
-    c.set_font(item_fonts::shop);
-    c.set_halign(rt::HAlign::center);
-    c.set_valign(rt::VAlign::top);
-    outlined(c, x + shop_card_w / 2.0, y + 12, title);
-    c.draw_sprite_stretched_ext(sprite, 0, x + 16, y + 52, 64, 64, rt::c_white, 1);
-    c.set_font(item_fonts::name_labels);
-    c.set_halign(rt::HAlign::left);
-    c.set_color(rt::c_white);
+namespace {
+
+// The inner margin a text keeps from the card's right and left edges: the art's border and
+// a few pixels of its face.
+constexpr double card_margin = 10;
+
+// A text of the font whose left edge is at `left` and that may take `room` pixels.
+ShopCardText fitted(const rt::TextMetrics& m, rt::FontId font, std::string_view text, double left, double top,
+                    double room, bool outlined) {
+    const double w = m.string_width(font, text);
+    const double scale = w > room && w > 0 ? room / w : 1;
+    return {std::string(text), font, left, top, left + w * scale, top + m.string_height(font, text), scale, outlined};
+}
+
+// The same centred on `centre`, inside the card.
+ShopCardText centred(const rt::TextMetrics& m, rt::FontId font, std::string_view text, double centre, double top,
+                     double card_left, bool outlined) {
+    const double half_room = std::min(centre - card_left, card_left + shop_card_w - centre) - card_margin;
+    const double w = m.string_width(font, text);
+    const double scale = w > 2 * half_room && w > 0 ? 2 * half_room / w : 1;
+    return fitted(m, font, text, centre - w * scale / 2, top, w * scale, outlined);
+}
+
+} // namespace
+
+std::vector<ShopCardText> shop_card_texts(const rt::TextMetrics& m, const obj_shop_card& card) {
+    const double x = card.x, y = card.y;
+    std::vector<ShopCardText> out;
+    out.push_back(centred(m, item_fonts::shop, card.title, x + shop_card_w / 2.0, y + 12, x, true));
+    // The info lines stand right of the 64-pixel icon.
+    const double info_left = x + 94, info_room = x + shop_card_w - card_margin - info_left;
     double line_y = y + 50;
+    const std::string& info = card.info;
     for (size_t at = 0; at <= info.size();) {
         const size_t end = std::min(info.find("\r\n", at), info.size());
-        c.draw_text(x + 94, line_y, std::string_view(info).substr(at, end - at));
+        out.push_back(fitted(m, item_fonts::name_labels, std::string_view(info).substr(at, end - at), info_left, line_y,
+                             info_room, false));
         line_y += 18;
         at = end + 2;
     }
-    c.set_font(item_fonts::shop);
-    c.set_halign(rt::HAlign::center);
-    c.set_valign(rt::VAlign::middle);
-    c.draw_text(x + shop_card_w / 2.0 + 10, y + shop_card_h - 30, price);
+    // The price is centred on its line, 10 pixels right of the card's middle.
+    const double price_h = m.string_height(item_fonts::shop, card.price);
+    out.push_back(centred(m, item_fonts::shop, card.price, x + shop_card_w / 2.0 + 10, y + shop_card_h - 30 - price_h / 2,
+                          x, false));
+    return out;
+}
+
+void obj_shop_card::on_draw(rt::Canvas& c) {
+    DrawState keep(c);
+    draw_self(c);
+    c.draw_sprite_stretched_ext(sprite, 0, x + 16, y + 52, 64, 64, rt::c_white, 1);
+    c.set_halign(rt::HAlign::left);
+    c.set_valign(rt::VAlign::top);
+    for (const ShopCardText& t : shop_card_texts(game->text_metrics(), *this)) {
+        c.set_font(t.font);
+        auto draw = [&](double dx, double dy) {
+            c.draw_text_ext_transformed(t.left + dx, t.top + dy, t.text, -1, -1, t.xscale, 1, 0);
+        };
+        if (t.outlined) {
+            c.set_color(rt::c_black);
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) draw(dx, dy);
+        }
+        c.set_color(rt::c_white);
+        draw(0, 0);
+    }
 }
 
 bool obj_shop_card::get_own(std::string_view field, rt::Value& out) const {

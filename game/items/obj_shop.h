@@ -14,6 +14,7 @@
 #include "game/items/shop_cards.h"
 #include "runtime/game.h"
 #include "runtime/instance.h"
+#include "runtime/text_metrics.h"
 
 #include <string>
 #include <vector>
@@ -41,6 +42,18 @@ protected:
     bool get_own(std::string_view field, rt::Value& out) const override;
     bool set_own(std::string_view field, const rt::Value& v) override;
 };
+
+// One text of a card as it is drawn: its font, its box in the room and the horizontal scale
+// that keeps it inside the card (1 where it fits as it is; a longer text is drawn narrower).
+struct ShopCardText {
+    std::string text;
+    rt::FontId font;
+    double left, top, right, bottom;
+    double xscale;
+    bool outlined;   // the title, with its one-pixel black outline
+};
+// The title, the info lines and the price of the card where it stands.
+std::vector<ShopCardText> shop_card_texts(const rt::TextMetrics& m, const obj_shop_card& card);
 
 class obj_shop_nav final : public rt::Instance {
 public:

@@ -53,6 +53,13 @@ int stored_step(const ItemsContext& items, std::string_view section, std::string
     return v >= 1 && v <= n && v == static_cast<int>(v) ? static_cast<int>(v) : 0;
 }
 
+// Whether the reward fits once `taken` of the chain item are gone; the player is told when not.
+bool reward_fits(ItemsContext& items, const QuestReward& r, std::string_view taken_key = {}, double taken = 0) {
+    if (r.item.empty()) return true;
+    const ItemChange change[] = {{taken_key, -taken}, {r.item, r.amount}};
+    return inventory_room_or_tell(items.inventory, std::span(change).subspan(taken_key.empty() ? 1 : 0));
+}
+
 void pay(ItemsContext& items, const QuestReward& r) {
     Inventory& inv = items.inventory;
     if (!r.item.empty()) {
@@ -107,7 +114,14 @@ void RandomBoard::click(ItemsContext& items) {
         store.orb_ini_player_write(quests_section, "progress", rt::Value(0));
     }
     if (current > 0 && store.orb_ini_player_exists(quests_section, "completed")) {
-        pay(items, kRandom[current - 1].reward);
+        const QuestInfo& q = kRandom[current - 1];
+        // The claim acts on the goal as it stands, and keeps the quest while its reward has no room.
+        if (read(items, quests_section, "progress") < q.goal) {
+            store.orb_ini_player_delete(quests_section, "completed");
+            return;
+        }
+        if (!reward_fits(items, q.reward)) return;
+        pay(items, q.reward);
         current = 0;
         store.orb_ini_player_write(quests_section, "current", rt::Value(0));
         store.orb_ini_player_delete(quests_section, "completed");
@@ -148,8 +162,9 @@ void ChainBoard::click(ItemsContext& items) {
     PlayerStore& store = store_of(items);
     const int n = static_cast<int>(chain->steps.size());
     if (current2 == 0) {
-        // A finished chain stays finished.
-        if (exists(items, chain->section, "current2") && read(items, chain->section, "current2") > n) return;
+        // A finished chain starts again at step 1 on a board created after its last claim; the
+        // board of that claim ignores clicks.
+        if (finished_here) return;
         store.orb_ini_player_delete(chain->section, "completed");
         current2 = 1;
         store.orb_ini_player_write(chain->section, "current2", rt::Value(1));
@@ -161,13 +176,19 @@ void ChainBoard::click(ItemsContext& items) {
     const QuestInfo& s = chain->steps[current2 - 1];
     Inventory& inv = items.inventory;
     const double held = inventory_item_get(inv, rt::Value(chain->item));
+    if (held < s.goal) {   // given away since the step was complete: no pay, the step runs on
+        store.orb_ini_player_delete(chain->section, "completed");
+        return;
+    }
+    // At a full inventory the step stays claimable and nothing is taken.
+    if (!reward_fits(items, s.reward, chain->item, s.goal)) return;
     store.orb_ini_player_delete(chain->section, "completed");
-    if (held < s.goal) return;   // given away since the step was complete: no pay
     inventory_item_set(inv, rt::Value(chain->item), held - s.goal);
     pay(items, s.reward);
     const int next = current2 + 1;
     store.orb_ini_player_write(chain->section, "current2", rt::Value(next));
     current2 = next > n ? 0 : next;
+    finished_here = next > n;
 }
 
 BoardFrame ChainBoard::frame(const ItemsContext& items) const {

@@ -64,6 +64,7 @@ struct ChainBoard {
     explicit ChainBoard(const QuestChain& c) : chain(&c) {}
     const QuestChain* chain;
     int current2 = 0;   // the shown step, 0 for none
+    bool finished_here = false;   // this board claimed the last step: it ignores clicks
 
     void create(ItemsContext& items);
     void step(ItemsContext& items);

@@ -7,6 +7,7 @@
 #include "runtime/platform.h"
 
 #include <array>
+#include <vector>
 
 namespace game {
 
@@ -71,10 +72,6 @@ constexpr PackEntry kChristmasPack[] = {
     {"christmassweater", 1},
 };
 
-void grant(Inventory& inv, std::string_view key, double n) {
-    inventory_item_set(inv, rt::Value(key), inventory_item_get(inv, rt::Value(key)) + n);
-}
-
 const PackEntry& draw(rt::Random& random, std::span<const PackEntry> pack) {
     return pack[static_cast<size_t>(random.irandom(static_cast<int64_t>(pack.size()) - 1))];
 }
@@ -131,28 +128,28 @@ ShopResult shop_buy(ItemsContext& items, const ShopCard& card) {
         if (items.hooks.notify) items.hooks.notify(shop_sorry_text(card));
         return ShopResult::too_few_gems;
     }
+    // What the card grants, drawn before anything is taken so its room can be checked.
+    std::vector<ItemChange> gifts;
+    const PackEntry* drawn = nullptr;
+    switch (card.grant) {
+    case ShopGrant::single: gifts.push_back({card.item, 1}); break;
+    case ShopGrant::set:
+        for (sv key : card.set_items) gifts.push_back({key, 1});
+        break;
+    case ShopGrant::prehistoric_pack: drawn = &draw(platform.random, kPrehistoricPack); break;
+    case ShopGrant::christmas_pack: drawn = &draw(platform.random, kChristmasPack); break;
+    }
+    if (drawn) gifts.push_back({drawn->item, drawn->amount});
+    Inventory& inv = items.inventory;
+    if (!inventory_room_or_tell(inv, gifts)) return ShopResult::no_room;
     if (items.hooks.notify) items.hooks.notify(shop_bought_text(card));
     const double left = balance - card.cost;
     safe_ini_player_write(*store, platform.random, gems_section, gems_key, rt::Value(left));
     if (items.hooks.gems_changed) items.hooks.gems_changed(-card.cost, left);
-    Inventory& inv = items.inventory;
-    switch (card.grant) {
-    case ShopGrant::single: grant(inv, card.item, 1); break;
-    case ShopGrant::set:
-        for (sv key : card.set_items) grant(inv, key, 1);
-        break;
-    case ShopGrant::prehistoric_pack: {
-        const PackEntry& e = draw(platform.random, kPrehistoricPack);
-        grant(inv, e.item, e.amount);
-        break;
-    }
-    case ShopGrant::christmas_pack: {
-        const PackEntry& e = draw(platform.random, kChristmasPack);
-        grant(inv, e.item, e.amount);
-        if (platform.dialogs) platform.dialogs->show_message("You got " + item_name(e.item));
-        break;
-    }
-    }
+    for (const ItemChange& g : gifts)
+        inventory_item_set(inv, rt::Value(g.key), inventory_item_get(inv, rt::Value(g.key)) + g.count);
+    if (card.grant == ShopGrant::christmas_pack && platform.dialogs)
+        platform.dialogs->show_message("You got " + item_name(drawn->item));
     if (card.logged && items.hooks.rlog)
         items.hooks.rlog(purchase_log_name, items.hooks.self_name ? items.hooks.self_name() : std::string(),
                          "Purchase");

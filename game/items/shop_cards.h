@@ -50,10 +50,12 @@ std::string shop_question(const ShopCard& card);
 std::string shop_sorry_text(const ShopCard& card);
 std::string shop_bought_text(const ShopCard& card);
 
-enum class ShopResult { declined, too_few_gems, bought };
+enum class ShopResult { declined, too_few_gems, no_room, bought };
 
 // A press on the card: the question (unless the card asks none), the balance check, the
-// gems taken with both in-memory copies kept in step, the grant, and the log line.
+// room check (a pack draws its entry first; at a full inventory nothing is taken and the
+// player is told), the gems taken with both in-memory copies kept in step, the grant, and
+// the log line.
 ShopResult shop_buy(ItemsContext& items, const ShopCard& card);
 
 } // namespace game

@@ -15,6 +15,7 @@
 #include "service/orb_p2p.h"
 #include "service/orb_stores.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -72,7 +73,17 @@ void obj_item_stack::touch() {
     const bool on_it = player != rt::kind_none && game->instance_place(*this, x, y, player) != nullptr;
     // A stack appearing under the player (its own drop) waits until the player has left it.
     if (!on_it) stepped_off = true;
+    if (!on_it) told_full = false;
     if (!on_it || !stepped_off) return;
+    // A stack the inventory has no room for stays where it is, for this player or another.
+    if (ItemsContext* items = find_items_context(*game); items && items->inventory.store) {
+        const ItemChange gift[] = {{item, std::max(1.0, amount.to_number())}};
+        if (!inventory_has_room(items->inventory, gift)) {
+            if (!told_full && items->inventory.hooks.inventory_full) items->inventory.hooks.inventory_full(item);
+            told_full = true;
+            return;
+        }
+    }
     claimed = true;
     service::orb_p2p_send(planet().orb, 2, service::p2p_target_session, {rt::Value(code)});
 }
@@ -156,8 +167,38 @@ bool item_stack_on_removal(rt::Game& g, int64_t sender, const std::vector<rt::Va
     if (stack == nullptr) return false;
     // The first removal of the code decides; the stack is gone before any later one.
     if (stack->claimed && sender == service::orb_self_playerid(p->orb)) stack->pick_up();
+    world_note_change(g, stack->x, stack->y, sender);
     g.instance_destroy(stack->id);
     return true;
+}
+
+void item_stack_drop_answered(rt::Game& g, const TileKind& kind, double x, double y, bool placed) {
+    obj_world* w = world_find(g);
+    PlanetContext* p = find_planets(g);
+    if (!w || !p) return;
+    auto& drops = w->drops_in_flight;
+    const auto it = std::find_if(drops.begin(), drops.end(), [&](const obj_world::DropInFlight& d) {
+        return d.kind == kind.name && d.x == x && d.y == y;
+    });
+    if (it == drops.end()) return;
+    const obj_world::DropInFlight drop = *it;
+    drops.erase(it);
+    if (placed) return;
+    // No client has the stack: the items go back, and the count they added leaves the entry.
+    const std::string entry = stack_entry_key(p->globals.planet_name, drop.kind, drop.x, drop.y);
+    const double left = service::orb_ini_game_exists(p->orb, drop_section, entry) == 1
+                            ? service::orb_ini_game_read(p->orb, drop_section, entry).to_number() - drop.n
+                            : 0;
+    if (std::isfinite(left) && left > 0)
+        service::orb_ini_game_write(p->orb, drop_section, entry, rt::Value(left));
+    else
+        service::orb_ini_game_delete(p->orb, drop_section, entry);
+    ItemsContext* items = find_items_context(g);
+    for (const StackKind& s : stack_kinds)
+        if (s.kind == drop.kind && items && items->inventory.store) {
+            const rt::Value item_key{std::string(s.item)};
+            inventory_item_set(items->inventory, item_key, rt::Value(inventory_item_get(items->inventory, item_key) + drop.n));
+        }
 }
 
 void register_item_stacks(rt::Game& g) {
@@ -201,10 +242,12 @@ void on_drop(rt::Game& g, ItemsContext& items, const rt::Value& key_value, const
                               ? service::orb_ini_game_read(p->orb, drop_section, entry).to_number()
                               : 0;
     service::orb_ini_game_write(p->orb, drop_section, entry, rt::Value(before + n));
-    if (!join)
+    if (!join) {
+        world_find(g)->drops_in_flight.push_back({std::string(stack->kind), cx, cy, n});
         service::orb_p2p_send(p->orb, 1, service::p2p_target_session,
                               {rt::Value(rt::format_number(cx)), rt::Value(rt::format_number(cy)),
                                rt::Value(static_cast<double>(tile_number))});
+    }
     inventory_item_set(items.inventory, key_value, held - n);
     world_arm_save(g, save_after_placement);
 }

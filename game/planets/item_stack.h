@@ -17,6 +17,10 @@
 // the stack. Two players touching a stack in the same frame thus get its count once.
 // A stack that appears under the local player (its own drop) is picked up only once the
 // player has left it and comes back.
+//
+// A drop's placement message can be refused when it comes back (another player's tile
+// took the cell first): then no client has the stack, and the dropper takes its items
+// back and its count out of the entry.
 #pragma once
 
 #include "game/planets/obj_tile.h"
@@ -61,6 +65,7 @@ public:
     int timer = 3;       // frames to the next change of float_
     bool claimed = false;   // this client's removal message is on its way
     bool stepped_off = false;   // the local player has been off the stack since it appeared
+    bool told_full = false;   // the player on it was told there is no room; again after stepping off
 
     // Adds the entry's count to the inventory and deletes the entry (the claim won).
     void pick_up();
@@ -77,6 +82,10 @@ private:
 // (see above) and removes the stack at once. False when no stack of this client carries
 // the code. Other tiles with the code (a chest on the cell) are the removal's to take.
 bool item_stack_on_removal(rt::Game& g, int64_t sender, const std::vector<rt::Value>& args);
+
+// This client's own placement message came back for `kind` at (x, y), placed or refused:
+// a drop waiting for it is settled (see above). Nothing for any other placement.
+void item_stack_drop_answered(rt::Game& g, const TileKind& kind, double x, double y, bool placed);
 
 // Binds the stack kinds to obj_item_stack (after the tile kinds are registered).
 void register_item_stacks(rt::Game& g);

@@ -43,8 +43,16 @@ bool sky_shown(rt::Game& g) {
 
 void obj_background::on_draw(rt::Canvas& c) {
     if (!sky_shown(*game)) return;
+    // The sky covers the whole view at every zoom, stretched to it, so it looks the same on
+    // the screen whatever the zoom.
     const rt::View& v = game->views[0];
-    c.draw_sprite(game->sprites.find(sky_sprite_name(background)), 0, v.enabled ? v.x : 0, v.enabled ? v.y : 0);
+    const rt::SpriteId sky = game->sprites.find(sky_sprite_name(background));
+    const rt::SpriteInfo* info = game->sprites.get(sky);
+    if (!info) return;
+    const double w = v.enabled ? v.w + 2 : info->width;
+    const double h = v.enabled ? v.h + 2 : info->height;
+    c.draw_sprite_stretched_ext(sky, 0, (v.enabled ? v.x : 0) - info->xorigin - 1, (v.enabled ? v.y : 0) - info->yorigin - 1,
+                                w, h, rt::c_white, 1);
 }
 
 bool obj_background::covers(double x1, double y1, double x2, double y2) const {
@@ -52,8 +60,10 @@ bool obj_background::covers(double x1, double y1, double x2, double y2) const {
     const rt::SpriteInfo* sky = game->sprites.get(game->sprites.find(sky_sprite_name(background)));
     if (!sky) return false;
     const rt::View& v = game->views[0];
-    const double left = (v.enabled ? v.x : 0) - sky->xorigin, top = (v.enabled ? v.y : 0) - sky->yorigin;
-    return x1 >= left && y1 >= top && x2 <= left + sky->width && y2 <= top + sky->height;
+    const double left = (v.enabled ? v.x : 0) - sky->xorigin - 1, top = (v.enabled ? v.y : 0) - sky->yorigin - 1;
+    const double w = v.enabled ? v.w + 2 : sky->width;
+    const double h = v.enabled ? v.h + 2 : sky->height;
+    return x1 >= left && y1 >= top && x2 <= left + w && y2 <= top + h;
 }
 
 rt::KindIndex register_obj_background(rt::Game& g) {

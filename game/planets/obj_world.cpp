@@ -3,10 +3,12 @@
 // its peer message, the save timer, the entry line and the check of team scores.
 #include "game/planets/obj_world.h"
 
+#include "game/items/gui_press.h"
 #include "game/items/inventory_store.h"
 #include "game/items/item_catalogue.h"
 #include "game/items/items_context.h"
 #include "game/items/obj_inventory.h"
+#include "game/planets/item_stack.h"
 #include "game/planets/obj_tile.h"
 #include "game/planets/planet_context.h"
 #include "game/planets/planet_lifecycle.h"
@@ -71,6 +73,18 @@ bool cell_taken(rt::Game& g, rt::KindIndex group, double qx, double qy) {
             taken = true;
     });
     return taken;
+}
+
+// One spawn point per planet: a new spawn block marks the old ones and their bedrock,
+// which then remove themselves; their cells change with the placement of `sender`.
+void remove_spawns(rt::Game& g, int64_t sender) {
+    const PlanetKinds& k = planets(g).kinds;
+    const auto mark = [&](rt::Instance& i) {
+        i.set("dest", rt::Value(1.0));
+        world_note_change(g, i.x, i.y, sender);
+    };
+    g.with(k.spawn, mark);
+    g.with(k.bedrock_under_spawn, mark);
 }
 
 } // namespace
@@ -145,7 +159,7 @@ void obj_world::on_create() {
     ctx.fading_particle_systems.clear();
     alarm[3] = 15;
     // The record is read once the client is in the planet's session (see the step).
-    if (ctx.session_requests == 0) {
+    if (ctx.session_requests == 0 && !planet_block_busy(*game, planet_index)) {
         load_asked = true;
         planet_load(*game, planet_index);
     }
@@ -171,9 +185,13 @@ void obj_world::on_step() {
         if (given_up) return;
     }
     if (!load_asked) {
+        // An earlier world's open of this block (a portal to this planet, a leave and
+        // re-enter) is answered and closed first: its answer is not this world's.
         if (ctx.session_requests == 0) {
-            load_asked = true;
-            planet_load(*game, planet_index);
+            if (!planet_block_busy(*game, planet_index)) {
+                load_asked = true;
+                planet_load(*game, planet_index);
+            }
         } else if (++ctx.session_wait_frames >= session_retry_frames) {
             // Asking by tag joins the planet's session, or makes it when it has ended.
             ctx.session_wait_frames = 0;
@@ -293,6 +311,7 @@ void obj_world::entry_message() {
         planet_owner = service::orb_ini_game_read(o, "planet_owner", name).to_string();
         service::orb_ini_game_delete(o, "planet_owner", name);
         if (ctx.hooks.add_chat_line) ctx.hooks.add_chat_line("`6Found old owner in previous database, backuping...");
+        world_note_owner(*game, service::orb_self_playerid(o));
         alarm[0] = save_after_legacy_owner;
     }
     if (ctx.globals.invis == 1 || !ctx.hooks.add_chat_line) return;
@@ -331,8 +350,8 @@ void obj_world::on_key_pressed(int key) {
 
 void obj_world::on_mouse_pressed(rt::MouseButton b) {
     if (b != rt::MouseButton::left) return;
-    // A press on the inventory drawer is the drawer's, not a placement behind it.
-    if (inventory_drawer_covers(*game, game->input.gui_mouse_x, game->input.gui_mouse_y)) return;
+    // A press on the inventory drawer or a HUD control is theirs, not a placement behind it.
+    if (gui_owns_press(*game) || gui_covers(*game, game->input.gui_mouse_x, game->input.gui_mouse_y)) return;
     place(game->input.mouse_x, game->input.mouse_y);
 }
 
@@ -346,21 +365,7 @@ void obj_world::place(double px, double py) {
     if (tile == 0) return;
     // The cell the tile goes to is what the checks look at.
     const double cx = align_grid(px), cy = align_grid(py);
-    const double qx = cx + cell_size / 2.0, qy = cy + cell_size / 2.0;
-    const PlanetKinds& k = ctx.kinds;
-    const auto at = [&](rt::KindIndex group) { return game->collision_point(qx, qy, group, false, nullptr) != nullptr; };
-    const auto taken = [&](rt::KindIndex group) { return cell_taken(*game, group, qx, qy); };
-    if (taken(k.par_deco)) return;
-    if (ctx.globals.access == 0) return;
-    if (contains(key, "obj_wall") && taken(k.par_block)) return;
-    if (contains(key, "obj_block") && taken(k.par_block)) return;
-    if (contains(key, "obj_wall") && at(k.par_wall)) return;
-    if (contains(key, "obj_deco") && taken(k.par_block)) return;
-    if (contains(key, "obj_seed") && at(k.par_seed)) return;
-    if (is_lock(key)) {
-        for (std::string_view lock : lock_kinds)
-            if (game->instance_first(game->kinds.find(lock))) return;
-    }
+    if (ctx.globals.access == 0 || placement_refused(*game, key, cx, cy)) return;
 
     // Take one of the item; the last one hands the selection back to the breaking tool. A
     // hand naming an item held 0 times places nothing: every placement is paid for.
@@ -381,22 +386,32 @@ void obj_world::place(double px, double py) {
     service::orb_ini_game_write(ctx.orb, "flags", number_text(cx) + number_text(cy) + "flag", rt::Value(username));
     service::orb_p2p_send(ctx.orb, 1, service::p2p_target_session,
                           {rt::Value(number_text(cx)), rt::Value(number_text(cy)), rt::Value(static_cast<double>(tile))});
-    if (key == "obj_block_qq") {
-        // One spawn point per planet: the old spawn and its bedrock remove themselves.
-        const auto mark = [](rt::Instance& i) { i.set("dest", rt::Value(1.0)); };
-        game->with(k.spawn, mark);
-        game->with(k.bedrock_under_spawn, mark);
-    }
+    if (key == "obj_block_qq") remove_spawns(*game, service::orb_self_playerid(ctx.orb));
     if (ctx.hooks.on_build) ctx.hooks.on_build(key);
     else on_build(*game, key, platform_draw(*game));
-    if (k.obj_placed != rt::kind_none) game->instance_create(cx, cy, k.obj_placed);
+    if (ctx.kinds.obj_placed != rt::kind_none) game->instance_create(cx, cy, ctx.kinds.obj_placed);
     alarm[0] = save_after_placement;
+}
+
+bool placement_refused(rt::Game& g, std::string_view key, double cx, double cy) {
+    const PlanetKinds& k = planets(g).kinds;
+    const double qx = cx + cell_size / 2.0, qy = cy + cell_size / 2.0;
+    const auto taken = [&](rt::KindIndex group) { return cell_taken(g, group, qx, qy); };
+    if (taken(k.par_deco)) return true;
+    if ((contains(key, "obj_wall") || contains(key, "obj_block") || contains(key, "obj_deco")) && taken(k.par_block))
+        return true;
+    if (contains(key, "obj_wall") && taken(k.par_wall)) return true;
+    if (contains(key, "obj_seed") && taken(k.par_seed)) return true;
+    if (is_lock(key)) {
+        for (std::string_view lock : lock_kinds)
+            if (g.instance_first(g.kinds.find(lock))) return true;
+    }
+    return false;
 }
 
 bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& args) {
     obj_world* w = world_find(g);
     if (!w || args.size() < 3) return false;
-    if (!world_sender_has_access(g, *w, sender)) return false;
     const auto x = cell_coordinate(args[0], planet_width);
     const auto y = cell_coordinate(args[1], planet_height);
     const double number = args[2].to_number();
@@ -404,18 +419,17 @@ bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& a
     const TileKind* kind = tile_kind_by_number(static_cast<int>(number));
     if (!kind) return false;
     PlanetContext& ctx = planets(g);
-    if (cell_taken(g, ctx.kinds.par_block, *x + cell_size / 2.0, *y + cell_size / 2.0)) return false;
-    if (kind->name == "obj_block_qq") {
-        // One spawn point on every client: the old spawn and its bedrock remove themselves.
-        const auto mark = [](rt::Instance& i) { i.set("dest", rt::Value(1.0)); };
-        g.with(ctx.kinds.spawn, mark);
-        g.with(ctx.kinds.bedrock_under_spawn, mark);
+    bool created = false;
+    if (world_sender_has_access(g, *w, sender) && !placement_refused(g, kind->name, *x, *y)) {
+        if (kind->name == "obj_block_qq") remove_spawns(g, sender);
+        ctx.placement_sender = sender;
+        created = tile_create(g, *kind, *x, *y) != nullptr;
+        ctx.placement_sender.reset();
     }
-    ctx.placement_sender = sender;
-    const bool created = tile_create(g, *kind, *x, *y) != nullptr;
-    ctx.placement_sender.reset();
+    if (sender == service::orb_self_playerid(ctx.orb)) item_stack_drop_answered(g, *kind, *x, *y, created);
     if (!created) return false;
     if (is_lock(kind->name)) w->lock_placed_by.insert(sender);
+    world_note_change(g, *x, *y, sender);
     if (g.platform().sound) g.platform().sound->play("snd_block_place");
     return true;
 }
@@ -438,6 +452,22 @@ bool world_take_owner_change(rt::Game& g, int64_t sender, const std::string& own
     if (!seen.erase(sender)) return false;
     w->planet_owner = owner;
     return true;
+}
+
+void world_note_change(rt::Game& g, double x, double y, int64_t sender) {
+    obj_world* w = world_find(g);
+    if (!w) return;
+    const bool own = sender == service::orb_self_playerid(planets(g).orb);
+    w->journal.note(x, y, own ? CellAuthor::own : CellAuthor::peer);
+    if (own && w->alarm[0] < 0) w->alarm[0] = save_after_placement;
+}
+
+void world_note_owner(rt::Game& g, int64_t sender) {
+    obj_world* w = world_find(g);
+    if (!w) return;
+    const bool own = sender == service::orb_self_playerid(planets(g).orb);
+    w->journal.owner = own ? CellAuthor::own : CellAuthor::peer;
+    if (own && w->alarm[0] < 0) w->alarm[0] = save_after_owner;
 }
 
 } // namespace game

@@ -8,6 +8,7 @@
 // joined could miss a change sent in between and write the planet back without it.
 #pragma once
 
+#include "game/planets/planet_journal.h"
 #include "game/planets/planet_record.h"
 #include "runtime/instance.h"
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -55,17 +57,25 @@ public:
     int race = 0;
     int building = 0;
 
-    // What this client last read from or wrote to the planet's record. A save keeps the
-    // cells this client changed since then and takes the others from the block's current
-    // content, so a change another client saved meanwhile is not written back out.
-    bool base_known = false;
-    std::string base_owner;
-    PlanetLayers base;
+    // Who changed each cell last (see planet_journal.h): a save writes this client's own.
+    PlanetJournal journal;
 
     bool load_asked = false;     // planet_load was called
     bool loaded = false;         // the record was read (on_planet_loaded ran)
     int64_t entered_ms = -1;     // platform clock when the world began to wait for its planet
     bool given_up = false;       // the planet was past a deadline: the player is off to the menu
+    // This world's own open of its block, until the answer: a block's answer is taken
+    // only by the world that asked for it, never by a new world of the same planet.
+    bool load_in_flight = false;
+    bool save_in_flight = false;
+
+    // This client's drops whose placement message has not come back yet: a drop whose
+    // message is refused gives its items back (item_stack.h).
+    struct DropInFlight {
+        std::string kind;   // the stack kind
+        double x = 0, y = 0, n = 0;
+    };
+    std::vector<DropInFlight> drops_in_flight;
 
     // The world's own snow: a particle system and its stream along the top of the room,
     // running while a snow globe stands.
@@ -108,9 +118,16 @@ bool world_has_access(rt::Game& g, const obj_world& w, int64_t own_id);
 // owns it), a moderator, or a player granted temporary access.
 bool world_sender_has_access(rt::Game& g, const obj_world& w, int64_t sender);
 
+// Whether a tile of the item `key` may not go into the cell whose top-left corner is
+// (cx, cy): a decoration (the spawn, the doors) stands there, or the layer the key goes
+// to is taken, or the key is a lock while the planet has one. The placer and every
+// receiver of the placement ask the same, so a placement stands on all clients or none.
+bool placement_refused(rt::Game& g, std::string_view key, double cx, double cy);
+
 // Peer message kind 1: a tile placed by `sender` at (x, y) with a tile number. Creates the
-// tile when a world exists, the sender has access, the number names a tile kind and no
-// solid tile occupies the cell. True when a tile was created.
+// tile when a world exists, the sender has access, the number names a tile kind and the
+// placement is not refused. True when a tile was created. This client's own drop learns
+// here whether its stack stands (item_stack_drop_answered).
 bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& args);
 // A removal (peer message kind 2) of `code` by `sender` that will take a lock: noted for
 // the owner change that follows it. Call before the removal happens.
@@ -118,5 +135,11 @@ void world_note_removal(rt::Game& g, int64_t sender, std::string_view code);
 // Takes the owner change (kind 4) of `sender` to `owner` ("" or the sender's own id) when a
 // lock it placed or broke was seen here; false (nothing changes) otherwise.
 bool world_take_owner_change(rt::Game& g, int64_t sender, const std::string& owner);
+
+// Notes in the world's journal a change of the cell holding (x, y), or of the owner, by
+// `sender` (this client or a peer). This client's own change arms the save timer when it
+// is not running, so a change whose message came back after a save is saved too.
+void world_note_change(rt::Game& g, double x, double y, int64_t sender);
+void world_note_owner(rt::Game& g, int64_t sender);
 
 } // namespace game

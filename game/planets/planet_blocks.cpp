@@ -2,15 +2,19 @@
 // The block callbacks of planets: the template writers, the record writer and the record
 // reader (declared in planet_lifecycle.h).
 //
-// Saving merges. Every client on a planet saves it, each from its own view, and a client
-// can miss a change (one made just before it joined the planet's session). So a save keeps
-// the cells this client changed since it last read or wrote the record, takes every other
-// cell from the block's current content (the locked open has just delivered it), and puts
-// those cells into its room too. A save of an unchanged room then writes the bytes that are
-// there already, and the close sends only the release of the lock.
+// Saving merges. Every client on a planet saves it, each from its own view, so a save
+// writes only the cells this client changed last (its journal, planet_journal.h) and
+// takes every other cell from the block's current content, which the locked open has
+// just delivered. A save of a room without changes of its own then writes the bytes that
+// are there already, and the close sends only the release of the lock.
+//
+// An answer belongs to the world that asked for it: a world of another planet, or a new
+// world of this one (a portal to it, a leave and re-enter) that has asked nothing, only
+// closes the block.
 #include "game/planets/obj_tile.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_context.h"
+#include "game/planets/planet_journal.h"
 #include "game/planets/planet_lifecycle.h"
 #include "game/planets/planet_rows.h"
 #include "runtime/game.h"
@@ -18,7 +22,9 @@
 #include "service/orb_others.h"
 #include "service/orb_stores.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,15 +47,16 @@ void write_record(service::Orb& o, int block, const PlanetRecord& rec) {
     for (const auto& r : rec.wall_rows) service::orb_bdb_write_string(o, block, r);
 }
 
-// Only the kinds a row writer stores: what a record can say about a cell.
-const TileKind* stored(Layer layer, const TileKind* k) { return k && row_writer_rank(layer, *k) >= 0 ? k : nullptr; }
-
-PlanetLayers stored_only(const PlanetLayers& in) {
+// A record's cells as a room loaded from it holds them: each kind in the layer its row
+// writer stores it in (a block kind read from a wall row, as older records have them,
+// stands in the block layer), and of two kinds for one layer the writer's pick.
+PlanetLayers as_room(const PlanetLayers& in) {
     PlanetLayers out;
     for (size_t r = 0; r < planet_rows; ++r)
         for (size_t c = 0; c < planet_columns; ++c) {
-            out.blocks[r][c] = stored(Layer::block, in.blocks[r][c]);
-            out.walls[r][c] = stored(Layer::wall, in.walls[r][c]);
+            const std::array<const TileKind*, 2> read = {in.blocks[r][c], in.walls[r][c]};
+            out.blocks[r][c] = row_writer_pick(Layer::block, read);
+            out.walls[r][c] = row_writer_pick(Layer::wall, read);
         }
     return out;
 }
@@ -66,17 +73,6 @@ void set_room_cell(rt::Game& g, PlanetContext& ctx, Layer layer, int col, int ro
     if (kind) tile_create(g, *kind, loaded_tile_x(col, *kind), row * cell_size);
 }
 
-// One layer's merge; `room` takes the others' cells.
-void merge_layer(rt::Game& g, PlanetContext& ctx, Layer layer, std::array<RowKinds, planet_rows>& mine,
-                 const std::array<RowKinds, planet_rows>& base, const std::array<RowKinds, planet_rows>& current) {
-    for (size_t r = 0; r < planet_rows; ++r)
-        for (size_t c = 0; c < planet_columns; ++c) {
-            if (mine[r][c] != base[r][c] || mine[r][c] == current[r][c]) continue;
-            mine[r][c] = current[r][c];
-            set_room_cell(g, ctx, layer, static_cast<int>(c), static_cast<int>(r), current[r][c]);
-        }
-}
-
 } // namespace
 
 void on_planet_create(rt::Game& g, int block, PlanetTemplate kind) {
@@ -90,33 +86,45 @@ void on_planet_save(rt::Game& g, int block) {
     PlanetContext& ctx = planets(g);
     service::Orb& o = ctx.orb;
     obj_world* w = world_find(g);
-    // The player left, or moved on to another planet, before the content came.
-    if (!w || !w->planet_index || *w->planet_index != block) {
+    // The player left, or moved on to another planet or to a new world of this one,
+    // before the content came.
+    if (!w || !w->save_in_flight || !w->planet_index || *w->planet_index != block) {
         service::orb_bdb_close(o, block);
         return;
     }
-    PlanetLayers mine = room_layers(g);
-    std::string owner = w->planet_owner;
+    w->save_in_flight = false;
+    const PlanetLayers room = room_layers(g);
+    std::optional<PlanetRecord> current;
     if (planet_local_size_is_empty(service::orb_bdb_size(o, block))) {
-        // An empty or damaged block: the whole record is written (the block grows to fit).
         if (ctx.hooks.add_chat_line) ctx.hooks.add_chat_line(std::string(text_save_alternate));
-    } else if (w->base_known) {
-        const RecordRead current = decode_planet_record(block_content(o, block));
-        // A damaged record tells nothing about the cells it lost; only a whole one is merged.
-        if (current.status == RecordStatus::ok) {
-            const PlanetLayers now = stored_only(layers_from_record(current.record));
-            merge_layer(g, ctx, Layer::block, mine.blocks, w->base.blocks, now.blocks);
-            merge_layer(g, ctx, Layer::wall, mine.walls, w->base.walls, now.walls);
-            if (owner == w->base_owner)
-                owner = w->planet_owner = planet_owner_of(ctx, ctx.globals.planet_name, current.record.owner);
-        }
+    } else {
+        RecordRead read = decode_planet_record(block_content(o, block));
+        if (read.status == RecordStatus::ok) current = std::move(read.record);
     }
-    const PlanetRecord rec = record_from_layers(owner, mine);
+    PlanetRecord rec;
+    if (current) {
+        // The record's owner counts only where no lock-owner entry says otherwise: anyone
+        // may write a block, only the locker or a moderator the entry.
+        const std::string record_owner = planet_owner_of(ctx, ctx.globals.planet_name, current->owner);
+        const JournalMerge m = merge_own_changes(w->journal, room, w->planet_owner,
+                                                 as_room(layers_from_record(*current)), record_owner);
+        for (const auto& [row, col] : m.adopt) {
+            const TileKind* block_kind = m.record.blocks[row][col];
+            const TileKind* wall_kind = m.record.walls[row][col];
+            const int c = static_cast<int>(col), r = static_cast<int>(row);
+            if (room.blocks[row][col] != block_kind) set_room_cell(g, ctx, Layer::block, c, r, block_kind);
+            if (room.walls[row][col] != wall_kind) set_room_cell(g, ctx, Layer::wall, c, r, wall_kind);
+        }
+        if (m.adopt_owner) w->planet_owner = m.owner;
+        rec = record_from_layers(m.owner, m.record);
+    } else {
+        // An empty or damaged block tells nothing about its cells: the whole room is
+        // written (the block grows to fit), and the record then holds what the room has.
+        rec = record_from_layers(w->planet_owner, room);
+        w->journal = PlanetJournal{};
+    }
     write_record(o, block, rec);
     service::orb_bdb_close(o, block);
-    w->base = mine;
-    w->base_owner = owner;
-    w->base_known = true;
     if (ctx.globals.next == 1) planet_leave(g);
 }
 
@@ -124,15 +132,13 @@ void on_planet_load(rt::Game& g, int block) {
     PlanetContext& ctx = planets(g);
     service::Orb& o = ctx.orb;
     obj_world* w = world_find(g);
-    if (!w || !w->planet_index || *w->planet_index != block) {
+    if (!w || !w->load_in_flight || !w->planet_index || *w->planet_index != block) {
         service::orb_bdb_close(o, block);
         return;
     }
+    w->load_in_flight = false;
     if (planet_local_size_is_empty(service::orb_bdb_size(o, block))) {
         service::orb_bdb_close(o, block);
-        w->base = PlanetLayers{};
-        w->base_owner = "";
-        w->base_known = true;
         on_planet_loaded(g);
         return;
     }
@@ -147,12 +153,8 @@ void on_planet_load(rt::Game& g, int block) {
         service::orb_ini_game_exists(o, rt::Value(std::string(lock_owner_section)), rt::Value(ctx.globals.planet_name)) != 1)
         service::orb_ini_game_write(o, rt::Value(std::string(lock_owner_section)), rt::Value(ctx.globals.planet_name),
                                     rt::Value(own));
-    const PlanetLayers layers = layers_from_record(read.record);
-    create_layers(g, layers);
+    create_layers(g, layers_from_record(read.record));
     service::orb_bdb_close(o, block);
-    w->base = stored_only(layers);
-    w->base_owner = w->planet_owner;
-    w->base_known = true;
     on_planet_loaded(g);
 }
 

@@ -223,17 +223,26 @@ namespace {
 constexpr int save_retry_frames = 3;
 } // namespace
 
+bool planet_block_busy(rt::Game& g, std::optional<int> slot) {
+    if (!slot) return false;
+    const service::Orb& o = planets(g).orb;
+    const auto it = o.__bdb_cache.find(*slot);
+    return it != o.__bdb_cache.end() && (it->second.opened || it->second.requested > 0);
+}
+
 void planet_save(rt::Game& g, std::optional<int> slot) {
     PlanetContext& ctx = planets(g);
-    if (!slot || !g.instance_first(ctx.kinds.spawn)) return;
+    obj_world* w = world_find(g);
+    // Only a world that has read its record saves: its journal holds its own changes.
+    if (!slot || !w || !w->loaded || !g.instance_first(ctx.kinds.spawn)) return;
     // A read or save of this block still in flight (several changes can ask for a save in
-    // one stretch): opening it again is a misuse that ends the game, so the save waits and
-    // comes a few frames later, after that one has closed the block.
-    const auto it = ctx.orb.__bdb_cache.find(*slot);
-    if (it != ctx.orb.__bdb_cache.end() && (it->second.opened || it->second.requested > 0)) {
+    // one stretch, or an earlier world's open is not answered yet): opening it again is a
+    // misuse that ends the game, so the save waits and comes a few frames later.
+    if (planet_block_busy(g, slot)) {
         world_arm_save(g, save_retry_frames);
         return;
     }
+    w->save_in_flight = true;
     service::orb_bdb_open(ctx.orb, *slot, true, rt::Value(static_cast<double>(ctx.scripts.on_planet_save)));
 }
 
@@ -244,6 +253,7 @@ void planet_load(rt::Game& g, std::optional<int> slot) {
         on_planet_loaded(g);
         return;
     }
+    if (obj_world* w = world_find(g)) w->load_in_flight = true;
     service::orb_bdb_open(ctx.orb, *slot, true, rt::Value(static_cast<double>(ctx.scripts.on_planet_load)));
 }
 

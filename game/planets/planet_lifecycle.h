@@ -74,10 +74,13 @@ void planet_leave(rt::Game& g);
 // announced to the planet, which never saw the player.
 void planet_give_up(rt::Game& g, std::string_view text);
 
-// Open the slot's block with a lock for saving (only while a spawn block exists) or
-// loading. Nothing for a world without a slot.
+// Open the slot's block with a lock for saving (only while a spawn block exists, by a
+// world that has read its record) or loading. Nothing for a world without a slot. The
+// world that opens is the only one that takes the answer (planet_blocks.cpp).
 void planet_save(rt::Game& g, std::optional<int> slot);
 void planet_load(rt::Game& g, std::optional<int> slot);
+// Whether the slot's block is asked for or open (a load or save not yet closed).
+bool planet_block_busy(rt::Game& g, std::optional<int> slot);
 
 // After the record was read: the local player at the spawn block (or a random point),
 // the arrival line to the planet, the entry line armed for the next frame.

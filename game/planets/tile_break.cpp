@@ -2,6 +2,7 @@
 // Breaking and editing with the held button (see tile_break.h).
 #include "game/planets/tile_break.h"
 
+#include "game/items/gui_press.h"
 #include "game/items/item_catalogue.h"
 #include "game/items/items_context.h"
 #include "game/items/obj_inventory.h"
@@ -66,7 +67,10 @@ bool tile_hold(obj_tile& t, const TileHold& h, const RuleDraw& draw) {
     t.on_hold(HoldStage::first, h);
     if (!in_reach(t, h)) return false;
     if (t.tile->cover_checked && covered(t)) return false;
+    // A press on the drawer, its handle or a HUD control, and a pointer over the drawer, are
+    // never a hold on the tile behind them.
     if (const ItemsContext* items = find_items_context(g); items && items->drag == 1) return false;
+    if (gui_owns_press(g) || inventory_drawer_covers(g, g.input.gui_mouse_x, g.input.gui_mouse_y)) return false;
     t.on_hold(HoldStage::unchecked, h);
     if (ctx.globals.access == 0) return false;
     if (t.broken) return false;

@@ -126,6 +126,7 @@ void on_break(rt::Game& g, int tile, const std::string& code, const RuleDraw& dr
         if (obj_world* w = world_find(g)) w->planet_owner = "";
         service::orb_ini_game_delete(ctx.orb, rt::Value(std::string(lock_owner_section)),
                                      rt::Value(ctx.globals.planet_name));
+        world_note_owner(g, service::orb_self_playerid(ctx.orb));
     } else if (tile == tile_sign) {
         service::orb_ini_game_delete(ctx.orb, "sign_text", rt::Value(store_key(ctx, code)));
     } else if (tile == tile_gold) {
@@ -155,6 +156,7 @@ void on_build(rt::Game& g, const std::string& key, const RuleDraw& draw) {
         if (obj_world* w = world_find(g)) w->planet_owner = id;
         service::orb_ini_game_write(ctx.orb, rt::Value(std::string(lock_owner_section)),
                                     rt::Value(ctx.globals.planet_name), rt::Value(id));
+        world_note_owner(g, service::orb_self_playerid(ctx.orb));
         ctx.globals.allowed = 0;
         if (rt::Instance* p = g.instance_first(g.kinds.find("obj_player"))) p->alarm[4] = lock_lockout_frames;
     }

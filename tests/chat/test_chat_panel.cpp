@@ -29,7 +29,12 @@ TEST(ChatHistory, LinesAddedWithoutAPanelAreLost) {
     g.game.instance_destroy(g.chat()->id);
     g.game.frame();
     game::chat_add(g.game, "nobody sees this");   // must not crash
-    EXPECT_EQ(g.chat(), nullptr);
+    ASSERT_EQ(g.chat(), nullptr) << "adding a line makes no panel";
+    // A panel made afterwards starts empty: the line was not kept for it.
+    g.game.instance_create(0, 0, g.game.kinds.find("obj_chat"));
+    g.game.frame();
+    ASSERT_NE(g.chat(), nullptr);
+    for (const std::string& line : g.chat()->messages) EXPECT_EQ(line, "");
 }
 
 TEST(ChatSend, HashesAreRemovedAndCommandsEchoWithoutColourCodes) {

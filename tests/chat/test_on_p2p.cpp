@@ -41,7 +41,7 @@ struct World {
         };
         h.trade_offer = [this](const std::vector<game::TradeItem>& o) { offers.push_back(o); };
         h.trade_cancelled = [this] { ++cancelled; };
-        h.trade_accepted = [this](const game::TradeDeal& d, bool) {
+        h.trade_accepted = [this](const game::TradeDeal& d, bool, double) {
             deals.push_back(d);
             return ++accepted > 0;
         };
@@ -257,6 +257,9 @@ TEST(OnP2p, TradeStepsComeOnlyFromThePartnerAndAnswersOnlyToOurRequests) {
     accept.insert(accept.end(), good.begin(), good.end());
     accept.insert(accept.end(), ours.begin(), ours.end());
     accept.push_back(0.0);
+    w.p2p(game::p2p_trade_action, bob, 0, accept);
+    EXPECT_EQ(w.accepted, 0) << "an acceptance without its ticket is none";
+    accept.push_back(77.0);
     w.p2p(game::p2p_trade_action, bob, 0, {2.0});
     V fractional = accept;
     fractional[10] = 2.5;

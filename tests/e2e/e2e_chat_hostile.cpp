@@ -102,8 +102,8 @@ TEST(E2EHostile, ForgedKindsChangeNothingOnAnyHonestClient) {
         p->ctx->social.hooks.trade_partner = [&h, p] { return p == &h.b ? h.a.id() : int64_t{-1}; };
         p->ctx->social.hooks.trade_offer = [&](const std::vector<game::TradeItem>&) { ++offers; };
         p->ctx->social.hooks.trade_cancelled = [&] { ++trade_steps; };
-        p->ctx->social.hooks.trade_accepted = [&](const game::TradeDeal&, bool) { return ++trade_steps > 0; };
-        p->ctx->social.hooks.trade_exchanged = [&](const game::TradeDeal&) { ++trade_steps; };
+        p->ctx->social.hooks.trade_accepted = [&](const game::TradeDeal&, bool, double) { return ++trade_steps > 0; };
+        p->ctx->social.hooks.trade_exchanged = [&](const game::TradeDeal&, double) { ++trade_steps; };
         p->ctx->social.hooks.trade_open = [&](int64_t) { ++trade_steps; };
     }
     h.a.ctx->globals.pvp = 0;

@@ -91,12 +91,18 @@ public:
     GamePlayer(const GamePlayer&) = delete;
     GamePlayer& operator=(const GamePlayer&) = delete;
     ~GamePlayer() {
+        expect_honest();
         game.game_end();
         runner_.reset();
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
 
+    // An honest game never trips a tamper check that bans; stories that tamper say so.
+    void expect_honest() {
+        if (!honest || !ctx || ctx->tamper.banned == 0) return;
+        ADD_FAILURE() << "banned by a tamper check in an honest game: " << ctx->tamper.lines.back();
+    }
     service::Orb& o() { return ctx->orb; }
     int64_t id() { return o().__player_id; }
     void frame() {
@@ -202,6 +208,7 @@ public:
     std::string name;
     rt::Game game;
     game::GameContext* ctx = nullptr;
+    bool honest = true;   // false in a story that tampers on purpose
     std::vector<std::string> notes;
     std::vector<Seen> seen;
 

@@ -295,7 +295,8 @@ TEST(E2EQuestBoards, QuestsAreFedByTheGamesActionsAndClaimedOnceAndChainsPayOnce
         p.frame();
         EXPECT_EQ(board_frame(p, "obj_halloweenquests"), 2) << "step 2 wants 10";
 
-        // The winter chain at its last step: paid once, then finished for good.
+        // The winter chain at its last step: paid once; its board then ignores clicks, and a
+        // board made later starts the chain again at step 1.
         leave_boards(p);
         write_quest(p, "winterquests", "current2", 4);
         give(p, "snowball", 100);
@@ -307,12 +308,20 @@ TEST(E2EQuestBoards, QuestsAreFedByTheGamesActionsAndClaimedOnceAndChainsPayOnce
         EXPECT_EQ(read_quest(p, "winterquests", "current2"), 5);
         give(p, "snowball", 100);
         release_on(p, "obj_winterquests");
-        enter_boards(p);
-        release_on(p, "obj_winterquests");
         p.frame();
-        EXPECT_EQ(held(p, "frostcape"), 1) << "a finished chain is not claimed again";
+        EXPECT_EQ(held(p, "frostcape"), 1) << "the board of the last claim pays nothing more";
         EXPECT_EQ(read_quest(p, "winterquests", "current2"), 5);
         EXPECT_EQ(board_frame(p, "obj_winterquests"), 0);
+        leave_boards(p);
+        enter_boards(p);
+        EXPECT_EQ(board_frame(p, "obj_winterquests"), 0);
+        release_on(p, "obj_winterquests");
+        p.frame();
+        EXPECT_EQ(read_quest(p, "winterquests", "current2"), 1) << "started again";
+        EXPECT_EQ(held(p, "frostcape"), 1) << "the restart pays nothing";
+        EXPECT_EQ(held(p, "snowball"), 100);
+        EXPECT_EQ(board_frame(p, "obj_winterquests"), 1) << "the snowballs held meet step 1 at once";
+        write_quest(p, "winterquests", "current2", 5);   // finished again, for the picture below
 
         // The screenshot: a running random quest, the Halloween chain at step 2, winter finished.
         leave_boards(p);

@@ -42,19 +42,6 @@ std::map<std::string, double> gained(const std::map<std::string, double>& before
     return out;
 }
 
-// The cards of the current room, in the table's order.
-std::vector<game::obj_shop_card*> cards_here(Player& p) {
-    std::vector<game::obj_shop_card*> out;
-    for (const game::ShopCard& c : game::shop_cards())
-        if (auto* i = dynamic_cast<game::obj_shop_card*>(p.game.instance_first(p.game.kinds.find(c.object))))
-            out.push_back(i);
-    return out;
-}
-
-void press_card(Player& p, const game::obj_shop_card& card) {
-    press_at(p, card.x + game::shop_card_w / 2.0, card.y + 100);
-}
-
 // The room's screenshot: every card shows its art, white title and price, and an icon;
 // the buttons show their face.
 void shoot_room(Player& p, const std::string& file, const std::vector<const char*>& buttons) {
@@ -69,6 +56,18 @@ void shoot_room(Player& p, const std::string& file, const std::vector<const char
             << "price";
         EXPECT_GT(shot.whites(c->x + 92, c->y + 48, c->x + game::shop_card_w - 4, c->y + 70), 15) << "first info line";
         EXPECT_GT(shot.colours(c->x + 16, c->y + 52, c->x + 80, c->y + 116), 6) << "icon";
+        // Every text stays clear of the card's border, in the game's own fonts; no text
+        // pixel reaches the strip inside the right border.
+        for (const game::ShopCardText& t : game::shop_card_texts(p.game.text_metrics(), *c)) {
+            EXPECT_GE(t.left - 1, c->x + 4) << t.text;
+            EXPECT_LE(t.right + 1, c->x + game::shop_card_w - 4) << t.text;
+            EXPECT_GT(t.xscale, 0.6) << t.text;
+            if (t.text == "Make your own moon") {
+                EXPECT_LT(t.xscale, 1) << "drawn narrower to fit";
+            }
+        }
+        EXPECT_EQ(shot.whites(c->x + game::shop_card_w - 8, c->y + 44, c->x + game::shop_card_w - 3, c->y + 140), 0)
+            << "text reaches the right border";
     }
     for (const char* b : buttons) {
         const rt::Instance* i = p.game.instance_first(p.game.kinds.find(b));

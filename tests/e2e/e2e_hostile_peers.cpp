@@ -116,6 +116,7 @@ TEST(E2EHostilePeers, HostileValuesDrawNothingForABadSlotAndTheLabelIsTheAnnounc
         EXPECT_EQ(a->shown_name(), "mallory");
         rt::RecordingCanvas c;
         a->on_draw(c);
+        a->on_draw_labels(c);
         for (const rt::DrawCall* d : c.of(rt::DrawCall::Op::text))
             EXPECT_EQ(d->text.find("viewer"), std::string::npos) << "a label of another's name: " << d->text;
         for (const rt::DrawCall& d : c.calls())

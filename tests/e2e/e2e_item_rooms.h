@@ -1,14 +1,18 @@
 // tests/e2e/e2e_item_rooms.h
 // Shared steps of the item-room stories (fuse room, quest boards, gem shop): a player of
 // the whole headless game who registers, logs in again after a restart, walks the menu
-// rooms by their buttons, works the drawer, and takes a screenshot of the room.
+// rooms by their buttons, works the drawer, presses shop cards, and takes a screenshot of
+// the room.
 #pragma once
 
 #include "../support/screenshot_path.h"
 #include "../support/scratch_dir.h"
 #include "e2e_login_player.h"
 #include "game/items/inventory_store.h"
+#include "game/items/item_rooms_art.h"
 #include "game/items/obj_inventory.h"
+#include "game/items/obj_shop.h"
+#include "game/items/shop_cards.h"
 #include "game/items/safe_ini_player.h"
 #include "game/players/login/login_results.h"
 #include "runtime/dialogs.h"
@@ -80,6 +84,18 @@ inline void press_kind(Player& p, const char* kind, double w, double h) {
 inline bool go_by_button(Player& p, const char* button, int room) {
     press_kind(p, button, 160, 56);
     return p.run_until([&] { return p.game.room() == room; }, 60);
+}
+
+// The shop cards of the current room, in the table's order; a press on one.
+inline std::vector<game::obj_shop_card*> cards_here(Player& p) {
+    std::vector<game::obj_shop_card*> out;
+    for (const game::ShopCard& c : game::shop_cards())
+        if (auto* i = dynamic_cast<game::obj_shop_card*>(p.game.instance_first(p.game.kinds.find(c.object))))
+            out.push_back(i);
+    return out;
+}
+inline void press_card(Player& p, const game::obj_shop_card& card) {
+    press_at(p, card.x + game::shop_card_w / 2.0, card.y + 100);
 }
 
 inline game::obj_inventory& drawer(Player& p) { return *game::inventory_drawer(p.game); }

@@ -44,7 +44,15 @@ public:
     }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
-    ~Player() { game.game_end(); }   // logs out, as closing the game does
+    ~Player() {
+        expect_honest();
+        game.game_end();   // logs out, as closing the game does
+    }
+    // An honest game never trips a tamper check that bans; stories that tamper say so.
+    void expect_honest() {
+        if (!honest || !ctx || ctx->tamper.banned == 0) return;
+        ADD_FAILURE() << "banned by a tamper check in an honest game: " << ctx->tamper.lines.back();
+    }
 
     service::Orb& orb() { return ctx->orb; }
     void frame() {
@@ -102,6 +110,10 @@ public:
         auto* n = dynamic_cast<game::obj_notification*>(game.instance_first(game.kinds.find("obj_notification")));
         return n ? n->text : "";
     }
+    void clear_notification() {
+        if (auto* n = dynamic_cast<game::obj_notification*>(game.instance_first(game.kinds.find("obj_notification"))))
+            n->text = "";
+    }
     bool shows(const std::string& text, int max_frames = 3000) {
         return run_until([&] { return notification() == text; }, max_frames);
     }
@@ -120,6 +132,7 @@ public:
 
     rt::Game game;
     game::GameContext* ctx = nullptr;
+    bool honest = true;   // false in a story that tampers on purpose
 
 private:
     std::string save_dir_;

@@ -33,17 +33,18 @@ struct SaveDir : test_support::ScratchDir {
 // A moderator's client that sets the operators' entries of the game store.
 struct Operator {
     e2e_support::Client c;
-    explicit Operator(int port) : c(port) {
+    // The moderator of the settings, or any other account of the name (registered here).
+    explicit Operator(int port, const std::string& account = "TL_moderator") : c(port) {
         int reg = -1000, login = -1000;
         const auto r = c.script("on_register", [&](const service::ScriptCall& call) { reg = call.args.at(0).to_number(); });
-        service::orb_register(c.o(), "TL_moderator", "modpass1", "modpass1", "mod@planets.example", r);
+        service::orb_register(c.o(), account, "modpass1", "modpass1", account.substr(3) + "@planets.example", r);
         c.run_until([&] { return reg != -1000; });
         const auto l = c.script("on_login", [&](const service::ScriptCall& call) { login = call.args.at(0).to_number(); });
-        service::orb_login_set_username(c.o(), "TL_moderator");
+        service::orb_login_set_username(c.o(), account);
         service::orb_login_set_password(c.o(), "modpass1");
         service::orb_login_execute(c.o(), l);
         c.run_until([&] { return login != -1000; });
-        ok = login == 0 && c.o().__self_admininfo > 0;
+        ok = login == 0 && (account != "TL_moderator" || c.o().__self_admininfo > 0);
         if (!ok) ADD_FAILURE() << "moderator: registration " << reg << ", login " << login << ", rights " << c.o().__self_admininfo;
     }
     // Writes or deletes a game-store entry and waits until the server has applied it.
@@ -126,6 +127,63 @@ TEST(E2ELogin, ANewPlayerRegistersLogsInGetsTheDefaultsAndComesBackUnderTheSameN
     // The stored defaults came back from the server and were not written twice.
     EXPECT_EQ(service::orb_ini_player_read(again.orb(), "status", "level").to_number(), 1);
     EXPECT_EQ(service::orb_ini_player_exists(again.orb(), "inventory_item", "3"), 0);
+}
+
+// Another account, with rights or without, writes the player's name-registry entry or deletes
+// it: the server refuses each (and puts the writer's copy right), and the player's next login
+// comes in under the own name.
+TEST(E2ELogin, AnotherAccountCannotChangeThePlayersRegisteredName) {
+    e2e_support::Server server(kConfig);
+    ASSERT_GT(server.port(), 0);
+    SaveDir save, fresh;   // the second start types the name again into empty boxes
+    int64_t id = 0;
+    auto log_in = [&](Player& p, bool register_first) {
+        ASSERT_TRUE(p.at_login_screen());
+        p.type_into("obj_textbox_username", "Nova");
+        p.type_into("obj_textbox_password", "stardust9");
+        if (register_first) {
+            p.tick_no_account();
+            p.type_into("obj_textbox_email", "nova@planets.example");
+            p.press_continue();
+            ASSERT_TRUE(p.shows("`1Your account `2Nova`1 was created successfully!"));
+            p.tick_no_account();
+        }
+        p.press_continue();
+        ASSERT_TRUE(p.run_until([&] { return p.game.room() == p.ctx->rm_menu; }));
+    };
+    {
+        Player p(server.port(), save.path);
+        log_in(p, true);
+        id = p.orb().__player_id;
+        ASSERT_EQ(p.orb().__name, "Nova");
+        for (int i = 0; i < 40; ++i) p.frame();   // the registry entry goes out
+    }
+    ASSERT_GT(id, 0);
+    const std::string entry = std::to_string(id);
+    Operator mallory(server.port(), "TL_mallory"), moderator(server.port());
+    ASSERT_TRUE(mallory.ok && moderator.ok);
+    // Both see the entry the server holds.
+    for (Operator* o : {&mallory, &moderator})
+        ASSERT_TRUE(o->c.run_until([&] {
+            return service::orb_ini_game_read(o->c.o(), "player_username", entry) == rt::Value("Nova");
+        })) << "Nova's entry is on the server";
+    mallory.write("player_username", entry, rt::Value("Mallory"));
+    EXPECT_EQ(service::orb_ini_game_read(mallory.c.o(), "player_username", entry), rt::Value("Nova"))
+        << "the refused write's copy is put right";
+    mallory.erase("player_username", entry);
+    EXPECT_EQ(service::orb_ini_game_read(mallory.c.o(), "player_username", entry), rt::Value("Nova"));
+    moderator.write("player_username", entry, rt::Value("Mallory"));
+    EXPECT_EQ(service::orb_ini_game_read(moderator.c.o(), "player_username", entry), rt::Value("Nova"));
+    // The own entry is the account's own to write.
+    const std::string own = std::to_string(mallory.c.o().__player_id);
+    mallory.write("player_username", own, rt::Value("mallory"));
+    EXPECT_EQ(service::orb_ini_game_read(mallory.c.o(), "player_username", own), rt::Value("mallory"));
+
+    Player again(server.port(), fresh.path);
+    log_in(again, false);
+    EXPECT_EQ(again.orb().__player_id, id);
+    EXPECT_EQ(again.orb().__name, "Nova");
+    EXPECT_EQ(service::orb_ini_game_read(again.orb(), "player_username", entry), rt::Value("Nova"));
 }
 
 TEST(E2ELogin, AWrongPasswordATakenNameAndADownConnectionEachShowTheirText) {

@@ -24,6 +24,7 @@
 #include "runtime/game.h"
 #include "runtime/platform.h"
 #include "service/orb_accounts.h"
+#include "service/orb_bdb.h"
 #include "service/orb_errors.h"
 #include "service/orb_stores.h"
 
@@ -68,11 +69,17 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
     ~Player() {
+        expect_honest();
         game.game_end();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
 
+    // An honest game never trips a tamper check that bans; stories that tamper say so.
+    void expect_honest() {
+        if (!honest || !ctx || ctx->tamper.banned == 0) return;
+        ADD_FAILURE() << "banned by a tamper check in an honest game: " << ctx->tamper.lines.back();
+    }
     service::Orb& orb() { return ctx->orb; }
     game::PlanetContext& planets() { return ctx->planets; }
     game::Inventory& inventory() { return ctx->items.inventory; }
@@ -206,6 +213,7 @@ public:
 
     rt::Game game;
     game::GameContext* ctx = nullptr;
+    bool honest = true;   // false in a story that tampers on purpose
     RecordingSockets* sent = nullptr;
     std::vector<std::string> chat;
 
@@ -286,6 +294,23 @@ inline void hold_player(Player& p, double x, double y) {
     me->set("target_x", rt::Value(x));
     me->set("target_y", rt::Value(y));
     p.ctx->globals.noclip = 1;
+}
+
+// The block's content as a plain client of the service reads it (without a lock).
+inline std::vector<uint8_t> read_block(Server& server, int block) {
+    e2e_sess::Player reader(server.port(), "TL_reader" + std::to_string(block));
+    if (!reader.login()) return {};
+    service::orb_bdb_open(reader.o(), block, false, reader.on_block);
+    e2e_sess::run_all({&reader}, [&] { return !reader.opened_blocks.empty(); });
+    const auto& buf = reader.o().__bdb_cache.at(block).buffer.bytes;
+    std::vector<uint8_t> out(buf.begin(), buf.end() - 1);
+    service::orb_bdb_close(reader.o(), block);
+    e2e_sess::round_trip({&reader}, reader);
+    return out;
+}
+
+inline int slot_of_planet(Player& p, const std::string& name) {
+    return std::stoi(service::orb_ini_game_read(p.orb(), "planet_bdb_index", name).to_string());
 }
 
 // Runs the players until none of them has a save waiting or in flight, then a few frames

@@ -16,7 +16,9 @@
 namespace {
 
 using e2e_planets::Player;
+using e2e_planets::read_block;
 using e2e_planets::run_all;
+using e2e_planets::slot_of_planet;
 using e2e_support::Server;
 using game::Layer;
 
@@ -53,22 +55,6 @@ std::vector<uint8_t> golden(game::PlanetTemplate kind) {
     return out;
 }
 
-// The block's content as a plain client of the service reads it.
-std::vector<uint8_t> read_block(Server& server, int block) {
-    e2e_sess::Player reader(server.port(), "TL_reader" + std::to_string(block));
-    if (!reader.login()) return {};
-    service::orb_bdb_open(reader.o(), block, false, reader.on_block);
-    e2e_sess::run_all({&reader}, [&] { return !reader.opened_blocks.empty(); });
-    const auto& buf = reader.o().__bdb_cache.at(block).buffer.bytes;
-    std::vector<uint8_t> out(buf.begin(), buf.end() - 1);
-    service::orb_bdb_close(reader.o(), block);
-    e2e_sess::round_trip({&reader}, reader);
-    return out;
-}
-
-int slot_of(Player& p, const std::string& name) {
-    return std::stoi(service::orb_ini_game_read(p.orb(), "planet_bdb_index", name).to_string());
-}
 
 std::vector<uint8_t> le32(std::initializer_list<int32_t> values) {
     std::vector<uint8_t> out;
@@ -100,13 +86,13 @@ TEST(E2EPlanetBlocks, TheThreeTemplatesAreWrittenByteForByte) {
             EXPECT_EQ(service::orb_ini_player_exists(a.orb(), "status", c.blast), 0) << "the blast is used";
         }
         a.frames(3);
-        const auto bytes = read_block(server, slot_of(a, upper));
+        const auto bytes = read_block(server, slot_of_planet(a, upper));
         EXPECT_EQ(bytes.size(), 5178u);
         EXPECT_EQ(bytes, golden(c.kind));
     }
-    EXPECT_EQ(slot_of(a, "TERRA"), 0);
-    EXPECT_EQ(slot_of(a, "LUNA"), 1);
-    EXPECT_EQ(slot_of(a, "ARES"), 2);
+    EXPECT_EQ(slot_of_planet(a, "TERRA"), 0);
+    EXPECT_EQ(slot_of_planet(a, "LUNA"), 1);
+    EXPECT_EQ(slot_of_planet(a, "ARES"), 2);
 }
 
 TEST(E2EPlanetBlocks, SavedTilesComeBackAndAnUnchangedSaveOnlyReleasesTheLock) {
@@ -135,11 +121,11 @@ TEST(E2EPlanetBlocks, SavedTilesComeBackAndAnUnchangedSaveOnlyReleasesTheLock) {
     b.frames(5);
     b.block_writes();
     game::world_arm_save(b.game, 1);
-    ASSERT_TRUE(run_all({&a, &b}, [&] { return !b.orb().__bdb_cache.at(slot_of(b, "KEPLER")).lock_asked && b.world()->alarm[0] < 0; }));
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return !b.orb().__bdb_cache.at(slot_of_planet(b, "KEPLER")).lock_asked && b.world()->alarm[0] < 0; }));
     b.frames(3);
     const auto writes = b.block_writes();
     ASSERT_EQ(writes.size(), 1u);
-    EXPECT_EQ(writes[0].payload, le32({slot_of(b, "KEPLER"), -1}));
+    EXPECT_EQ(writes[0].payload, le32({slot_of_planet(b, "KEPLER"), -1}));
 }
 
 TEST(E2EPlanetBlocks, ChangesOfSeveralClientsAllReachTheRecord) {
@@ -151,7 +137,7 @@ TEST(E2EPlanetBlocks, ChangesOfSeveralClientsAllReachTheRecord) {
     ASSERT_TRUE(b.log_in());
     ASSERT_TRUE(a.create_and_enter("vega"));
     ASSERT_TRUE(b.enter("vega"));
-    const int slot = slot_of(a, "VEGA");
+    const int slot = slot_of_planet(a, "VEGA");
 
     // Both build in the same frame, and both save at the same time.
     a.hold("obj_block_qw", 3);
@@ -204,12 +190,11 @@ TEST(E2EPlanetBlocks, AForgedPlacementChangesNothingOnAnyClient) {
     ASSERT_TRUE(b.log_in());
     ASSERT_TRUE(a.create_and_enter("sirius"));
     ASSERT_TRUE(b.enter("sirius"));
-    // A owns the planet (as a lock would make it): only A builds here.
+    // A owns the planet (as a lock would make it, by the owner message): only A builds here.
     const std::string owner = std::to_string(a.id());
-    a.world()->planet_owner = owner;
-    b.world()->planet_owner = owner;
-    a.frames(1);
-    b.frames(1);
+    service::orb_p2p_send(a.orb(), 4, service::p2p_target_session, {rt::Value(owner)});
+    ASSERT_TRUE(run_all({&a, &b}, [&] { return a.world()->planet_owner == owner && b.world()->planet_owner == owner; }));
+    ASSERT_TRUE(e2e_planets::settle({&a, &b}));
     EXPECT_EQ(b.ctx->globals.access, 0);
 
     // B's own press is refused, and a message B forges is refused by every receiver.

@@ -293,6 +293,8 @@ TEST_F(E2EPlayTiles, TheSnowglobesSnowEndsOnEveryWayOffThePlanet) {
     ASSERT_TRUE(place(a, "obj_block_sg", 320, 480));
     const auto snowing = [&] { return run_all({&a}, [&] { return particles(a) > 0; }, 60); };
     ASSERT_TRUE(snowing());
+    // A's save of its globe, before A goes: a world that ends takes its unsaved changes along.
+    ASSERT_TRUE(e2e_planets::settle({&a, &b}));
 
     // A portal: entering another planet (B made it) from the play room.
     ASSERT_EQ(game::planet_create(b.game, "elsewhere"), 1);

@@ -12,10 +12,15 @@
 #include "game/players/avatars/obj_other_player.h"
 #include "game/players/social/obj_trade.h"
 #include "game/players/chat/on_command.h"
+#include "game/players/chat/peer_kinds.h"
+#include "game/players/social/trade_pending.h"
+#include "game/planets/planet_lifecycle.h"
 #include "runtime/app_runner.h"
 #include "runtime/dialogs.h"
 #include "runtime/services.h"
 #include "service/orb_others.h"
+#include "service/orb_p2p.h"
+#include "service/orb_stores.h"
 
 #include <gtest/gtest.h>
 
@@ -415,6 +420,146 @@ TEST(E2ETrade, CountsAreWholeHeldNumbersAndAreCheckedAgainWhenTheItemsMove) {
     b_short[kHat] = 3;
     EXPECT_EQ(held(m.b, m.keys), b_short);
 }
+
+// The ways the second accepter's room ends.
+enum class Ending { leave_button, leave_command, kick, server_down, lost_connection, game_closed };
+
+const char* ending_name(Ending e) {
+    switch (e) {
+    case Ending::leave_button: return "Leave";
+    case Ending::leave_command: return "/leave";
+    case Ending::kick: return "kick";
+    case Ending::server_down: return "server down";
+    case Ending::lost_connection: return "lost connection";
+    case Ending::game_closed: return "game closed";
+    }
+    return "";
+}
+
+// What a fresh login of the account finds on the server.
+Held held_on_server(int port, const char* save, const std::string& account, const std::vector<const char*>& keys) {
+    Player fresh(port, save);
+    if (!sign_in(fresh, account, false)) {
+        ADD_FAILURE() << account << " did not log in again";
+        return {};
+    }
+    fresh.frames(5);
+    return held(fresh, keys);
+}
+
+// anna accepts first; benny accepts second, and `frames` frames later his room ends the
+// given way. Whatever the frame, the trade has moved on both sides or on neither: the items
+// of both together are what they were, each holds the old set or the new one, and the
+// server keeps the same for both. Returns whether the trade moved.
+bool second_accepter_leaves(Ending how, int frames) {
+    SCOPED_TRACE(std::string(ending_name(how)) + ", " + std::to_string(frames) + " frames after both accepted");
+    Market m(how == Ending::server_down ? "[rights]\nTL_warden = 1\n" : "");
+    EXPECT_TRUE(m.ready());
+    std::unique_ptr<Player> warden;
+    if (how == Ending::server_down) {
+        warden = std::make_unique<Player>(m.server.port(), "warden");
+        EXPECT_TRUE(sign_in(*warden, "TL_warden", true));
+    }
+    const Held total = m.together();
+    const Held a_old = held(m.a, m.keys), b_old = held(m.b, m.keys);
+    Held a_new = a_old, b_new = b_old;
+    a_new[kCape] -= 2, b_new[kCape] += 2, b_new[kWings] -= 1, a_new[kWings] += 1, b_new[kHat] -= 3, a_new[kHat] += 3;
+    if (!m.open()) return false;
+    Market::set_slot(m.a, 1, kCape, "2");
+    Market::set_slot(m.b, 1, kWings, "1");
+    Market::set_slot(m.b, 2, kHat, "3");
+    EXPECT_TRUE(m.seen_by_partner(m.a));
+    EXPECT_TRUE(m.seen_by_partner(m.b));
+    Market::accept(m.a);
+    EXPECT_TRUE(m.run([&] { return m.window(m.b) && m.window(m.b)->otheraccepted == 1; }));
+
+    // benny's acceptance goes out in this frame; both have accepted.
+    m.b.game.input.key_down(rt::vk::f1 + 5);
+    m.b.frame();
+    m.b.game.input.key_up(rt::vk::f1 + 5);
+    for (int i = 0; i < frames; ++i) {
+        m.a.frame();
+        m.b.frame();
+    }
+    bool b_gone = false;
+    switch (how) {
+    case Ending::leave_button: game::on_option(m.b.game, "planet", 1); break;
+    case Ending::leave_command: game::chat_send(*m.b.ctx, rt::Value("/leave")); break;
+    case Ending::kick:
+        service::orb_p2p_send(m.a.orb(), game::p2p_kick, service::p2p_target_session,
+                              {rt::Value(service::orb_self_name(m.a.orb())), rt::Value(service::orb_self_name(m.b.orb()))});
+        break;
+    case Ending::server_down: service::orb_p2p_send(warden->orb(), game::p2p_server_down, m.b.id(), {}); break;
+    case Ending::lost_connection:
+        m.b.game.platform().sockets->destroy(m.b.orb().__socket);
+        b_gone = true;
+        break;
+    case Ending::game_closed:
+        m.b.game.game_end();
+        m.b.frame();
+        b_gone = true;
+        break;
+    }
+    if (warden) warden->frames(3);   // its message goes out
+    // The room ends (for a message, once it arrives), and everything in flight settles.
+    if (!b_gone) {
+        EXPECT_TRUE(m.run([&] { return m.b.game.room() != m.b.ctx->rm_play; }, 600)) << "benny's room ended";
+        EXPECT_TRUE(m.run([&] { return !m.window(m.a) && !m.window(m.b); }, 600));
+        m.frames(30);
+    } else {
+        EXPECT_TRUE(run_all({&m.a}, [&] { return !m.window(m.a); }, 600));
+        m.a.frames(30);
+    }
+    const bool moved = held(m.a, m.keys) == a_new;
+    EXPECT_TRUE(moved || held(m.a, m.keys) == a_old) << "anna holds the old set or the new one";
+    if (!b_gone) {
+        const Held b_now = held(m.b, m.keys);
+        EXPECT_EQ(b_now, moved ? b_new : b_old) << "benny holds the set that goes with anna's";
+        EXPECT_EQ(m.together(), total);
+        EXPECT_FALSE(game::trade_pending_read(*m.b.ctx).has_value()) << "nothing is left on record";
+    }
+
+    // Both log in afresh: the server holds the same, and benny's record is settled.
+    m.run([&] { return m.a.saves_done(); }, 200);
+    m.a.frames(20);
+    const int port = m.server.port();
+    if (!b_gone) {
+        m.b.frames(20);
+        m.b.game.game_end();
+        m.b.frame();
+    }
+    m.a.game.game_end();
+    m.a.frame();
+    const Held a_stored = held_on_server(port, "anna2", "TL_anna", m.keys);
+    const Held b_stored = held_on_server(port, "benny2", "TL_benny", m.keys);
+    // A move that benny's login made (his game had gone) is on the server too.
+    EXPECT_EQ(held_on_server(port, "benny3", "TL_benny", m.keys), b_stored);
+    EXPECT_EQ(a_stored, moved ? a_new : a_old);
+    EXPECT_EQ(b_stored, moved ? b_new : b_old);
+    Held both = a_stored;
+    for (const auto& [k, n] : b_stored) both[k] += n;
+    EXPECT_EQ(both, total) << "items counted across both players";
+    return moved;
+}
+
+// Each way a room ends, at each frame from the one of the second acceptance until the
+// trade would have completed anyway.
+void every_frame(Ending how) {
+    bool seen_moved = false;
+    for (int frames = 0; frames <= 8; ++frames) {
+        const bool moved = second_accepter_leaves(how, frames);
+        if (::testing::Test::HasFailure()) return;
+        seen_moved = seen_moved || moved;
+    }
+    EXPECT_TRUE(seen_moved) << "the trade completes when the room ends late enough";
+}
+
+TEST(E2ETradeEnding, TheLeaveButton) { every_frame(Ending::leave_button); }
+TEST(E2ETradeEnding, TheLeaveCommand) { every_frame(Ending::leave_command); }
+TEST(E2ETradeEnding, AKick) { every_frame(Ending::kick); }
+TEST(E2ETradeEnding, ServerDown) { every_frame(Ending::server_down); }
+TEST(E2ETradeEnding, ALostConnection) { every_frame(Ending::lost_connection); }
+TEST(E2ETradeEnding, TheGameClosed) { every_frame(Ending::game_closed); }
 
 // A press and release of the left button at a point of the window (the GUI layer is the
 // window's size here).

@@ -45,7 +45,7 @@ TEST_F(Drawer, StartsLoweredWithTheBreakingToolInHand) {
     EXPECT_EQ(g.drawer().get("dragPosY"), rt::Value(704.0));
 }
 
-TEST_F(Drawer, TheHandleFollowsAHeldPointerInsideItsGrabAreaAndStaysInRange) {
+TEST_F(Drawer, TheHandleFollowsAPressThatBeganOnItAndStaysInRange) {
     rt::Input& in = g.game.input;
     in.mouse_move(704, 704);
     in.mouse_down(rt::MouseButton::left);
@@ -59,18 +59,14 @@ TEST_F(Drawer, TheHandleFollowsAHeldPointerInsideItsGrabAreaAndStaysInRange) {
     EXPECT_EQ(g.drawer().dragPosY, 80);
     EXPECT_EQ(g.drawer().posY, 128);
     EXPECT_FALSE(game::inventory_drawer_lowered(g.game));
-    // A jump of more than 32 pixels leaves the grab area: the handle lets go.
+    // A jump of more than 32 pixels keeps the handle: the press holds it until released.
     in.mouse_move(704, 200);
     g.game.frame();
-    EXPECT_EQ(g.drawer().dragPosY, 80);
-    EXPECT_EQ(g.items->drag, 0);
-    // Down past the bottom.
-    in.mouse_move(704, 80);
+    EXPECT_EQ(g.drawer().dragPosY, 200);
+    EXPECT_EQ(g.items->drag, 1);
+    // Down past the bottom in one jump.
+    in.mouse_move(704, 860);
     g.game.frame();
-    for (double y = 100; y <= 860; y += 20) {
-        in.mouse_move(704, y);
-        g.game.frame();
-    }
     EXPECT_EQ(g.drawer().dragPosY, 784);
     in.mouse_up(rt::MouseButton::left);
     g.game.frame();
@@ -80,8 +76,20 @@ TEST_F(Drawer, TheHandleFollowsAHeldPointerInsideItsGrabAreaAndStaysInRange) {
     in.mouse_down(rt::MouseButton::left);
     g.game.frame();
     EXPECT_EQ(g.drawer().dragPosY, 752);
-    in.mouse_move(752 + 65, 752);
+    in.mouse_up(rt::MouseButton::left);
     g.game.frame();
+    EXPECT_EQ(g.items->drag, 0);
+    // A press that begins outside the grab area never takes the handle, even when the
+    // pointer then moves over it.
+    in.mouse_move(752 + 65, 752);
+    in.mouse_down(rt::MouseButton::left);
+    g.game.frame();
+    EXPECT_EQ(g.items->drag, 0);
+    in.mouse_move(704 + 40, 752);
+    g.game.frame();
+    in.mouse_move(704, 500);
+    g.game.frame();
+    EXPECT_EQ(g.drawer().dragPosY, 752);
     EXPECT_EQ(g.items->drag, 0);
 }
 

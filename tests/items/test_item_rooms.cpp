@@ -7,6 +7,7 @@
 #include "game/items/item_icons.h"
 #include "game/items/obj_fuse_room.h"
 #include "game/items/obj_quest_boards.h"
+#include "game/items/item_rooms_art.h"
 #include "game/items/obj_shop.h"
 #include "game/items/safe_ini_player.h"
 #include "runtime/recording_canvas.h"
@@ -181,6 +182,44 @@ TEST(ShopObjects, EachCardTakesItsRowAndDrawsTitleIconInfoAndPrice) {
         }
     }
     EXPECT_EQ(seen, 18) << "every card stands in one of the three rooms";
+}
+
+// Every text of every card stays inside its card, drawn where the layout puts it (the
+// game's own fonts are measured in the shop's end-to-end story).
+TEST(ShopObjects, EveryCardsTextsStayInsideTheCard) {
+    RoomsGame g;
+    const rt::TextMetrics& m = g.game.text_metrics();
+    int seen = 0;
+    for (int room : {g.rm_shop, g.rm_shop_blasts, g.rm_shop_pets}) {
+        g.enter(room);
+        rt::RecordingCanvas canvas;
+        const auto drawn = g.drawn(canvas, rt::DrawCall::Op::text);
+        for (const game::ShopCard& row : game::shop_cards()) {
+            const auto* card = dynamic_cast<const game::obj_shop_card*>(g.first(std::string(row.object).c_str()));
+            if (!card) continue;
+            ++seen;
+            SCOPED_TRACE(std::string(row.object));
+            const auto texts = game::shop_card_texts(m, *card);
+            ASSERT_EQ(texts.size(), row.info.size() + 2) << "the title, each info line, the price";
+            for (const game::ShopCardText& t : texts) {
+                SCOPED_TRACE(t.text);
+                const double outline = t.outlined ? 1 : 0;
+                // Clear of the art's border (3 pixels) on both sides.
+                EXPECT_GE(t.left - outline, card->x + 4);
+                EXPECT_LE(t.right + outline, card->x + game::shop_card_w - 4);
+                EXPECT_GE(t.top - outline, card->y);
+                EXPECT_LE(t.bottom + outline, card->y + game::shop_card_h);
+                EXPECT_GT(t.xscale, 0.6) << "still readable";
+                // Drawn where the layout says, at its scale.
+                EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const rt::DrawCall* c) {
+                    return c->text == t.text && c->args[0] == t.left && c->args[1] == t.top;
+                }));
+            }
+            // Right of the icon, the info lines start at the same place.
+            EXPECT_EQ(texts[1].left, card->x + 94);
+        }
+    }
+    EXPECT_EQ(seen, 18);
 }
 
 TEST(ShopObjects, ATamperedPriceIsLoggedAndThePurchaseStillChargesTheRowsCost) {

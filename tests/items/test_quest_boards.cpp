@@ -1,6 +1,6 @@
 // The quest boards: the random board's draw, counting, completion and one-time claim (the
 // gem reward with both in-memory copies of the balance), and the chains step by step, the
-// claim that checks the held count, and a finished chain that stays finished.
+// claim that checks the held count, and a finished chain that a later board starts again.
 #include "tests/items/items_fixture.h"
 
 #include "game/items/fuse_station.h"
@@ -120,7 +120,7 @@ TEST_F(QuestBoards, LevelQuestCounterShowsAtMostOne) {
     EXPECT_EQ(board.text(*g.items), "Levelup 1 \ntime, to get \n1 atm\n1/1");
 }
 
-TEST_F(QuestBoards, ChainsRunStepByStepAndAFinishedChainStaysFinished) {
+TEST_F(QuestBoards, ChainsRunStepByStepAndALaterBoardStartsAFinishedChainAgain) {
     for (const game::QuestChain* chain : {&game::halloween_chain(), &game::winter_chain()}) {
         SCOPED_TRACE(std::string(chain->section));
         ItemsGame fresh;
@@ -151,18 +151,26 @@ TEST_F(QuestBoards, ChainsRunStepByStepAndAFinishedChainStaysFinished) {
         const double finished = static_cast<double>(chain->steps.size()) + 1;
         EXPECT_EQ(fresh.store->orb_ini_player_read(chain->section, "current2").to_number(), finished);
         EXPECT_EQ(board.frame(*fresh.items), BoardFrame::idle);
-        // A board made later (the room entered again) neither restarts nor pays.
+        // The board of the last claim ignores clicks.
+        fresh.give(std::string(chain->item), 500);
+        board.step(*fresh.items);
+        board.click(*fresh.items);
+        EXPECT_EQ(board.current2, 0);
+        EXPECT_EQ(fresh.store->orb_ini_player_read(chain->section, "current2").to_number(), finished);
+        // A board made later (the room entered again) shows nothing until its first click
+        // starts the chain again at step 1; the restart pays nothing.
         game::ChainBoard later(*chain);
         later.create(*fresh.items);
-        fresh.give(std::string(chain->item), 500);
         later.step(*fresh.items);
-        later.click(*fresh.items);
-        later.step(*fresh.items);
-        later.click(*fresh.items);
         EXPECT_EQ(later.current2, 0);
         EXPECT_EQ(later.frame(*fresh.items), BoardFrame::idle);
+        later.click(*fresh.items);
+        EXPECT_EQ(later.current2, 1);
+        EXPECT_EQ(fresh.store->orb_ini_player_read(chain->section, "current2").to_number(), 1);
+        EXPECT_EQ(fresh.store->orb_ini_player_read(chain->section, "progress").to_number(), 0);
         EXPECT_EQ(fresh.held(std::string(chain->item)), 500);
-        EXPECT_EQ(fresh.store->orb_ini_player_read(chain->section, "current2").to_number(), finished);
+        later.step(*fresh.items);
+        EXPECT_EQ(later.frame(*fresh.items), BoardFrame::claimable) << "500 held meet step 1 at once";
     }
 }
 

@@ -257,11 +257,12 @@ TEST(WleDraw, ScrollListCopiesItsSurfaceAndDrawsTrackAndThumb) {
     t.canvas.reset();
     t.frame(root);
     // The step painted rows 7 to 12 (those touching content 400..600) into the surface,
-    // shifted up by the scroll offset.
+    // which holds the whole content in the rows' own coordinates.
     const auto painted = t.canvas.of(Op::rectangle_colour);
     ASSERT_EQ(painted.size(), 6u);
-    expect_args(painted[0], {0, 350 - 400, 290, 400 - 400}, "row 7");
-    expect_args(painted[1], {0, 0, 290, 50}, "row 8");
+    expect_args(painted[0], {0, 350, 290, 400}, "row 7");
+    expect_args(painted[1], {0, 400, 290, 450}, "row 8");
+    EXPECT_EQ(t.canvas.surface_get_height(wle_int(t.n(list, slot::surface))), 1000);
     const int surface = wle_int(t.n(list, slot::surface));
     ASSERT_EQ(t.canvas.of(Op::set_target).size(), 1u);
     EXPECT_EQ(t.canvas.of(Op::set_target)[0]->sprite, surface);
@@ -269,7 +270,7 @@ TEST(WleDraw, ScrollListCopiesItsSurfaceAndDrawsTrackAndThumb) {
     t.canvas.reset();
     wle_draw(t.e, root, 1, true);
     ASSERT_EQ(t.canvas.of(Op::surface_part).size(), 1u);
-    expect_args(t.canvas.of(Op::surface_part)[0], {0, 0, 290, 200, 100, 100}, "surface copy");
+    expect_args(t.canvas.of(Op::surface_part)[0], {0, 400, 290, 200, 100, 100}, "surface copy: rows 400 to 599");
     const auto bar = t.canvas.of(Op::rectangle);
     ASSERT_EQ(bar.size(), 2u);
     expect_args(bar[0], {390, 100, 400, 300}, "track");
@@ -340,7 +341,7 @@ TEST(WleDraw, OutOfRangeValuesStayBounded) {
     EXPECT_EQ(t.n(tb, slot::select2), 1);
     const int s = wle_int(t.n(list, slot::surface));
     ASSERT_TRUE(t.canvas.surface_exists(s));
-    EXPECT_LE(t.canvas.surface_get_height(s), 100);
+    EXPECT_LE(t.canvas.surface_get_height(s), 8192);  // the content's height, bounded
     EXPECT_GE(t.n(list, slot::content_h), 2e7);
 }
 

@@ -241,9 +241,19 @@ TEST(WleLayout, TweeningChildInTheLayoutPasses) {
 }
 
 TEST(WleLayout, RepeatedLayoutIsStable) {
+    // A full layout again over a tree whose rectangles were all wiped: every element
+    // is marked, so the layout measures and places everything anew, and must arrive
+    // at the same rectangles.
     Layout t;
     const ElementId root = wle_load(t.e, read_file(std::string(WLE_TEST_DATA) + "/login_window.txt"));
     const std::string once = wle_dump(t.e, root);
+    for (size_t id = 0; id < t.e.__winel.size(); ++id) {
+        if (!t.e.__winel[id].alive) continue;
+        const ElementId el = static_cast<ElementId>(id);
+        for (int s : {slot::x1, slot::y1, slot::x2, slot::y2, slot::content_w, slot::content_h}) wle_put(t.e, el, s, -7);
+        wle_put(t.e, el, slot::content_changed, 1);
+    }
+    ASSERT_NE(wle_dump(t.e, root), once);
     wle_position(t.e, root, 0, 0, 1408, 800);
     EXPECT_EQ(wle_dump(t.e, root), once);
 }

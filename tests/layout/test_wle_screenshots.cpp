@@ -195,3 +195,56 @@ TEST(WleScreenshots, RestHoverErrorScrolled) {
     EXPECT_GT(t.n(list, slot::scroll), 0);
     check_shot(t.screen, "wle_scrolled.png");
 }
+
+// A background sprite in each of its fills, over a window of three panels (98 x 112
+// with their borders) and a sprite larger than them (160 x 120): stretched to the
+// panel, its top-left corner cropped at its own size, and scaled evenly to cover the
+// panel, cut at the sides. The sprite is painted by code: a checkerboard with a red
+// ring in its middle and a green square in its top-left corner.
+TEST(WleScreenshots, BackgroundSpriteStretchCropScale) {
+    Screens t;
+    ASSERT_TRUE(t.screen.ok());
+    const rt::Color white = rt::make_color_rgb(240, 240, 240), blue = rt::make_color_rgb(40, 90, 200);
+    const rt::Color red = rt::make_color_rgb(220, 30, 30), green = rt::make_color_rgb(30, 180, 60);
+    const rt::SpriteId sprite = t.sprites.add_painted("wle_test_checker", 160, 120, 1, [=](rt::Pixmap& p, int) {
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) p.set(x, y, rt::Pixmap::rgba((x / 20 + y / 20) % 2 ? white : blue));
+        p.fill_circle(80, 60, 40, rt::Pixmap::rgba(red));
+        p.fill_circle(80, 60, 25, rt::Pixmap::rgba(white));
+        p.fill_rect(0, 0, 30, 30, rt::Pixmap::rgba(green));
+    });
+    t.e.host.sprites = &t.sprites;
+    const std::string doc =
+        "<constants></constants><styles>"
+        "back: { width: max; height: max; background: 0; background-alpha: 1; }"
+        "row: { width: max; height: 120; margin-top: 40; }"
+        "panel: { width: 96; height: 110; margin: 4; background: $FFFFFF; background-alpha: 1; "
+        "background-sprite: " + std::to_string(sprite) + "; border-size: 1; border-color: 0; }"
+        "stretch: { background-sprite-fill: stretch; } crop: { background-sprite-fill: crop; }"
+        "scale: { background-sprite-fill: scale; }"
+        "label: { width: max; height: 20; font: @f_small; color: $FFFFFF; }"
+        "</styles><layout><canvas style[back]><multielement style[row]>"
+        "<canvas name[stretch] style[panel, stretch]></canvas><canvas name[crop] style[panel, crop]></canvas>"
+        "<canvas name[scale] style[panel, scale]></canvas></multielement>"
+        "<multielement style[label]><label style[label]>stretch</label><label style[label]>crop</label>"
+        "<label style[label]>scale</label></multielement></canvas></layout>";
+    wle_destroy(t.e, t.root, false);
+    t.root = wle_load(t.e, doc);
+    t.frames(2);
+    const ElementId stretch = t.find(t.root, "stretch"), crop = t.find(t.root, "crop"), scale = t.find(t.root, "scale");
+    ASSERT_EQ(t.n(stretch, slot::background_sprite), sprite);
+    EXPECT_EQ(t.n(crop, slot::background_sprite_fill), 2);
+    EXPECT_EQ(t.n(scale, slot::background_sprite_fill), 3);
+    const auto close = [](rt::Color a, rt::Color b) {
+        return std::abs(a.r - b.r) < 30 && std::abs(a.g - b.g) < 30 && std::abs(a.b - b.b) < 30;
+    };
+    // Stretched and scaled, the panel's middle shows the ring's white core; cropped at
+    // its own size, the sprite's pixel (49, 56), on the ring, and its green corner.
+    EXPECT_TRUE(close(t.at(stretch, 0.5, 0.5), white));
+    EXPECT_TRUE(close(t.at(stretch, 0.08, 0.08), green));  // the corner squeezed into 18 x 28
+    EXPECT_TRUE(close(t.at(crop, 0.5, 0.5), red));
+    EXPECT_TRUE(close(t.at(crop, 0.1, 0.1), green));
+    EXPECT_TRUE(close(t.at(scale, 0.5, 0.5), white));
+    EXPECT_FALSE(close(t.at(scale, 0.05, 0.05), green));  // cut at the sides: no corner
+    check_shot(t.screen, "wle_background_sprites.png");
+}

@@ -168,11 +168,12 @@ TEST(WleScroll, ThumbHeightFollowsContent) {
         ListWindow t(r.rows, r.row_h);
         EXPECT_EQ(t.n(t.list, slot::content_h), r.rows * r.row_h);
         EXPECT_NEAR(t.n(t.list, slot::scrollbar_height), r.thumb, 1e-9) << r.rows * r.row_h;
-        // The surface is the visible area: the list's width less its scroll bar, by its frame.
+        // The surface is the content's size: the list's width less its scroll bar, by the
+        // content's height (bounded at 8192 pixels).
         const int s = wle_int(t.n(t.list, slot::surface));
         ASSERT_TRUE(t.canvas.surface_exists(s));
         EXPECT_EQ(t.canvas.surface_get_width(s), 290);
-        EXPECT_EQ(t.canvas.surface_get_height(s), 200);
+        EXPECT_EQ(t.canvas.surface_get_height(s), std::min(r.rows * r.row_h, 8192));
     }
     ListWindow shortlist(3);
     wle_put(shortlist.e, shortlist.list, slot::scroll, 50);
@@ -292,11 +293,61 @@ TEST(WleScroll, RowsGetThePointerInSurfaceCoordinatesOnlyWhileStill) {
     wle_put(t.e, t.list, slot::momentum, 5);
     t.frame(t.root);
     EXPECT_EQ(t.events_of(t.row(11)), (std::vector<std::string>{"!mouse-hover"}));
-    // A short list never moves, so its rows always get the pointer.
+    // The list pass steps the rows of a short list not at all (it never rests over
+    // content taller than its frame): they get no pointer, and keep content-changed,
+    // which a step of its own as root would clear.
     ListWindow s(3);
     s.point(150, 160);
+    wle_put(s.e, s.row(1), slot::content_changed, 1);
     s.frame(s.root);
-    EXPECT_EQ(s.events_of(s.row(1)), (std::vector<std::string>{"mouse-hover"}));
+    EXPECT_TRUE(s.events_of(s.row(1)).empty());
+    EXPECT_EQ(s.n(s.row(1), slot::content_changed), 1);
+}
+
+TEST(WleScroll, RowsSteppedByTheListPassAreCulledByTheRoom) {
+    // Rows are culled against the room in their surface coordinates: a row in view
+    // whose surface top lies below the room's 800 pixels gets no pointer.
+    ListWindow t(40);  // rows 50 high, 2000 pixels in all
+    wle_put(t.e, t.list, slot::scroll, 900);
+    t.point(150, 125);  // surface (50, 925): row 18, whose top is 900
+    t.frame(t.root);
+    t.frame(t.root);
+    EXPECT_TRUE(t.events_of(t.row(18)).empty());
+    wle_put(t.e, t.list, slot::scroll, 500);
+    t.frame(t.root);  // surface (50, 525): row 10, top 500
+    EXPECT_EQ(t.events_of(t.row(10)), (std::vector<std::string>{"mouse-hover"}));
+}
+
+TEST(WleScroll, RowsAdvanceOncePerFrameWhateverSteppedThem) {
+    // A tween of 0.5 s at 30 frames per second ends in its 16th step: in a row the list
+    // pass steps (in view, at rest), in a row out of view, in a coasting list and in a
+    // short list, the row is stepped exactly once per frame.
+    struct Case {
+        const char* what;
+        int rows, row;
+        double scroll, momentum;
+    };
+    const Case cases[] = {
+        {"in view, at rest", 40, 1, 0, 0},
+        {"out of view", 40, 30, 0, 0},
+        {"coasting", 40, 1, 1000, 0.5},
+        {"short list", 3, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListWindow t(c.rows);
+        wle_put(t.e, t.list, slot::scroll, c.scroll);
+        wle_put(t.e, t.list, slot::momentum, c.momentum);
+        const ElementId row = t.row(c.row);
+        const ElementId to = wle_tween(t.e, row);
+        wle_put(t.e, to, slot::tween_speed, 0.5);
+        int steps = 0;
+        while (wle_is_tweening(t.e, row) && steps < 100) {
+            t.frame(t.root);
+            ++steps;
+        }
+        EXPECT_EQ(steps, 16);
+    }
 }
 
 namespace {

@@ -256,6 +256,16 @@ TEST(LoginSuccess, TheNameIsCutRegisteredUnderTheIdAndTheFirstRecordedNameWins) 
     game::on_login(*again.ctx, 0);
     EXPECT_EQ(again.fake->name, "Pilot");
     EXPECT_EQ(again.fake->game_store["player_username>7"], rt::Value("Pilot"));
+
+    // An entry another account wrote there is no name of this player: the login answer's name
+    // stays, and the entry is written back.
+    LoginGame hostile;
+    hostile.fake->game_store = {{"player_username>7", "Mallory"}};
+    fill(hostile, "Pilot", "secret");
+    hostile.click_on(hostile.button());
+    game::on_login(*hostile.ctx, 0);
+    EXPECT_EQ(hostile.fake->name, "Pilot");
+    EXPECT_EQ(hostile.fake->game_store["player_username>7"], rt::Value("Pilot"));
 }
 
 TEST(LoginSuccess, TheFirstLoginWritesTheDefaultsAndALaterOneKeepsWhatIsStored) {

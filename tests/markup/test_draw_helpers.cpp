@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Call = rt::DrawCall;
@@ -144,18 +146,37 @@ TEST_F(DrawHelpers, SpeechBubble) {
     EXPECT_TRUE(canvas.calls().empty());
 
     game::draw_speech(dc, 100, 100, "`2hi", 10, 11);   // 16 x 16 without codes
-    ASSERT_EQ(canvas.calls().size(), 3u);
-    const Call& outline = canvas.calls()[0];
-    EXPECT_EQ(outline.op, Op::sprite_stretched);
-    EXPECT_EQ(outline.sprite, 10);
-    EXPECT_EQ(outline.frame, 1);
-    EXPECT_EQ(outline.args, (std::vector<double>{88, 80, 24, 24}));
-    EXPECT_EQ(outline.color, rt::c_white);
-    const Call& fill = canvas.calls()[1];
-    EXPECT_EQ(fill.sprite, 11);
-    EXPECT_EQ(fill.frame, 1);
-    EXPECT_EQ(fill.args, (std::vector<double>{90, 82, 20, 20}));
-    const Call& text = canvas.calls()[2];
+    // Each sprite in nine parts that tile its box exactly: corners unscaled, so the frame
+    // is even; the boxes stand the padding further out than 4 and 2 px.
+    const double pad = game::speech_padding;
+    const auto box_of = [&](int sprite) {
+        double l = 1e9, t = 1e9, r = -1e9, b = -1e9, area = 0;
+        int parts = 0;
+        for (const auto& c : canvas.calls()) {
+            if (c.op != Op::sprite_part || c.sprite != sprite) continue;
+            EXPECT_EQ(c.frame, 1);
+            const double w = c.args[2] * c.args[6], h = c.args[3] * c.args[7];
+            if (c.args[2] == game::speech_sprite_corner && c.args[3] == game::speech_sprite_corner) {
+                EXPECT_EQ(c.args[6], 1) << "a corner keeps its size";
+                EXPECT_EQ(c.args[7], 1);
+            }
+            l = std::min(l, c.args[4]);
+            t = std::min(t, c.args[5]);
+            r = std::max(r, c.args[4] + w);
+            b = std::max(b, c.args[5] + h);
+            area += w * h;
+            ++parts;
+        }
+        EXPECT_EQ(parts, 9);
+        EXPECT_DOUBLE_EQ(area, (r - l) * (b - t)) << "the parts tile the box";
+        return std::vector<double>{l, t, r - l, b - t};
+    };
+    EXPECT_EQ(box_of(10), (std::vector<double>{88 - pad, 80 - pad, 24 + 2 * pad, 24 + 2 * pad}));
+    EXPECT_EQ(box_of(11), (std::vector<double>{90 - pad, 82 - pad, 20 + 2 * pad, 20 + 2 * pad}));
+    ASSERT_EQ(canvas.calls().size(), 19u);
+    EXPECT_EQ(canvas.calls()[0].sprite, 10) << "the outline first, then the fill, then the text";
+    EXPECT_EQ(canvas.calls()[9].sprite, 11);
+    const Call& text = canvas.calls()[18];
     EXPECT_EQ(text.text, "hi");
     EXPECT_EQ(text.args[0], 92);
     EXPECT_EQ(text.args[1], 84);

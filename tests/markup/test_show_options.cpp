@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Stands in for the game's dialog kind: only its five texts matter here.
@@ -29,11 +31,17 @@ TEST(ShowOptions, OpensOneDialogAndKeepsTheFirstTexts) {
 }
 
 TEST(ShowOptions, NothingWithoutTheDialogKind) {
+    // A game with kinds of its own, one of them named close to the dialog's, but not the dialog.
     rt::Game g;
+    const std::vector<rt::KindIndex> kinds = {g.kinds.add<options_stub>("obj_world"),
+                                              g.kinds.add<options_stub>("obj_option"),
+                                              g.kinds.add<options_stub>("obj_chat")};
+    for (const rt::KindIndex k : kinds) ASSERT_NE(g.instance_create(0, 0, k), nullptr);
     game::show_options(g, "planet", "X", "Leave", "Respawn", "Cancel");
+    for (const rt::KindIndex k : kinds) EXPECT_EQ(g.instance_number(k), 1) << "kind " << k;
     int count = 0;
     g.with_all([&](rt::Instance&) { ++count; });
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(count, 3);
 }
 
 } // namespace

@@ -110,6 +110,18 @@ public:
         frame();
     }
 
+    // Puts the local player at (x, y) and holds it there (no easing, no falling).
+    rt::Instance* put_player(double x, double y) {
+        rt::Instance* p = game.instance_first(game.kinds.find("obj_player"));
+        if (!p) return nullptr;
+        p->x = x;
+        p->y = y;
+        p->set("target_x", rt::Value(x));
+        p->set("target_y", rt::Value(y));
+        ctx->globals.noclip = 1;
+        return p;
+    }
+
     game::obj_world* world() { return game::world_find(game); }
     std::string cell(game::Layer layer, int col, int row) {
         const game::PlanetLayers l = game::room_layers(game);

@@ -20,17 +20,6 @@ std::vector<uint8_t> fresh_planet() {
     return game::encode_planet_record(game::planet_template(game::PlanetTemplate::planet));
 }
 
-rt::Instance* put_player(PlanetGame& g, double x, double y) {
-    rt::Instance* p = g.game.instance_first(g.game.kinds.find("obj_player"));
-    if (!p) return nullptr;
-    p->x = x;
-    p->y = y;
-    p->set("target_x", rt::Value(x));
-    p->set("target_y", rt::Value(y));
-    g.ctx->globals.noclip = 1;
-    return p;
-}
-
 game::obj_item_stack* stack_at(PlanetGame& g, const char* kind) {
     return dynamic_cast<game::obj_item_stack*>(g.game.instance_first(g.game.kinds.find(kind)));
 }
@@ -39,7 +28,7 @@ game::obj_item_stack* stack_at(PlanetGame& g, const char* kind) {
 // standing away from it.
 game::obj_item_stack* lay_stack(PlanetGame& g, const char* kind, double count) {
     if (count >= 0) g.game_entry("drop", std::string("EARTH") + kind + "9696", rt::Value(count));
-    put_player(g, 400, 110);
+    g.put_player(400, 110);
     game::tile_create(g.game, *game::tile_kind_by_name(kind), 96, 96);
     g.frame();
     return stack_at(g, kind);
@@ -71,7 +60,7 @@ TEST(ItemStackPickUp, TheFirstRemovalThatComesBackDecidesWhoGetsTheCount) {
         ASSERT_NE(s, nullptr);
         EXPECT_FALSE(s->claimed) << "nobody on it";
         if (c.touched) {
-            put_player(g, 100, 110);
+            g.put_player(100, 110);
             g.frame();
             EXPECT_TRUE(s->claimed);
             EXPECT_EQ(game::inventory_item_get(g.inventory(), rt::Value(c.item)), 100) << "nothing before the echo";
@@ -94,7 +83,7 @@ TEST(ItemStackPickUp, TheEntryKeyIsPlanetNameKindAndPosition) {
     PlanetGame g;
     g.play("HOME", 0, fresh_planet());
     g.game_entry("drop", "HOMEobj_wall_qwd64736", rt::Value(3.0));
-    put_player(g, 400, 110);
+    g.put_player(400, 110);
     game::tile_create(g.game, *game::tile_kind_by_name("obj_wall_qwd"), 64, 736);
     g.frame();
     game::obj_item_stack* s = stack_at(g, "obj_wall_qwd");
@@ -138,16 +127,16 @@ TEST(ItemStackPickUp, AStackAppearingUnderThePlayerWaitsUntilThePlayerLeftIt) {
     PlanetGame g;
     g.play("EARTH", 0, fresh_planet());
     g.game_entry("drop", "EARTHobj_wall_qwd9696", rt::Value(4.0));
-    ASSERT_NE(put_player(g, 100, 110), nullptr);
+    ASSERT_NE(g.put_player(100, 110), nullptr);
     game::tile_create(g.game, *game::tile_kind_by_name("obj_wall_qwd"), 96, 96);
     g.frame(5);
     game::obj_item_stack* s = stack_at(g, "obj_wall_qwd");
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->claimed) << "the dropper stands on its own drop";
-    put_player(g, 400, 110);
+    g.put_player(400, 110);
     g.frame();
     EXPECT_FALSE(s->claimed);
-    put_player(g, 100, 110);
+    g.put_player(100, 110);
     g.frame();
     EXPECT_TRUE(s->claimed) << "back on it after leaving";
 }
@@ -157,7 +146,7 @@ TEST(ItemStackPickUp, ACreatedStackArmsTheSaveTimer) {
     g.play("EARTH", 0, fresh_planet());
     g.frame(20);
     ASSERT_LT(g.world()->alarm[0], 0);
-    put_player(g, 400, 110);
+    g.put_player(400, 110);
     game::tile_create(g.game, *game::tile_kind_by_name("obj_wall_qed"), 96, 96);
     EXPECT_EQ(g.world()->alarm[0], game::save_after_placement);
 }

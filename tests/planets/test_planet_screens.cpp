@@ -103,10 +103,9 @@ TEST(PlanetScreens, FreshPlanetMoonAndMars) {
         EXPECT_GT(std::abs(soil.r - sky.r) + std::abs(soil.g - sky.g) + std::abs(soil.b - sky.b), 60);
         // The player stands on the spawn block; on a planet the bedrock under it differs from the soil.
         const rt::Instance* player = g.game.instance_first(g.game.kinds.find("obj_player"));
-        if (player) {
-            EXPECT_EQ(player->xstart, 800);
-            EXPECT_EQ(player->ystart, 704);
-        }
+        ASSERT_NE(player, nullptr) << "the planet places the local player";
+        EXPECT_EQ(player->xstart, 800);
+        EXPECT_EQ(player->ystart, 704);
         if (p.kind == game::PlanetTemplate::planet) {
             const rt::Color bedrock = at(816, 752), beside = at(880, 752);
             EXPECT_GT(std::abs(bedrock.r - beside.r) + std::abs(bedrock.g - beside.g) + std::abs(bedrock.b - beside.b), 20);

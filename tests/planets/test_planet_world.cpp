@@ -131,12 +131,13 @@ TEST(World, ASaveKeepsOwnChangesAndTakesTheOthersFromTheBlock) {
     PlanetGame g;
     const auto base = fresh_planet();
     g.play("EARTH", 2, base);
-    // This client's change: a block at cell (3, 3), and the Dirt at (0, 23) broken.
-    game::tile_create(g.game, *game::tile_kind_by_name("obj_block_wf"), 96, 96);
-    g.game.with(g.game.kinds.find("obj_block_qw"), [&](rt::Instance& i) {
-        if (i.x == 0 && i.y == 736) g.game.instance_destroy(i.id);
-    });
+    // This client's change, as its own messages come back: a block at cell (3, 3), and the
+    // Dirt at (0, 23) broken.
+    ASSERT_TRUE(game::world_on_place(g.game, PlanetGame::own_id, {rt::Value("96"), rt::Value("96"), rt::Value(102.0)}));
+    game::tile_destroy_by_code(g.game, "block_x0y736");
+    game::world_note_change(g.game, 0, 736, PlanetGame::own_id);
     g.frame();
+    ASSERT_EQ(g.cell(Layer::block, 0, 23), "");
     // Meanwhile another client saved a change this one never heard of.
     PlanetRecord other = game::planet_template(game::PlanetTemplate::planet);
     other.block_rows[5].replace(10, 2, "qx");

@@ -484,10 +484,10 @@ TEST(PlayTiles, APlacementNeverPutsASecondTileOnACellWhoseTileHasNoShapeHere) {
     ASSERT_FALSE(g.at("obj_block_wx", 320, 480)->mask_contains(336, 496)) << "no shape for this player";
     struct Case {
         double x;
-        bool arriving;   // another player's placement arriving is created (only a solid tile refuses it)
+        bool arriving;   // another player's placement arriving is created (the press's own refusals)
         bool pressed;    // this player's own press places
     };
-    for (const Case& c : {Case{320, false, false}, Case{352, true, false}, Case{384, true, true}}) {
+    for (const Case& c : {Case{320, false, false}, Case{352, false, false}, Case{384, true, true}}) {
         SCOPED_TRACE(c.x);
         const std::vector<rt::Value> args = {rt::Value(rt::Value(c.x).to_string()), rt::Value("480"), rt::Value(93.0)};
         EXPECT_EQ(game::world_on_place(g.game, 99, args), c.arriving);

@@ -36,7 +36,9 @@ struct Avatar {
     rt::RecordingCanvas draw() {
         rt::RecordingCanvas c;
         g.game.set_text_metrics(&g.game.fonts);
+        // The figure in the room's picture, then its bubble, tag and flag over it.
         a->on_draw(c);
+        a->on_draw_labels(c);
         return c;
     }
 };
@@ -44,7 +46,10 @@ struct Avatar {
 bool drew_sprite(const rt::RecordingCanvas& c, const rt::Game& g, const char* name) {
     const rt::SpriteId s = g.sprites.find(name);
     for (const rt::DrawCall& d : c.calls())
-        if ((d.op == rt::DrawCall::Op::sprite || d.op == rt::DrawCall::Op::sprite_stretched) && d.sprite == s) return true;
+        if ((d.op == rt::DrawCall::Op::sprite || d.op == rt::DrawCall::Op::sprite_stretched ||
+             d.op == rt::DrawCall::Op::sprite_part) &&
+            d.sprite == s)
+            return true;
     return false;
 }
 bool drew_text(const rt::RecordingCanvas& c, const std::string& text) {

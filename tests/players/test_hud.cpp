@@ -51,9 +51,8 @@ TEST(Hud, ZoomStopsAt340By170AndAt1420By710) {
     g.frame();
 }
 
-// The HUD's tile shadows are drawn before the sky, which covers the view: only the ones
-// the sky leaves in view are drawn (past its right edge at the widest zoom), and all the
-// ones in view when there is no sky.
+// The HUD's tile shadows are drawn before the sky, which covers the view at every zoom:
+// none is drawn under it, and all the ones in view when there is no sky.
 TEST(Hud, ShadowsAreDrawnOnlyWhereTheSkyLeavesThemInView) {
     PlayGame g(floor_room(), false, true);
     game::obj_gui* gui = add_gui(g);
@@ -78,9 +77,7 @@ TEST(Hud, ShadowsAreDrawnOnlyWhereTheSkyLeavesThemInView) {
         return xs;
     };
     EXPECT_TRUE(shadows(800, 400).empty()) << "the sky hides them all";
-    const std::vector<double> wide = shadows(1440, 720);
-    ASSERT_FALSE(wide.empty()) << "the strip right of the sky";
-    for (double x : wide) EXPECT_GT(x + 32, 1408) << "a shadow under the sky";
+    EXPECT_TRUE(shadows(1420, 710).empty()) << "the sky covers the widest view too";
     sky->visible = false;
     // The floor's 48 tiles, of which the first 25 are (partly) in a view 800 wide.
     EXPECT_EQ(shadows(800, 400).size(), 25u);
@@ -260,8 +257,8 @@ TEST(Hud, ScreenshotOfThePlayRoomWithTheHud) {
     EXPECT_GT(key.b, key.r);
     const rt::Color sky = c->pixel(700, 20);
     EXPECT_NE(key.r, sky.r);
-    // The gem icon's green.
-    const rt::Color gem = c->pixel(48 + 32, 188 + 30);
+    // The gem icon's green, inside the gem as painted (the table's first spr_gem, 16 px).
+    const rt::Color gem = c->pixel(48 + 8, 188 + 8);
     EXPECT_GT(gem.g, gem.r + 60);
     // The view is zoomed to 800 × 400 around the figure, so the floor's tiles (32 px) show
     // 1.76 times larger: the floor's top edge lies below the middle, where the figure stands.

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using play_test::PlayGame;
@@ -208,19 +210,25 @@ TEST(Rexxie, FallsToTheGroundThenWalksToThePlayerAndStops) {
     EXPECT_EQ(rex->y, ground);
 }
 
-TEST(Checker, AGemCountUnlikeTheGamesCopyIsLoggedOnceAndABannedAccountIsSentToTheLogin) {
+TEST(Checker, AGemCountUnlikeTheGamesCopyBansTheAccountAndABannedAccountIsSentToTheLogin) {
     PlayGame g({{"."}});
     service::Orb& o = g.ctx->orb;
     o.__name = "Cheater";
-    o.__ini_player["status>gems"] = rt::Value("99999");
+    o.__player_id = 42;
+    o.__ini_player["status>gems"] = rt::Value("10");
     g.ctx->globals.gems = rt::base64_encode("10");
     g.game.room_goto(g.ctx->rm_friends);
     g.frame(5);
     ASSERT_NE(g.game.instance_first(g.game.kinds.find("obj_checker")), nullptr) << "placed in the side rooms";
-    int logged = 0;
-    for (const std::string& line : o.debug_log) logged += line.find("99999 / 10") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(logged, 1) << "once, not every frame";
-    EXPECT_EQ(g.game.room(), g.ctx->rm_friends) << "a difference bans no one";
+    EXPECT_EQ(g.ctx->tamper.banned, 0) << "the count and its copy agree";
+    // The stored count changed behind the game's copy.
+    o.__ini_player["status>gems"] = rt::Value("99999");
+    g.frame(5);
+    const auto& lines = g.ctx->tamper.lines;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("tamper check stored gems:"); }),
+              1) << "logged once, not every frame";
+    EXPECT_EQ(g.ctx->tamper.banned, 42) << "the account is banned";
+    EXPECT_EQ(g.game.room(), g.ctx->rm_friends) << "this check records no ban and logs no one out";
     // A ban of the own account (until far in the future) sends the player to the login room.
     o.__ini_game["qk5m3tzv9pbxn4c>cheater"] = rt::Value(1e12);
     g.frame(3);

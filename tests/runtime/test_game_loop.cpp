@@ -34,6 +34,7 @@ public:
     void on_end_step() override { note("end_step"); }
     void on_alarm(int i) override { log->add(tag + ":alarm" + std::to_string(i)); }
     void on_draw(rt::Canvas&) override { note("draw"); }
+    void on_draw_labels(rt::Canvas&) override { note("draw_labels"); }
     void on_draw_gui(rt::Canvas&) override { note("draw_gui"); }
     void on_room_start() override { note("room_start"); }
     void on_room_end() override { note("room_end"); }
@@ -116,7 +117,7 @@ TEST_F(GameLoop, OneFrameRunsTheEventsInTheDocumentedOrder) {
         "p:begin_step", "q:begin_step", "p:step", "q:step", "p:end_step", "q:end_step",
         "p:collision", "q:collision",
         "p:animation_end",
-        "p:draw", "q:draw", "p:draw_gui", "q:draw_gui",
+        "p:draw", "q:draw", "p:draw_labels", "q:draw_labels", "p:draw_gui", "q:draw_gui",
     };
     EXPECT_EQ(take(), want);
 }

@@ -23,8 +23,11 @@ TEST(Input, PressedAndReleasedLastOneFrame) {
         {[](Input& i) { i.key_down(vk::enter); }, {true, false, false}},   // OS auto-repeat is no new press
         {[](Input& i) { i.key_up(vk::enter); }, {false, false, true}},
         {[](Input&) {}, {false, false, false}},
-        // Down and up between two frames: the press is still seen, never held.
-        {[](Input& i) { i.key_down(vk::enter); i.key_up(vk::enter); }, {false, true, true}},
+        // Down and up between two frames: the press is seen in one frame, held, and the
+        // release in the next, so code that reads the held state sees it too.
+        {[](Input& i) { i.key_down(vk::enter); i.key_up(vk::enter); }, {true, true, false}},
+        {[](Input&) {}, {false, false, true}},
+        {[](Input&) {}, {false, false, false}},
     };
     int n = 0;
     for (const auto& s : steps) {
@@ -88,8 +91,10 @@ TEST(Input, TypedCharacterBuffer) {
     EXPECT_EQ(in.keyboard_lastchar, "o");
     in.key_down(vk::backspace);   // Backspace trims the buffer as typing does
     EXPECT_EQ(in.keyboard_string, "hell");
+    in.begin_frame();
     in.key_up(vk::backspace);
     in.type_text("ö");
+    in.begin_frame();
     in.key_down(vk::backspace);   // a whole UTF-8 character goes
     EXPECT_EQ(in.keyboard_string, "hell");
     in.type_text("é");
@@ -182,3 +187,79 @@ TEST(Input, ClearForgetsHeldKeys) {
 }
 
 } // namespace
+
+// Events between two frames are seen in their order, each frame a slice that does not
+// undo itself: a second change of a key or button, a click after typing, and typing or
+// a move after a click wait for the next frame.
+TEST(Input, EventsOfOneFrameAreSeenInOrder) {
+    using rt::MouseButton;
+    Input in;
+    // A click within one frame: pressed and held first, released the next frame.
+    in.mouse_move(10, 20);
+    in.mouse_down(MouseButton::left);
+    in.mouse_move(500, 500);
+    in.mouse_up(MouseButton::left);
+    in.begin_frame();
+    EXPECT_TRUE(in.mouse_check_button_pressed(MouseButton::left));
+    EXPECT_TRUE(in.mouse_check_button(MouseButton::left));
+    EXPECT_EQ(in.window_mouse_x, 10) << "the press acts where it happened";
+    EXPECT_EQ(in.waiting_events(), 2u) << "the move and the release wait";
+    in.begin_frame();
+    EXPECT_TRUE(in.mouse_check_button_released(MouseButton::left));
+    EXPECT_FALSE(in.mouse_check_button(MouseButton::left));
+    EXPECT_EQ(in.window_mouse_x, 500);
+
+    // Typing, then a click, then more typing: the text is there before the click, the
+    // later text after it.
+    in.type_text("pass");
+    in.mouse_down(MouseButton::left);
+    in.mouse_up(MouseButton::left);
+    in.type_text("x");
+    EXPECT_EQ(in.keyboard_string, "pass");
+    EXPECT_EQ(in.waiting_events(), 3u);
+    in.begin_frame();
+    EXPECT_FALSE(in.mouse_check_button_pressed(MouseButton::left));
+    EXPECT_EQ(in.keyboard_string, "pass");
+    in.keyboard_string.clear();
+    in.begin_frame();
+    EXPECT_TRUE(in.mouse_check_button_pressed(MouseButton::left));
+    in.begin_frame();
+    EXPECT_TRUE(in.mouse_check_button_released(MouseButton::left));
+    EXPECT_EQ(in.keyboard_string, "") << "typed after the click: still waiting";
+    in.begin_frame();
+    EXPECT_EQ(in.keyboard_string, "x");
+
+    // Two quick taps of one key: two presses in two frames, none lost.
+    int presses = 0;
+    in.key_down('A');
+    in.key_up('A');
+    in.key_down('A');
+    in.key_up('A');
+    for (int f = 0; f < 6; ++f) {
+        in.begin_frame();
+        presses += in.keyboard_check_pressed('A') ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 2);
+    EXPECT_FALSE(in.keyboard_check('A'));
+
+    // Events that arrive while others wait queue behind them, and each frame takes the
+    // oldest first.
+    in.mouse_down(MouseButton::left);
+    in.mouse_move(1, 1);
+    in.begin_frame();
+    in.mouse_move(2, 2);
+    in.mouse_up(MouseButton::left);
+    in.begin_frame();
+    EXPECT_EQ(in.window_mouse_x, 2);
+    EXPECT_TRUE(in.mouse_check_button_released(MouseButton::left));
+
+    // The wheel and other keys join the frame being gathered.
+    in.key_down(vk::shift);
+    in.key_down('B');
+    in.wheel(1);
+    in.begin_frame();
+    EXPECT_TRUE(in.keyboard_check_pressed('B'));
+    EXPECT_TRUE(in.mouse_wheel_up());
+    in.clear();
+    EXPECT_EQ(in.waiting_events(), 0u);
+}

@@ -153,6 +153,37 @@ TEST(StoreWritePolicy, Table) {
             << r.key << " rights " << r.rights << " by " << r.name;
 }
 
+// The name registry: an account writes only the entry of its own id, with its own name; no rights
+// lift that, and other sections are no business of this rule.
+TEST(StoreWritePolicy, TheNameRegistryTakesOnlyTheOwnIdAndName) {
+    const StoreWritePolicy policy;
+    struct Row {
+        std::string key;
+        StoreOp op;
+        int64_t id;
+        std::string name, value;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"player_username>7", StoreOp::write, 7, "TL_Alice", "Alice", true},
+        {"player_username>7", StoreOp::write, 7, "TL_Alice", "alice", true},       // letter case as typed
+        {"player_username>7", StoreOp::write, 7, "TL_Alice", "TL_Alice", false},   // the shown name only
+        {"player_username>7", StoreOp::write, 7, "TL_Alice", "Mallory", false},
+        {"player_username>8", StoreOp::write, 7, "TL_Alice", "Alice", false},      // another player's entry
+        {"player_username>8", StoreOp::erase, 7, "TL_Alice", "", false},
+        {"player_username>7", StoreOp::erase, 7, "TL_Alice", "", true},
+        {"Player_Username >8", StoreOp::write, 7, "TL_Mallory", "Mallory", false}, // any spelling of the section
+        {"player_username>07", StoreOp::write, 7, "TL_Alice", "Alice", false},
+        {"player_username", StoreOp::write, 7, "TL_Alice", "Alice", false},
+        {"player_username>0", StoreOp::write, 0, "", "", false},
+        {"player_usernames>8", StoreOp::write, 7, "TL_Alice", "Bob", true},
+        {"status>gems", StoreOp::write, 7, "TL_Alice", "5", true},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(username_entry_allowed(policy, r.key, r.op, r.id, r.name, r.value), r.allowed)
+            << r.key << " = " << r.value << " by " << r.name << " (" << r.id << ")";
+}
+
 TEST(RightsLookup, IgnoresCase) {
     const std::vector<RightsEntry> table = {{"TL_Mod", 1}, {"TL_admin", 2}};
     EXPECT_EQ(rights_for_account("tl_mod", table), 1);

@@ -2,8 +2,11 @@
 #include "orb_fixture.h"
 #include "service/orb_actions.h"
 #include "service/orb_errors.h"
+#include "wire/message_ids.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace orbtest;
 using namespace service;
@@ -269,6 +272,41 @@ TEST(OrbDriver, ResourceListsAnswerWithTheGamesResources) {
         }
         EXPECT_EQ(count, row.messages) << "kind " << row.kind;
     }
+}
+
+// Scripts are listed by their index and name; an index whose script is gone is left out.
+TEST(OrbDriver, ResourceListOfScriptsNamesEachScriptAtItsIndex) {
+    OrbFixture f;
+    f.configure();
+    f.receive(frame(1));
+    f.step();
+    const auto script = [](const ScriptCall&) { return rt::Value(0.0); };
+    const ScriptRef first = f.orb->scripts.add("scr_first", script);
+    const ScriptRef gone = f.orb->scripts.add("scr_gone", nullptr);
+    const ScriptRef last = f.orb->scripts.add("scr_last", script);
+    f.sockets->sent.clear();
+    XAction(*f.orb, action_resource_list, 3.0);
+    f.step();
+    f.step();
+    std::map<int, std::string> listed;
+    for (size_t pos = 0; pos < f.sockets->sent.size();) {
+        wire::FrameView fv;
+        ASSERT_EQ(wire::peek_frame(std::span(f.sockets->sent).subspan(pos), 1u << 21, fv),
+                  wire::FrameStatus::complete);
+        pos += fv.total;
+        if (fv.id != wire::msg_resource) continue;
+        wire::Reader r(fv.payload.data(), fv.payload.size());
+        const int kind = r.u8();
+        const int index = r.s32();
+        const std::string name = r.string();
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(kind, 3) << name;
+        EXPECT_TRUE(listed.emplace(index, name).second) << "index " << index << " listed twice";
+    }
+    EXPECT_EQ(listed[first], "scr_first");
+    EXPECT_EQ(listed[last], "scr_last");
+    EXPECT_FALSE(listed.contains(gone));
+    for (const auto& [index, name] : listed) EXPECT_EQ(f.orb->scripts.find(name), index) << name;
 }
 
 TEST(OrbDriver, SoundCommandsReachTheRuntimesSoundsByIndex) {

@@ -110,8 +110,19 @@ TEST(OrbUpdate, CheckAndApply) {
     f.receive(frame(66));
     f.step();
     EXPECT_EQ(orb_update_check(*f.orb), 0);
+    ASSERT_FALSE(f.game.ending());
     orb_update_apply(*f.orb);
     EXPECT_EQ(f.orb->__update_canapply, 0);
+    EXPECT_TRUE(f.game.ending()) << "applying the update ends the game";
     orb_update_start(*f.orb);
     EXPECT_EQ(f.errors().back(), "orb_update_start is not supported in the Networking API version of Orbline :(");
+}
+
+TEST(OrbUpdate, ApplyWorksOncePerRun) {
+    OrbFixture f;
+    f.configure();
+    f.orb->__update_canapply = 0;   // as the first call leaves it
+    orb_update_apply(*f.orb);
+    EXPECT_FALSE(f.game.ending()) << "a second call does nothing";
+    EXPECT_EQ(f.orb->__update_canapply, 0);
 }

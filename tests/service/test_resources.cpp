@@ -24,6 +24,21 @@ TEST(OrbResources, ARequestedFileEndsTheGameWithItsFatalText) {
         else XRelay_request_file(*f.orb, rt::Value("hat.png"), "/tmp/1.png", 1.0, 2.0);
         ASSERT_EQ(f.errors().size(), 1u);
         EXPECT_EQ(f.errors()[0], fatal);
+        EXPECT_TRUE(f.game.ending()) << "the fatal error ends the game";
+        f.game.frame();
+        EXPECT_TRUE(f.game.ended());
+    }
+}
+
+// The file's name is a whole number 0 to 999999 drawn from the platform's random numbers.
+TEST(OrbResources, ARequestedFileIsKeptInTheTemporaryFolderUnderARandomNumber) {
+    OrbFixture f;
+    for (const uint64_t seed : {1u, 2u, 3u}) {
+        f.game.platform().random.seed(seed);
+        rt::Random same(seed);
+        const std::string path = resource_temp_path(*f.orb, rt::Value("png"));
+        const int64_t n = same.irandom(999999);
+        EXPECT_EQ(path, rt::default_temp_dir() + std::to_string(n) + ".png") << "seed " << seed;
     }
 }
 

@@ -73,6 +73,65 @@ TEST(Interpolation, ModeNineLeadsAMovingTargetAlongItsDirection) {
     EXPECT_EQ(r.direction, 90);
 }
 
+// The record above, moving along `direction` (smooth speed 1 px/ms over the 100 ms period):
+// past the period mode 6 eases toward the target carried on along the direction, by a
+// distance that grows with the time past it and stops at 64 px; mode 7 leads from the start
+// point along the direction within the period and eases to the target itself after it.
+TEST(Interpolation, ModesSixAndSevenExtrapolateAlongTheDirection) {
+    struct Case {
+        int mode;
+        double now_ms, direction;
+        double x, y;
+        const char* why;
+    };
+    const double c30 = std::cos(M_PI / 6), s30 = 0.5;
+    const Case cases[] = {
+        {6, 150, 30, 0.8 * (100 + 50 * c30), 0.8 * -50 * s30, "half a period past the target: 50 px further on"},
+        {6, 150, 90, 80, -40, "straight up: the extrapolation's y alone"},
+        {6, 300, 30, 0.8 * (100 + 64 * c30), 0.8 * -64 * s30, "two periods past: bounded at 64 px"},
+        {6, 5000, 30, 0.8 * (100 + 64 * c30), 0.8 * -64 * s30, "a stale record does not run away"},
+        // ahead = last + 50 px up = (0, -50); T = 0.65 (0.85 ahead + 0.15 to); then 0.6 T.
+        {7, 50, 90, 0.6 * 0.65 * 15, 0.6 * 0.65 * 0.85 * -50, "within the period: led from the start point"},
+        {7, 150, 90, 60, 0, "past 1.1 periods: toward the target itself"},
+    };
+    for (const Case& c : cases) {
+        OrbMotion r = fresh(2, c.direction);
+        interpolation_step(r, c.mode, c.now_ms);
+        EXPECT_NEAR(r.x, c.x, 1e-9) << "mode " << c.mode << " at " << c.now_ms << " ms: " << c.why;
+        EXPECT_NEAR(r.y, c.y, 1e-9) << "mode " << c.mode << " at " << c.now_ms << " ms: " << c.why;
+    }
+}
+
+// Mode 10 with a moving target: the shown point moves by the speed plus the correction in
+// the direction from the start point to the target (the target's own direction when the two
+// are within 10 px), a hundredth of the way to the target on top; when that course is more
+// than 30 degrees off the way to the target it takes the target's direction and 0.9 of the
+// correction.
+TEST(Interpolation, ModeTenMovesAMovingTargetBySpeedAlongItsCourse) {
+    struct Case {
+        double now_x, now_y, last_x, direction, speed_up;
+        double moved, course;   // how far and in which direction the point moves before the 1 %
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0.5, 2.5, 0, "on course: speed 2 plus the correction"},
+        {0, 0, 0, 20, 0.5, 2.5, 0, "the course is start point to target, not the direction"},
+        {95, 0, 95, 10, 0, 2, 10, "start point 5 px from the target: its direction"},
+        {50, -60, 0, 90, 1, 2.9, 90, "60 px off the way: the direction, 0.9 of the correction"},
+    };
+    for (const Case& c : cases) {
+        OrbMotion r = fresh(2, c.direction);
+        r.x = c.now_x;
+        r.y = c.now_y;
+        r.last_x = c.last_x;
+        r.speed_up = c.speed_up;
+        interpolation_step(r, 10, 50);
+        const double x = c.now_x + lengthdir_x(c.moved, c.course), y = c.now_y + lengthdir_y(c.moved, c.course);
+        EXPECT_NEAR(r.x, 0.99 * x + 0.01 * 100, 1e-9) << c.why;
+        EXPECT_NEAR(r.y, 0.99 * y, 1e-9) << c.why;
+    }
+}
+
 TEST(Interpolation, AFarTargetShowsAtOnceAndTheEasingStartsThere) {
     OrbMotion r;
     r.to_x = 500;

@@ -108,13 +108,16 @@ TEST(TradeDeal, ValuesAndLogTextKeepTheSlotOrder) {
     EXPECT_EQ(offer[0], rt::Value("pickaxe"));
     EXPECT_EQ(offer[1], rt::Value(2.0));
     EXPECT_EQ(offer[4], rt::Value("cape"));
-    const auto accept = game::trade_deal_values(game::trade_action_accept, d, true);
-    ASSERT_EQ(accept.size(), 18u);
+    const auto accept = game::trade_deal_values(game::trade_action_accept, d, 1234, true);
+    ASSERT_EQ(accept.size(), 19u);
     EXPECT_EQ(accept[0], rt::Value(2.0));
     EXPECT_EQ(accept[9], rt::Value("obj_block_qw"));
     EXPECT_EQ(accept[10], rt::Value(40.0));
     EXPECT_EQ(accept[17], rt::Value(1.0));
-    EXPECT_EQ(game::trade_deal_values(game::trade_action_exchanged, d).size(), 17u);
+    EXPECT_EQ(accept[18], rt::Value(1234.0)) << "the ticket of the acceptance";
+    const auto exchanged = game::trade_deal_values(game::trade_action_exchanged, d, 1234);
+    ASSERT_EQ(exchanged.size(), 18u);
+    EXPECT_EQ(exchanged[17], rt::Value(1234.0));
     EXPECT_EQ(game::trade_log_text(d), "pickaxe2   0   cape1   0    obj_block_qw40   0   0   0");
 }
 

@@ -263,12 +263,12 @@ void Painter::scroll_list(ElementId el, const Box& r, double a) {
         }
         return;
     }
-    // The surface holds just the visible rows (the step painted them shifted by the
-    // scroll offset), so it is copied from its own top-left corner.
+    // The surface holds the whole content in the rows' own coordinates; the band from
+    // the scroll offset down fills the frame.
     const double sw = cv_.surface_get_width(surface), sh = cv_.surface_get_height(surface);
     cv_.set_alpha(a);
-    cv_.draw_surface_part(surface, 0, 0, std::min(sw, r.x2 - r.x1 - 10), std::min(sh, r.y2 - r.y1), r.x1 + dx_,
-                          r.y1 + dy_);
+    cv_.draw_surface_part(surface, 0, bounded(wle_num(e_, el, slot::scroll)), std::min(sw, r.x2 - r.x1 - 10),
+                          std::min(sh, r.y2 - r.y1), r.x1 + dx_, r.y1 + dy_);
     const double v = std::fabs(r.y2 - r.y1), c = wle_num(e_, el, slot::content_h);
     const double bar = bounded(wle_num(e_, el, slot::scrollbar_height));
     cv_.set_color(rt::c_black);

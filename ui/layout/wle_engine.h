@@ -154,6 +154,8 @@ struct ElementRow {
     bool layout_dirty = true;
     unsigned layout_generation = 0;
     uint8_t layout_marks = 0;
+    // The mark of the scroll list pass that last stepped this row (wle_scroll.cpp).
+    unsigned step_mark = 0;
 };
 
 // What a slot is to the layout: 1 it reads or writes it (a change lays the element out
@@ -256,6 +258,8 @@ struct EngineState {
     double __tween_factor = 1;
     double __zoom_focus_pos = 0;
     int __tb_simulate_back = 0;
+    // Counts scroll list passes; each marks the rows it stepped with its own count.
+    unsigned __step_mark = 0;
     // The text box that the Enter chain gave the focus in the current tick: it leaves
     // that tick's Enter alone, so one press moves the focus by one box.
     ElementId __enter_focus = none;

@@ -1,11 +1,12 @@
 // ui/layout/wle_scroll.cpp
 // The scroll list pass of the step: the list's off-screen surface, the thumb, the
-// four motions (thumb drag, content drag, coasting, rest), the wheel, and the rows
-// stepped and painted into the surface. The surface is as large as the list's
-// visible area (its width less the 10-pixel scroll bar, by its frame height), not as
-// its whole content: a long list would otherwise need a surface thousands of pixels
-// high. Rows are painted shifted up by the scroll offset, so the surface shows the
-// content rows from `scroll` to `scroll` + frame height.
+// four motions (thumb drag, content drag, coasting, rest), the wheel, and the rows in
+// view painted into the surface. The surface holds the whole content: the list's
+// width less its 10-pixel scroll bar, by the content's height (sides bounded by
+// max_surface_side), and rows are painted in their own coordinates; drawing copies the
+// band from `scroll` down into the list's frame. Only while the list is at rest over
+// content taller than its frame does the pass step the rows in view, with the pointer
+// in surface coordinates; the window walk steps every other row (wle_step.cpp).
 #include "runtime/canvas.h"
 #include "ui/layout/wle_draw.h"
 #include "ui/layout/wle_step.h"
@@ -18,7 +19,8 @@ namespace wle {
 
 namespace {
 
-// Largest surface side the engine asks for; canvases may refuse larger ones.
+// Largest surface side the engine asks for; canvases may refuse larger ones. Content
+// below it is not painted (a safety bound on the memory of one list).
 constexpr int max_surface_side = 8192;
 
 // A side in whole pixels; a document number of any size (1e20 included) is bounded
@@ -58,30 +60,16 @@ ElementId row_at(const Engine& e, ElementId list, size_t i) {
     return rows && i < rows->size() ? (*rows)[i] : none;
 }
 
-// Rows with no part in the frame, or every row when the list is not painted, still
-// step (tweens, spinners and a focused text box go on), but without the pointer.
-void step_rows_unseen(Engine& e, ElementId list, const FrameInput& in) {
-    const FrameInput blind = wle_with_pointer(in, NAN, NAN);
-    for (size_t i = 0;; ++i) {
-        const ElementId row = row_at(e, list, i);
-        if (row == none) return;
-        wle_step_tree(e, row, blind, true);
-    }
-}
-
 }  // namespace
 
-void wle_scroll_pass(Engine& e, ElementId list, double a0, const PointerState& ps, const FrameInput& in) {
+unsigned wle_scroll_pass(Engine& e, ElementId list, double a0, const PointerState& ps, const FrameInput& in) {
     const double x1 = wle_num(e, list, slot::x1), y1 = wle_num(e, list, slot::y1);
     const double x2 = wle_num(e, list, slot::x2), y2 = wle_num(e, list, slot::y2);
     const double content = wle_num(e, list, slot::content_h);
     const double frame = std::fabs(y2 - y1);
-    const int sw = surface_side(std::fabs(x2 - x1 - 10)), sh = surface_side(frame);
+    const int sw = surface_side(std::fabs(x2 - x1 - 10)), sh = surface_side(content);
     const int surface = ensure_surface(e, list, sw, sh, content);
-    if (surface < 0) {
-        step_rows_unseen(e, list, in);
-        return;
-    }
+    if (surface < 0) return 0;
 
     const double thumb = content < frame ? frame : std::min(frame, std::max(16.0, frame * frame / std::max(1.0, content)));
     wle_put(e, list, slot::scrollbar_height, thumb);
@@ -133,46 +121,42 @@ void wle_scroll_pass(Engine& e, ElementId list, double a0, const PointerState& p
     }
 
     rt::Canvas* cv = e.host.canvas;
-    if (!((x2 - x1 - 10) * frame > 0) || !cv->surface_set_target(surface)) {
-        step_rows_unseen(e, list, in);
-        return;
-    }
+    if (!((x2 - x1 - 10) * frame > 0) || !cv->surface_set_target(surface)) return 0;
     if (a0 > 0.01) {
         cv->clear(rt::c_black, 0);
         const double bg = wle_num(e, list, slot::background_alpha) * a0;
         if (bg > 0) {
-            // The gradient runs over the whole content; only its visible band is filled,
-            // with the corner colours taken where the band cuts the content.
-            const double top = std::clamp(scroll / content, 0.0, 1.0);
-            const double bottom = std::clamp((scroll + frame) / content, 0.0, 1.0);
-            const rt::Color c1 = rt::color_from_number(wle_num(e, list, slot::background_1));
-            const rt::Color c2 = rt::color_from_number(wle_num(e, list, slot::background_2));
-            const rt::Color c3 = rt::color_from_number(wle_num(e, list, slot::background_3));
-            const rt::Color c4 = rt::color_from_number(wle_num(e, list, slot::background_4));
             cv->set_alpha(bg);
-            cv->draw_rectangle_colour(0, top * content - scroll, sw, bottom * content - scroll,
-                                      rt::merge_color(c1, c4, top), rt::merge_color(c2, c3, top),
-                                      rt::merge_color(c2, c3, bottom), rt::merge_color(c1, c4, bottom), false);
+            cv->draw_rectangle_colour(0, 0, sw, sh, rt::color_from_number(wle_num(e, list, slot::background_1)),
+                                      rt::color_from_number(wle_num(e, list, slot::background_2)),
+                                      rt::color_from_number(wle_num(e, list, slot::background_3)),
+                                      rt::color_from_number(wle_num(e, list, slot::background_4)), false);
         }
         const int rings = std::min(wle_int(wle_num(e, list, slot::border_size)), 64);
         cv->set_alpha(a0);
         cv->set_color(rt::color_from_number(wle_num(e, list, slot::border_color)));
-        for (int i = 0; i < rings; ++i) cv->draw_rectangle(i, i - scroll, sw - i, content - i - scroll, true);
+        for (int i = 0; i < rings; ++i) cv->draw_rectangle(i, i, sw - i, sh - i, true);
     }
-    // A list that does not move hands its rows the pointer in surface coordinates; a
-    // moving one hands them none, so no press or hover lands on a row sliding by.
-    const bool still = at_rest || content < frame;
-    const FrameInput row_in = wle_with_pointer(in, still ? in.px - x1 : NAN, still ? in.py - y1 + scroll : NAN);
-    const FrameInput blind = wle_with_pointer(in, NAN, NAN);
-    for (size_t i = 0;; ++i) {
+    // Rows in view: stepped here while the list is at rest (they get the pointer in
+    // surface coordinates and count as stepped, so the window walk passes them over),
+    // then painted. A hook run by a row's step may destroy the list or reset the engine.
+    unsigned mark = 0;
+    if (at_rest && (mark = ++e.__step_mark) == 0) mark = ++e.__step_mark;  // 0 stands for none
+    const FrameInput row_in = wle_with_pointer(in, in.px - x1, in.py - y1 + scroll);
+    const unsigned init = e.__init_epoch;
+    for (size_t i = 0; init == e.__init_epoch; ++i) {
         const ElementId row = row_at(e, list, i);
         if (row == none) break;
         if (!wle_exists(e, row)) continue;
-        const bool seen = !(wle_num(e, row, slot::y2) < scroll || wle_num(e, row, slot::y1) > frame + scroll);
-        wle_step_tree(e, row, seen ? row_in : blind, true);
-        if (seen) wle_draw_at(e, row, false, 0, -scroll);
+        if (wle_num(e, row, slot::y2) < scroll || wle_num(e, row, slot::y1) > frame + scroll) continue;
+        if (at_rest) {
+            e.__winel[static_cast<size_t>(row)].step_mark = mark;
+            wle_step_tree(e, row, row_in, true);
+        }
+        if (init == e.__init_epoch) wle_draw_at(e, row, false, 0, 0);
     }
     cv->surface_reset_target();
+    return mark;
 }
 
 }  // namespace wle

@@ -2,9 +2,11 @@
 // The tick and the step walk over a window's subtree cache. The walk visits the tree
 // in document order, so a parent is tested against the pointer before its children
 // and one press raises "mouse-press" for the whole chain of nested elements under
-// the pointer, outermost first. A scroll list's rows are not visited by the window
-// walk: their rectangles are in the list's surface coordinates, so the list pass
-// steps them itself, with the pointer moved into the surface (see wle_scroll.cpp).
+// the pointer, outermost first. The walk goes on into a scroll list's rows after the
+// list pass, but their rectangles are in the list's surface coordinates: there it
+// culls nothing and hands them no pointer (the pass hands the rows in view theirs, in
+// surface coordinates, while the list is at rest), and it passes over the rows the
+// pass stepped, so every element advances once per frame (see wle_scroll.cpp).
 #include "ui/layout/wle_step.h"
 
 #include "runtime/input.h"
@@ -13,6 +15,9 @@
 #include "ui/layout/wle_store.h"
 #include "ui/layout/wle_textbox.h"
 #include "ui/layout/wle_tween.h"
+
+#include <cmath>
+#include <vector>
 
 namespace wle {
 
@@ -82,32 +87,50 @@ bool wle_step_tree(Engine& e, ElementId root, const FrameInput& in, bool nested)
                 due = true;
         }
     }
+    // The scroll lists the walk is inside, innermost last: where their subtrees end in
+    // the cache and the mark of the rows their pass stepped.
+    struct ListScope {
+        size_t end;
+        ElementId list;
+        unsigned mark;
+    };
+    std::vector<ListScope> lists;
+    const FrameInput blind = wle_with_pointer(in, NAN, NAN);
     for (size_t k = 1; k < cache->items.size();) {
+        while (!lists.empty() && k >= lists.back().end) lists.pop_back();
+        const bool inside = !lists.empty();
         const ElementId el = cache->items[k];
         if (!wle_exists(e, el)) {
             ++k;
             continue;
         }
+        const ElementRow& r = e.__winel[static_cast<size_t>(el)];
+        if (inside && r.parent == lists.back().list && lists.back().mark != 0 && r.step_mark == lists.back().mark) {
+            k = static_cast<size_t>(cache->skip[k]);  // stepped by the list pass already
+            continue;
+        }
+        const FrameInput& here = inside ? blind : in;
         const double a0 = wle_num(e, el, slot::alpha);
         if (wle_true(wle_num(e, el, slot::tween))) wle_tween_step(e, el, due);
         if (cache_lost()) return true;
-        if (!nested && culled(e, el)) {
+        if (!inside && culled(e, el)) {
             k = static_cast<size_t>(cache->skip[k]);
             continue;
         }
-        const PointerState ps = pointer_test(e, el, in);
+        const PointerState ps = pointer_test(e, el, here);
         if (cache_lost()) return true;
         const int t = wle_int(wle_num(e, el, slot::element_type));
         if (t == type::textbox) {
-            if (!nested && el == e.__focus_item && e.host.keyboard_open && e.host.keyboard_open()) {
+            if (!nested && !inside && el == e.__focus_item && e.host.keyboard_open && e.host.keyboard_open()) {
                 const double y1 = wle_num(e, el, slot::y1);
                 if (y1 < 0) e.__zoom_focus_pos += (y1 - 40) * 0.1;
             }
-            wle_textbox_step(e, el, in, ps);
+            wle_textbox_step(e, el, here, ps);
         } else if (t == type::scrollbox) {
-            wle_scroll_pass(e, el, a0, ps, in);
+            const unsigned mark = wle_scroll_pass(e, el, a0, ps, here);
             if (cache_lost()) return true;
-            k = static_cast<size_t>(cache->skip[k]);
+            lists.push_back({static_cast<size_t>(cache->skip[k]), el, mark});
+            ++k;
             continue;
         } else if (t == type::spinner) {
             wle_put(e, el, slot::animation, wle_num(e, el, slot::animation) + 5);

@@ -26,12 +26,12 @@ struct PointerState {
 };
 
 // The step of one tree with this frame's input. A nested step is the step of one row
-// of a scroll list: nothing is culled (rows have surface coordinates) and nothing
-// nudges the windows, and its result is not used.
+// of a scroll list by the list pass: it nudges no window, and its result is not used.
 bool wle_step_tree(Engine& e, ElementId root, const FrameInput& in, bool nested);
 
 // The scroll list pass for list L reached by a walk: a0 is L's alpha before its tween
-// step, ps its pointer test.
-void wle_scroll_pass(Engine& e, ElementId list, double a0, const PointerState& ps, const FrameInput& in);
+// step, ps its pointer test. Returns the mark it gave the rows it stepped (their
+// ElementRow::step_mark), 0 when it stepped none.
+unsigned wle_scroll_pass(Engine& e, ElementId list, double a0, const PointerState& ps, const FrameInput& in);
 
 }  // namespace wle

@@ -1,13 +1,14 @@
 // game/players/avatars/obj_other_player.cpp
 #include "game/players/avatars/obj_other_player.h"
 
+#include "game/items/gui_press.h"
 #include "game/players/avatars/avatar_variables.h"
 #include "game/players/avatars/draw_character.h"
 #include "game/players/avatars/figure_art.h"
-#include "game/players/core/game_context.h"
-#include "game/players/core/game_fonts.h"
 #include "game/players/chat/on_p2p.h"
 #include "game/players/chat/peer_names.h"
+#include "game/players/core/game_context.h"
+#include "game/players/core/game_fonts.h"
 #include "game/players/core/text_markup.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
@@ -129,7 +130,7 @@ void obj_other_player::release_on_panel() {
 }
 
 void obj_other_player::on_mouse_pressed(rt::MouseButton b) {
-    if (b != rt::MouseButton::left) return;
+    if (b != rt::MouseButton::left || gui_owns_press(*game)) return;
     GameContext& c = context(*game);
     const rt::KindIndex player_kind = game->kinds.find("obj_player");
     const rt::Instance* me = player_kind == rt::kind_none ? nullptr : game->instance_first(player_kind);
@@ -150,12 +151,7 @@ void obj_other_player::on_key_pressed(int key) {
 }
 
 void obj_other_player::on_draw(rt::Canvas& c) {
-    const DrawAssets assets = player_draw_assets(*game);
-    DrawContext dc{c, game->text_metrics(), assets};
-    draw_speech(dc, x + 16, y - 48, rt::Value(message), game->sprites.find("spr_speech_outline"),
-                game->sprites.find("spr_speech_fill"));
     if (invisible == 1) return;
-    const std::string label = shown_name() + " `2" + level.to_string();
     if (player_health < 30 && player_health >= 0) {
         c.draw_sprite(game->sprites.find("spr_health_bar"), 0, x, y - 32);
         c.draw_sprite_stretched_ext(game->sprites.find("spr_health"), 0, x, y - 32, player_health, 5, rt::c_white, 1);
@@ -189,12 +185,15 @@ void obj_other_player::on_draw(rt::Canvas& c) {
         c.draw_sprite(game->sprites.find("spr_tradebutton"), 0, x, y - 50);
         c.draw_sprite(game->sprites.find("spr_friendbutton"), friend_, x, y + 20);
     }
-    draw_name_tag(dc, x, y, label);
-    const double w = game->text_metrics().string_width(fnt_name, string_keywords_remove(rt::Value(label)));
-    draw_flag(dc, x + 8 - w / 2, y - 22, rt::Value(region));
     c.set_font(fnt_name);
     c.set_color(rt::c_white);
     c.draw_text(x, y, bound_drawn_text(team));
+}
+
+// The bubble (shown even while invisible), the name tag and the flag, sharp at every zoom.
+void obj_other_player::on_draw_labels(rt::Canvas& c) {
+    const std::string label = invisible == 1 ? std::string() : shown_name() + " `2" + level.to_string();
+    draw_figure_labels(*game, c, x, y, {message, label, rt::Value(region), invisible != 1});
 }
 
 void register_obj_other_player(rt::Game& g) {

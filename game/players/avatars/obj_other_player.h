@@ -20,6 +20,7 @@ class obj_other_player final : public rt::Instance {
 public:
     void on_step() override;
     void on_draw(rt::Canvas& c) override;
+    void on_draw_labels(rt::Canvas& c) override;
     void on_mouse_pressed(rt::MouseButton b) override;
     void on_key_pressed(int key) override;
 

@@ -205,7 +205,7 @@ void obj_player::on_step() {
     OrbPlayerStore store(c.orb);
     level = rt::Value(safe_ini_player_read_string(store, "status", "level"));
     tamper_check_name(c, name_at_creation_);
-    tamper_check_level(c, level.to_string());
+    tamper_check_level(c, level.to_string(), name_at_creation_);
     alarm[6] = 1;
     if (g.noclip == 1) move_noclip();
     else move_normal();
@@ -343,24 +343,19 @@ std::string obj_player::label() const {
 
 void obj_player::on_draw(rt::Canvas& c) {
     GameContext& ctx_ = ctx();
-    const DrawAssets assets = player_draw_assets(*game);
-    DrawContext dc{c, game->text_metrics(), assets};
-    draw_speech(dc, x + 16, y - 48, rt::Value(message), game->sprites.find("spr_speech_outline"),
-                game->sprites.find("spr_speech_fill"));
-    const std::string text = label();
     if (dead == 0) {
         FigureState f{x, y, hsp, vsp, facing, leg, hand_1, hand_2, wear};
         draw_character(c, body_.get(*game, skin_default), f, ctx_.globals.shoes);
-    }
-    draw_name_tag(dc, x, y, text);
-    if (ctx_.globals.tag == "reenable") {
-        const double w = game->text_metrics().string_width(fnt_name, string_keywords_remove(rt::Value(text)));
-        draw_flag(dc, x + 8 - w / 2, y - 22, rt::Value(region));
     }
     c.set_font(fnt_name);
     c.set_color(rt::c_white);
     c.draw_text(x, y, team);
     if (chat_typing(*game)) c.draw_sprite(game->sprites.find("spr_talking"), 0, x + 16, y - 32);
+}
+
+// The bubble, the name tag and the flag, sharp at every zoom (see draw_figure_labels).
+void obj_player::on_draw_labels(rt::Canvas& c) {
+    draw_figure_labels(*game, c, x, y, {message, label(), rt::Value(region), ctx().globals.tag == "reenable"});
 }
 
 void obj_player::on_draw_gui(rt::Canvas& c) {

@@ -28,6 +28,7 @@ public:
     void on_end_step() override;
     void on_alarm(int index) override;
     void on_draw(rt::Canvas& c) override;
+    void on_draw_labels(rt::Canvas& c) override;
     void on_draw_gui(rt::Canvas& c) override;
 
     double player_health = 30;

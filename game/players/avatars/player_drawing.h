@@ -19,6 +19,18 @@ namespace game {
 DrawAssets player_draw_assets(const rt::Game& g);
 void draw_name_tag(DrawContext& dc, double x, double y, const std::string& label);
 
+// What a figure shows above itself: its speech bubble, name tag and (when `flag`) region
+// flag, for the figure drawn at room point (x, y). Drawn in the label phase, at the room's
+// points mapped onto the GUI layer and in fonts of the zoom's scale, so the texts stay sharp
+// at every zoom and under the HUD.
+struct FigureLabels {
+    std::string message;   // "" shows no bubble
+    std::string label;     // "" shows no tag
+    rt::Value region;
+    bool flag = false;
+};
+void draw_figure_labels(rt::Game& g, rt::Canvas& c, double x, double y, const FigureLabels& labels);
+
 // The body sprites of one skin, looked up again only when the skin changes.
 class FigureBody {
 public:

@@ -37,7 +37,7 @@ void paint_panel(rt::Pixmap& p, int) {
 
 void paint_input(rt::Pixmap& p, int) {
     const double w = chat_input_width, h = chat_input_height;
-    paint::round_rect(p, 1, 1, w - 2, h - 2, 8, Ink{make_color_rgb(10, 15, 44), 0.95}, Ink{make_color_rgb(16, 24, 62), 0.95});
+    paint::round_rect(p, 1, 1, w - 2, h - 2, 8, Ink{make_color_rgb(10, 15, 44), 1}, Ink{make_color_rgb(16, 24, 62), 1});
     paint::round_rect_outline(p, 1, 1, w - 2, h - 2, 8, 2, Ink{make_color_rgb(86, 200, 255), 1});
 }
 

@@ -4,12 +4,13 @@
 
 #include "game/planets/local_player.h"
 #include "game/players/chat/chat_art.h"
-#include "game/players/core/draw_helpers.h"
-#include "game/players/core/game_context.h"
-#include "game/players/core/game_fonts.h"
 #include "game/players/chat/on_command.h"
 #include "game/players/chat/peer_kinds.h"
 #include "game/players/chat/peer_names.h"
+#include "game/players/core/draw_helpers.h"
+#include "game/players/core/game_context.h"
+#include "game/players/core/game_fonts.h"
+#include "game/players/core/markup_wrap.h"
 #include "game/players/core/rlog.h"
 #include "game/players/core/screen_keyboard.h"
 #include "game/players/core/text_markup.h"
@@ -25,6 +26,8 @@ namespace game {
 namespace {
 constexpr const char* kind_name = "obj_chat";
 constexpr double drag_min = 16, drag_max = 304;
+// Drawn rows start at x 216 in the panel of 560 at x 208.
+constexpr double chat_row_width = chat_panel_width - 16;
 
 obj_chat* find_chat(rt::Game& g) {
     const rt::KindIndex k = g.kinds.find(kind_name);
@@ -38,6 +41,17 @@ void draw_line(DrawContext& dc, double x, double y, const std::string& text) {
 } // namespace
 
 GameContext& obj_chat::ctx() const { return context(*game); }
+
+const std::vector<std::string>& obj_chat::rows_of(int index) {
+    const auto i = static_cast<size_t>(index);
+    if (messages[i].empty()) {
+        wrapped_[i].clear();
+    } else if (wrapped_from_[i] != messages[i] || wrapped_[i].empty()) {
+        wrapped_[i] = wrap_marked_up(game->text_metrics(), fnt_main, messages[i], chat_row_width);
+        wrapped_from_[i] = messages[i];
+    }
+    return wrapped_[i];
+}
 
 void obj_chat::on_create() {
     p = dragPosY - drag_max;
@@ -86,12 +100,24 @@ void obj_chat::on_draw_gui(rt::Canvas& c) {
     c.set_font(fnt_main);
     c.set_color(rt::c_white);
     if (typing == 1) {
+        // The field shows the end of a line longer than itself.
         c.draw_sprite(game->sprites.find("spr_chat_input"), 0, 240, p + 256);
-        draw_line(dc, 264, p + 256 + 4, game->input.keyboard_string);
+        const std::string& typed = game->input.keyboard_string;
+        const double room = chat_input_width - (264 - 240) - 10;
+        const double over = game->text_metrics().string_width(fnt_main, string_keywords_remove(rt::Value(typed))) - room;
+        c.push_clip(264 - 4, static_cast<int>(p + 256), static_cast<int>(room) + 8, chat_input_height);
+        draw_line(dc, 264 - std::max(0.0, over), p + 256 + 4, typed);
+        c.pop_clip();
     }
     c.draw_sprite(game->sprites.find("spr_chat"), 0, 208, p - a);
-    for (int k = 1; k <= chat_history_lines; ++k)
-        if (!messages[k - 1].empty()) draw_line(dc, 216, p + 260 - 20 * (k - 1) - a, messages[k - 1]);
+    // The rows of the panel, newest lowest: a line wider than the panel takes as many rows
+    // as it needs, and the oldest rows give way.
+    int row = 0;
+    for (int k = 1; k <= chat_history_lines && row < chat_history_lines; ++k) {
+        const std::vector<std::string>& rows = rows_of(k - 1);
+        for (auto r = rows.rbegin(); r != rows.rend() && row < chat_history_lines; ++r, ++row)
+            draw_line(dc, 216, p + 260 - 20 * row - a, *r);
+    }
     c.draw_sprite(game->sprites.find("spr_chat_drag"), 0, dragPosX, dragPosY);
     c.set_color(rt::c_white);
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 class Game;
@@ -47,6 +48,10 @@ protected:
 
 private:
     GameContext& ctx() const;
+    // The drawn rows of messages[index], wrapped to the panel's width once per text.
+    const std::vector<std::string>& rows_of(int index);
+    std::array<std::string, chat_history_lines> wrapped_from_{};
+    std::array<std::vector<std::string>, chat_history_lines> wrapped_{};
 };
 
 // Adds a line to the panel's history (the oldest of 14 drops out); nothing while no panel exists.

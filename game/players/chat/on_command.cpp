@@ -2,6 +2,7 @@
 // on_command: the 31 commands in their order (see on_command.h).
 #include "game/players/chat/on_command.h"
 
+#include "game/items/inventory_store.h"
 #include "game/planets/local_player.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_lifecycle.h"
@@ -325,8 +326,11 @@ bool warn(const Command& c) {
 
 bool modset(const Command& c) {
     if (!c.moderator()) return false;
+    // The set comes whole or not at all: at a full inventory the player is told and nothing is added.
+    static constexpr ItemChange set[] = {{"police_shirt", 1}, {"police_pants", 1}, {"police_shoes", 1}, {"police_hat", 1}};
+    if (!inventory_room_or_tell(c.ctx.items.inventory, set)) return true;
     if (const auto& add = c.ctx.social.hooks.inventory_add)
-        for (const char* key : {"police_shirt", "police_pants", "police_shoes", "police_hat"}) add(key, 1);
+        for (const ItemChange& e : set) add(std::string(e.key), e.count);
     return true;
 }
 

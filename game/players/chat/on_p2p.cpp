@@ -90,7 +90,9 @@ obj_server* server_object(rt::Game& g) { return dynamic_cast<obj_server*>(g.inst
 // ---- planet ----
 
 void block_place(const Message& m) {
-    if (!sender_has_access(m.ctx, m.sender, m.rights)) return;
+    // Our own placement always reaches the world, which checks it and, for a drop, gives
+    // the items back when it is refused.
+    if (!m.from_self() && !sender_has_access(m.ctx, m.sender, m.rights)) return;
     const double x = m.number(0), y = m.number(1);
     if (!world_on_place(m.game(), m.sender, m.args)) return;
     // The tile placed again on a cell whose removal is pending must stay.
@@ -114,6 +116,7 @@ void block_destroy(const Message& m) {
     if (m.ctx.planets.destroy_pending.size() >= destroy_pending_max) return;
     world_note_removal(m.game(), m.sender, code);
     tile_destroy_by_code(m.game(), code);
+    if (const auto at = parse_tile_code(code)) world_note_change(m.game(), at->x, at->y, m.sender);
     m.ctx.globals.destroy = code;
     if (auto& snd = m.game().platform().sound) snd->play("snd_block_destroy");
     if (obj_server* server = server_object(m.game())) server->alarm[0] = 3;
@@ -127,6 +130,7 @@ void planet_owner(const Message& m) {
     const std::string owner = m.text(0, name_max_bytes);
     if (!owner.empty() && owner != std::to_string(m.sender)) return;
     if (!world_take_owner_change(m.game(), m.sender, owner)) return;
+    world_note_owner(m.game(), m.sender);
     world_arm_save(m.game(), save_after_owner);
 }
 
@@ -290,24 +294,32 @@ void trade_offer(const Message& m) {
 }
 
 void trade_action(const Message& m) {
-    if (trade_partner(m) != m.sender || m.from_self()) return;
+    if (m.from_self()) return;
     const double action = m.number(0);
     const PeerHooks& h = m.ctx.social.hooks;
+    const bool windowed = trade_partner(m) == m.sender;
     if (action == static_cast<double>(trade_action_cancel)) {
+        if (!windowed) {
+            if (h.trade_unwindowed) h.trade_unwindowed(m.sender, trade_action_cancel, {}, 0);
+            return;
+        }
         notify(m, "Other player has canceled the trade");
         if (h.trade_cancelled) h.trade_cancelled();
         return;
     }
-    // An acceptance or an exchange that does not say which deal it saw is none.
+    // An acceptance or an exchange that does not say which deal it saw is none; nor is one
+    // without the ticket of the acceptance it answers.
     TradeDeal deal;
     if (!read_trade_slots(m, 1, deal.gives) || !read_trade_slots(m, 9, deal.gets)) return;
     if (action == static_cast<double>(trade_action_accept)) {
-        if (m.args.size() < 18) return;
+        if (!windowed || m.args.size() < 19) return;
         const bool waits = m.number(17) == 1;
-        if (h.trade_accepted && h.trade_accepted(deal, waits))
+        if (h.trade_accepted && h.trade_accepted(deal, waits, m.number(18)))
             chat_add(m.game(), "Other trader has accepted the trade, if the offer is right then click accept.");
     } else if (action == static_cast<double>(trade_action_exchanged)) {
-        if (h.trade_exchanged) h.trade_exchanged(deal);
+        if (m.args.size() < 18) return;
+        if (windowed && h.trade_exchanged) h.trade_exchanged(deal, m.number(17));
+        else if (!windowed && h.trade_unwindowed) h.trade_unwindowed(m.sender, trade_action_exchanged, deal, m.number(17));
     }
 }
 

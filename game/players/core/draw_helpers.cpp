@@ -3,6 +3,7 @@
 #include "game/players/core/draw_helpers.h"
 
 #include "game/players/core/text_markup.h"
+#include "game/players/core/markup_wrap.h"
 #include "runtime/game.h"
 
 #include <array>
@@ -149,21 +150,57 @@ void draw_string(DrawContext& dc, double x, double y, const rt::Value& text, rt:
     c.set_color(rt::c_white);
 }
 
+namespace {
+
+// A round-rectangle sprite stretched over w × h in nine parts: the corners keep their
+// size, so the frame is as thick along every edge and round at every corner.
+void draw_framed(rt::Canvas& c, rt::SpriteId sprite, double x, double y, double w, double h) {
+    constexpr double s = speech_sprite_size, k = speech_sprite_corner;
+    const double src[3][2] = {{0, k}, {k, s - 2 * k}, {s - k, k}};
+    const double dst_x[3][2] = {{x, k}, {x + k, w - 2 * k}, {x + w - k, k}};
+    const double dst_y[3][2] = {{y, k}, {y + k, h - 2 * k}, {y + h - k, k}};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const double dw = dst_x[col][1], dh = dst_y[row][1];
+            if (dw <= 0 || dh <= 0) continue;
+            c.draw_sprite_part_ext(sprite, 1, src[col][0], src[row][0], src[col][1], src[row][1], dst_x[col][0],
+                                   dst_y[row][0], dw / src[col][1], dh / src[row][1], rt::c_white, c.alpha());
+        }
+}
+
+} // namespace
+
+std::string speech_rows(const rt::TextMetrics& m, rt::FontId font, std::string_view text) {
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('#', start);
+        if (end == std::string_view::npos) end = text.size();
+        for (const std::string& row : wrap_marked_up(m, font, text.substr(start, end - start), speech_max_width)) {
+            if (!out.empty() || start > 0) out += '#';
+            out += row;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 void draw_speech(DrawContext& dc, double x, double y, const rt::Value& text, rt::SpriteId outline_sprite,
                  rt::SpriteId fill_sprite) {
     const std::string full = text.to_string();
     if (full.empty()) return;
-    const std::string_view bounded = bound_drawn_text(full);
     rt::Canvas& c = dc.canvas;
     const rt::FontId font = dc.assets.fnt_speech;
     c.set_font(font);
-    const std::string plain = string_keywords_remove(bounded);
+    const std::string rows = speech_rows(dc.metrics, font, bound_drawn_text(full));
+    const std::string plain = string_keywords_remove(rows);
     const double w = dc.metrics.string_width(font, plain);
     const double h = dc.metrics.string_height(font, plain);
     const double left = x - w / 2, top = y - h;
-    c.draw_sprite_stretched_ext(outline_sprite, 1, left - 4, top - 4, w + 8, h + 8, rt::c_white, c.alpha());
-    c.draw_sprite_stretched_ext(fill_sprite, 1, left - 2, top - 2, w + 4, h + 4, rt::c_white, c.alpha());
-    draw_string(dc, left, top, rt::Value(bounded), rt::c_white, 0, font);
+    constexpr double pad = speech_padding;
+    draw_framed(c, outline_sprite, left - 4 - pad, top - 4 - pad, w + 8 + 2 * pad, h + 8 + 2 * pad);
+    draw_framed(c, fill_sprite, left - 2 - pad, top - 2 - pad, w + 4 + 2 * pad, h + 4 + 2 * pad);
+    draw_string(dc, left, top, rt::Value(rows), rt::c_white, 0, font);
 }
 
 int flag_frame(const rt::Value& region) {

@@ -46,9 +46,20 @@ std::string draw_text_colored(DrawContext& dc, double x, double y, std::string_v
 void draw_string(DrawContext& dc, double x, double y, const rt::Value& text, rt::Color colour, int centred,
                  rt::FontId font);
 
-// A speech bubble whose bottom centre is at (x, y): frame 1 of the outline sprite 4 px
-// around the text, frame 1 of the fill sprite 2 px around it, then the text. "" draws
-// nothing; a number is drawn as its decimal text.
+// The speech-bubble sprites: round rectangles of 16 × 16 with corners of 6, drawn in nine
+// parts so a bubble of any size keeps an even frame.
+inline constexpr double speech_sprite_size = 16, speech_sprite_corner = 6;
+// Text wider than this wraps onto more rows; the frame stands this much further out than
+// the 4 and 2 px, so the text never touches it.
+inline constexpr double speech_max_width = 320, speech_padding = 4;
+
+// The text of a bubble broken into rows ("#" between them) of at most speech_max_width.
+std::string speech_rows(const rt::TextMetrics& m, rt::FontId font, std::string_view text);
+
+// A speech bubble whose bottom centre is at (x, y) (the lowest row of text ends there):
+// frame 1 of the outline sprite 4 px (and the padding) around the text, frame 1 of the
+// fill sprite 2 px (and the padding) around it, then the text. "" draws nothing; a number
+// is drawn as its decimal text.
 void draw_speech(DrawContext& dc, double x, double y, const rt::Value& text, rt::SpriteId outline_sprite,
                  rt::SpriteId fill_sprite);
 

@@ -100,7 +100,7 @@ struct GameContext : ItemsExtension, PlanetsExtension {
     ItemsContext& items_context() override { return items; }
     // Peer messages, chat and commands: their requests, pending removals and hooks.
     PeerSocial social;
-    // What the tamper checks found (they only log).
+    // What the tamper checks found, and whom they banned.
     TamperLog tamper;
 
     // Rooms in the room order.

@@ -25,4 +25,8 @@ inline constexpr rt::FontId fnt_title = 6;
 // the set (a second registration) is left as it is.
 void register_game_fonts(rt::Game& g);
 
+// The font of the set drawn `scale` times as large, for texts drawn at the zoom's scale:
+// the scale snaps to halves from 1 to 4, so a zoom opens at most seven sizes of a font.
+rt::FontId scaled_font(rt::Game& g, rt::FontId font, double scale);
+
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/players/core/obj_server.h"
 
 #include "game/players/core/game_context.h"
+#include "game/players/core/tamper_checks.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
 #include "service/orb_actions.h"
@@ -55,6 +56,9 @@ void obj_server::on_game_start() {
 }
 
 void obj_server::on_step() { service::orb_step(ctx().orb); }
+
+// What the frame's tamper checks asked for is done once, after every step has run.
+void obj_server::on_end_step() { tamper_flush(ctx()); }
 
 void obj_server::on_async_networking(const rt::NetworkEvent& e) { service::orb_network(ctx().orb, e); }
 

@@ -18,6 +18,7 @@ public:
     void on_create() override;
     void on_game_start() override;
     void on_step() override;
+    void on_end_step() override;
     void on_async_networking(const rt::NetworkEvent& e) override;
     void on_draw(rt::Canvas& c) override;
     void on_room_start() override;

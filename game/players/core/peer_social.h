@@ -45,9 +45,16 @@ struct PeerHooks {
     // The partner accepted the deal as it saw it; `waits` when it accepted after our own
     // acceptance and exchanges only once we have. True when the acceptance holds, that is
     // when it saw both offers as they stand here.
-    std::function<bool(const TradeDeal& seen, bool waits)> trade_accepted;
-    // The partner exchanged the deal as it saw it; we exchange the same one.
-    std::function<void(const TradeDeal& done)> trade_exchanged;
+    // `ticket` names that acceptance (see trade_pending.h).
+    std::function<bool(const TradeDeal& seen, bool waits, double ticket)> trade_accepted;
+    // The partner exchanged the deal as it saw it, on our acceptance of that ticket; we
+    // exchange the same one.
+    std::function<void(const TradeDeal& done, double ticket)> trade_exchanged;
+    // A cancel (deal empty) or an exchanged from a player who is not the partner of an open
+    // window: a trade whose window has gone with its room may still owe its move.
+    std::function<void(int64_t sender, int action, const TradeDeal& deal, double ticket)> trade_unwindowed;
+    // After a login: settles a trade accepted before the last session ended.
+    std::function<void()> trade_settle_at_login;
 
     // Friends: whether the player id is among the own friends; add one.
     std::function<bool(int64_t id)> is_friend;

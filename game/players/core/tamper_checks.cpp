@@ -1,5 +1,5 @@
 // game/players/core/tamper_checks.cpp
-// The tamper checks as log lines (see tamper_checks.h).
+// The tamper checks and their bans (see tamper_checks.h).
 #include "game/players/core/tamper_checks.h"
 
 #include "game/items/obj_shop.h"
@@ -7,8 +7,14 @@
 #include "game/players/core/orb_player_store.h"
 #include "game/players/core/safe_ini_player.h"
 #include "runtime/platform.h"
+#include "service/orb_admin.h"
+#include "service/orb_logout.h"
 #include "service/orb_others.h"
+#include "service/orb_stores.h"
+#include "service/orb_time.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace game {
@@ -20,12 +26,50 @@ constexpr size_t tamper_log_lines = 64;
 constexpr double fall_speed_limit = 20;
 // The ice pushes a fast walk by 0.2 to 0.3 a frame.
 constexpr double ice_push_max = 0.3;
+constexpr std::string_view ban_record_section = "qk5m3tzv9pbxn4c";
 
 std::string number_text(double v) { return rt::Value(v).to_string(); }
 
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return s;
+}
+
 } // namespace
 
-void tamper_check(GameContext& ctx, std::string_view check, bool passes, std::string_view detail) {
+void tamper_ban(GameContext& ctx, const std::string& name, bool record_and_logout) {
+    // Nobody to ban before a login (or after the logout).
+    if (service::orb_self_playerid(ctx.orb) == 0) return;
+    TamperLog& t = ctx.tamper;
+    t.ban_due = true;
+    if (!record_and_logout) return;
+    if (t.record_due.empty()) t.record_due = name;
+    t.logout_due = true;
+}
+
+void tamper_flush(GameContext& ctx) {
+    TamperLog& t = ctx.tamper;
+    if (!t.ban_due) return;
+    const std::string record = std::move(t.record_due);
+    const bool logout = t.logout_due;
+    t.ban_due = t.logout_due = false;
+    t.record_due.clear();
+    service::Orb& o = ctx.orb;
+    const int64_t id = service::orb_self_playerid(o);
+    if (id == 0) return;
+    if (!record.empty())
+        service::orb_ini_game_write(o, rt::Value(std::string(ban_record_section)), rt::Value(lower(record)),
+                                    rt::Value(service::orb_time(o) + tamper_ban_seconds));
+    if (t.banned != id) {
+        t.banned = id;
+        service::orb_admin_ban(o, id, "HACK", tamper_ban_seconds);
+    }
+    if (!logout) return;
+    service::orb_logout(o);
+    ctx.game.room_goto(ctx.rm_login);
+}
+
+void tamper_check(GameContext& ctx, std::string_view check, bool passes, std::string_view detail, TamperAction action) {
     TamperLog& log = ctx.tamper;
     const std::string key(check);
     if (passes) {
@@ -38,19 +82,24 @@ void tamper_check(GameContext& ctx, std::string_view check, bool passes, std::st
     tamper_log(line);   // the standard error, as the shop's checks write theirs
     log.lines.push_back(std::move(line));
     if (log.lines.size() > tamper_log_lines) log.lines.pop_front();
+    if (action != TamperAction::log) tamper_ban(ctx, service::orb_self_name(ctx.orb), action == TamperAction::ban_record_logout);
 }
 
 void tamper_check_name(GameContext& ctx, const std::string& name_at_creation) {
     const std::string now = service::orb_self_name(ctx.orb);
-    tamper_check(ctx, "name", now == name_at_creation, "the own name \"" + now + "\" is not \"" + name_at_creation + "\"");
+    const bool passes = now == name_at_creation || service::orb_self_admin_rights(ctx.orb) > 0;
+    if (passes) return tamper_check(ctx, "name", true, "");
+    tamper_check(ctx, "name", false, "the own name \"" + now + "\" is not \"" + name_at_creation + "\"");
+    tamper_ban(ctx, name_at_creation, true);
 }
 
-void tamper_check_level(GameContext& ctx, const std::string& shown_level) {
+void tamper_check_level(GameContext& ctx, const std::string& shown_level, const std::string& name_at_creation) {
     OrbPlayerStore store(ctx.orb);
     if (!store.orb_ini_player_exists("status", "level")) return tamper_check(ctx, "level", true, "");
     const std::string plain = store.orb_ini_player_read("status", "level").to_string();
-    tamper_check(ctx, "level", shown_level == plain,
-                 "the shown level " + shown_level + " is not the stored level " + plain);
+    if (shown_level == plain) return tamper_check(ctx, "level", true, "");
+    tamper_check(ctx, "level", false, "the shown level " + shown_level + " is not the stored level " + plain);
+    tamper_ban(ctx, name_at_creation, true);
 }
 
 void tamper_check_speed(GameContext& ctx, double hsp, double vsp, double movespeed, double jumpspeed, bool noclip) {
@@ -73,7 +122,7 @@ void tamper_check_stats(GameContext& ctx) {
             agree = plain == shadow;
         }
         tamper_check(ctx, std::string("stats ") + key, agree,
-                     std::string("status>") + key + " is " + plain + ", its shadow copy " + shadow);
+                     std::string("status>") + key + " is " + plain + ", its shadow copy " + shadow, TamperAction::ban);
     }
 }
 
@@ -83,7 +132,17 @@ void tamper_check_gems(GameContext& ctx, const std::string& hud_copy) {
     const std::string shown = safe_ini_player_read_string(store, "status", "gems");
     const std::string copy = rt::base64_decode(hud_copy);
     tamper_check(ctx, "gems", rt::parse_number(copy) == rt::parse_number(shown),
-                 "the HUD shows " + shown + " gems, its copy holds " + copy);
+                 "the HUD shows " + shown + " gems, its copy holds " + copy, TamperAction::ban);
+}
+
+void tamper_check_stored_gems(GameContext& ctx) {
+    const std::string& copy_b64 = ctx.globals.gems;
+    if (copy_b64.empty()) return tamper_check(ctx, "stored gems", true, "");
+    OrbPlayerStore store(ctx.orb);
+    const std::string stored = safe_ini_player_read_string(store, "status", "gems");
+    const std::string copy = rt::base64_decode(copy_b64);
+    tamper_check(ctx, "stored gems", rt::parse_number(copy) == rt::parse_number(stored),
+                 "the stored count " + stored + " is not the game's copy " + copy, TamperAction::ban);
 }
 
 } // namespace game

@@ -31,7 +31,44 @@ rt::Instance* chat_panel(const rt::Game& g) {
     return k == rt::kind_none ? nullptr : g.instance_first(k);
 }
 
+bool inside(double x, double y, double left, double top, double w, double h) {
+    return x >= left && x < left + w && y >= top && y < top + h;
+}
+
+// Whether (x, y) is on the sprite as drawn with its origin at (at_x, at_y).
+bool on_sprite(const rt::Game& g, std::string_view sprite, double at_x, double at_y, double x, double y) {
+    const rt::SpriteInfo* s = g.sprites.get(g.sprites.find(sprite));
+    return s && inside(x, y, at_x - s->xorigin, at_y - s->yorigin, s->width, s->height);
+}
+
+const rt::Instance* first_of(const rt::Game& g, std::string_view kind) {
+    const rt::KindIndex k = g.kinds.find(kind);
+    return k == rt::kind_none ? nullptr : g.instance_first(k);
+}
+
 } // namespace
+
+bool hud_covers(const rt::Game& g, double x, double y) {
+    const auto* gui = dynamic_cast<const obj_gui*>(first_of(g, "obj_gui"));
+    if (!gui || !gui->in_play_room()) return false;
+    const struct { double x, y, w, h; } buttons[] = {{32, 32, 96, 96}, {1248, 32, 96, 96}, {1280, 160, 64, 64},
+                                                     {1280, 256, 64, 64}};
+    for (const auto& b : buttons)
+        if (inside(x, y, b.x, b.y, b.w, b.h)) return true;
+    for (const auto& k : obj_gui::keys)
+        if (inside(x, y, k.x, k.y, obj_gui::key_size, obj_gui::key_size)) return true;
+    if (const rt::Instance* chat = first_of(g, "obj_chat")) {
+        const double p = chat->get("dragPosY").to_number() - 304, a = chat->get("typing").to_number() == 1 ? 32 : 0;
+        if (on_sprite(g, "spr_chat", 208, p - a, x, y) || on_sprite(g, "spr_chat_input", 240, p + 256, x, y) ||
+            on_sprite(g, "spr_chat_drag", chat->get("dragPosX").to_number(), chat->get("dragPosY").to_number(), x, y))
+            return true;
+    }
+    if (const rt::Instance* o = first_of(g, "obj_options"))
+        if (on_sprite(g, "spr_options_dialog", o->get("posX").to_number(), o->get("posY").to_number(), x, y)) return true;
+    if (first_of(g, "obj_trade"))
+        if (on_sprite(g, "spr_trade_panel", 16, 384, x, y) || on_sprite(g, "spr_trade_panel", 1072, 384, x, y)) return true;
+    return false;
+}
 
 bool obj_gui::in_play_room() const { return game->room() == context(*game).rm_play; }
 
@@ -89,16 +126,22 @@ void obj_gui::on_step() {
     }
     rt::View& v = game->views[0];
     v.w += (target_zoom_w - v.w) * 0.2;
-    v.h += (target_zoom_h - v.h) * 0.2;
+    v.h = square_view_height(*game, v.w);
+}
+
+double square_view_height(const rt::Game& g, double view_w) {
+    // The zoom steps set the view's width; its height follows the window's shape, so a
+    // room pixel is as tall as it is wide on the screen at every step.
+    return view_w * g.gui_height / std::max(1, g.gui_width);
 }
 
 void obj_gui::on_draw(rt::Canvas& c) {
     // Shadows under every block tile but the buzzsaw, and under every decoration tile.
     const rt::KindIndex buzzsaw = game->kinds.find("obj_block_wo");
-    // Only the tiles in view cast a visible shadow; the canvas's target is what is seen.
+    // Only the tiles in view cast a visible shadow.
     const rt::View& v = game->views[0];
     const double left = v.enabled ? v.x : 0, top = v.enabled ? v.y : 0;
-    const double right = left + c.width(), bottom = top + c.height();
+    const double right = left + (v.enabled ? v.w : c.width()), bottom = top + (v.enabled ? v.h : c.height());
     // The sky is drawn after the shadows (its depth is lower) and hides those under it.
     const auto* sky = dynamic_cast<const obj_background*>(game->instance_first(game->kinds.find("obj_background")));
     if (sky && sky->depth >= depth) sky = nullptr;

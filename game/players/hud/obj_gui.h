@@ -6,6 +6,7 @@
 // shadows under the block and decoration tiles are drawn wherever it stands.
 #pragma once
 
+#include "runtime/game.h"
 #include "runtime/instance.h"
 
 #include <string>
@@ -39,11 +40,22 @@ public:
     static constexpr Key keys[4] = {{32, 640, 'A'}, {192, 640, 'D'}, {1248, 640, 'W'}, {1088, 576, 32}};
     static constexpr double key_size = 128;
 
-private:
     bool in_play_room() const;
+
+private:
     int vkeys_[4] = {0, 0, 0, 0};
 };
 
 void register_obj_gui(rt::Game& g);
+
+// The view height that shows room pixels square on the GUI layer for a view this wide
+// (the HUD's zoom moves the width; target_zoom_h is kept beside it but the window's shape
+// gives the height).
+double square_view_height(const rt::Game& g, double view_w);
+
+// Whether (x, y) of the GUI layer is on a control of the play room's HUD: its buttons and
+// on-screen keys, the chat panel with its handle and field, an open options dialog or
+// trade window. A press there is the HUD's, never the world's.
+bool hud_covers(const rt::Game& g, double gui_x, double gui_y);
 
 } // namespace game

@@ -1,6 +1,8 @@
 // game/players/hud/obj_pan.cpp
 #include "game/players/hud/obj_pan.h"
 
+#include "game/items/gui_press.h"
+
 #include "runtime/game.h"
 #include "runtime/platform.h"
 
@@ -10,7 +12,7 @@ namespace game {
 
 void obj_pan::on_step() {
     rt::Input& in = game->input;
-    if (in.mouse_check_button_pressed(rt::MouseButton::left) && enabled == 1) {
+    if (in.mouse_check_button_pressed(rt::MouseButton::left) && enabled == 1 && !gui_owns_press(*game)) {
         panning = 1;
         pan_last_x = in.window_mouse_x;
         pan_last_y = in.window_mouse_y;

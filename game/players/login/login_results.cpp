@@ -13,6 +13,7 @@
 #include "game/players/core/screen_keyboard.h"
 #include "runtime/platform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -33,6 +34,14 @@ bool whole(double code, int& out) {
     if (!std::isfinite(code) || code != std::floor(code) || std::abs(code) > 1e6) return false;
     out = static_cast<int>(code);
     return true;
+}
+
+// Whether two names are one account's, which the service matches ignoring ASCII letter case.
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
 }
 
 // The first three characters ("TL_") cut from an account name.
@@ -117,11 +126,17 @@ void on_login(GameContext& ctx, double code_in) {
     }
     const std::string name = without_prefix(b.own_name());
     b.set_own_name(name);
-    // The name registry keeps the first name seen for the id, whatever case is typed later.
+    // The name registry keeps the first name seen for the id, whatever case is typed later. The
+    // own name is the login answer's: a registry entry that is another name (which the server
+    // refuses to store, but an older one may hold) is never adopted, and is put right.
     const std::string id = std::to_string(b.own_id());
-    if (!b.game_exists("player_username", id)) b.game_write("player_username", id, rt::Value(name));
-    const std::string registered = b.game_read("player_username", id).to_string();
-    b.set_own_name(registered.empty() ? name : registered);
+    const std::string registered =
+        b.game_exists("player_username", id) ? b.game_read("player_username", id).to_string() : std::string();
+    if (!registered.empty() && same_name(registered, name)) {
+        b.set_own_name(registered);
+    } else {
+        b.game_write("player_username", id, rt::Value(name));
+    }
     if (b.check_ban()) {
         b.logout();
         return;
@@ -129,6 +144,8 @@ void on_login(GameContext& ctx, double code_in) {
     g.room_goto(ctx.rm_menu);
     show_notification(g, NotificationIcon::form, text_logged_in);
     first_login_defaults(ctx, b);
+    // A trade accepted before the last session ended moves now if the partner moved its side.
+    if (const auto& settle = ctx.social.hooks.trade_settle_at_login) settle();
 }
 
 void on_register(GameContext& ctx, double code_in) {

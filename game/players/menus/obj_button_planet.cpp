@@ -2,6 +2,7 @@
 // The planet button (see obj_button_planet.h).
 #include "game/players/menus/obj_button_planet.h"
 
+#include "game/items/gui_press.h"
 #include "game/items/obj_inventory.h"
 #include "game/planets/planet_lifecycle.h"
 #include "game/players/core/game_context.h"
@@ -71,7 +72,8 @@ void obj_button_planet::press() {
 }
 
 void obj_button_planet::on_mouse_pressed(rt::MouseButton b) {
-    if (b == rt::MouseButton::left) press();
+    // A press on the raised drawer is the drawer's, not the hidden button's.
+    if (b == rt::MouseButton::left && !gui_owns_press(*game)) press();
 }
 
 void obj_button_planet::on_draw(rt::Canvas& c) { draw_green_button(c, *this, hint); }

@@ -155,6 +155,7 @@ void add_items(rt::Game& g, GameContext& c) {
         ctx->globals.gems = copy;
         if (auto* gui = dynamic_cast<obj_gui*>(g.instance_first(g.kinds.find("obj_gui")))) gui->gems = copy;
     };
+    c.items.hooks.hud_covers = [&g](double x, double y) { return hud_covers(g, x, y); };
     // /modset and /give add to the inventory; a key the game does not know adds nothing.
     c.social.hooks.inventory_add = [ctx](const std::string& key, double n) {
         if (!item_known(key) || !ctx->items.inventory.store) return;

@@ -13,6 +13,7 @@
 #include "game/players/core/rlog.h"
 #include "game/players/social/trade_art.h"
 #include "game/players/social/trade_deal.h"
+#include "game/players/social/trade_pending.h"
 #include "runtime/game.h"
 #include "runtime/platform.h"
 #include "service/orb_others.h"
@@ -45,6 +46,18 @@ void notify(rt::Game& g, const std::string& text) {
 }
 
 const char* check_text(TradeCheck c) { return c == TradeCheck::no_room ? text_no_room : text_short; }
+
+// The check of the deal as it stands; a refusal is a chat line, and at a full inventory also
+// the notification every giver shows.
+TradeCheck check_deal(rt::Game& g, const TradeDeal& d) {
+    Inventory& inv = ctx_of(g).items.inventory;
+    std::string refused;
+    const TradeCheck check = trade_check(inv, d, &refused);
+    if (check == TradeCheck::ok) return check;
+    chat_add(g, check_text(check));
+    if (check == TradeCheck::no_room && !refused.empty() && inv.hooks.inventory_full) inv.hooks.inventory_full(refused);
+    return check;
+}
 
 } // namespace
 
@@ -135,22 +148,23 @@ void obj_trade::send_offer() {
 
 void obj_trade::accept() {
     if (accepted == 1) return;
-    const TradeCheck check = trade_check(ctx_of(*game).items.inventory, deal());
-    if (check != TradeCheck::ok) {
-        chat_add(*game, check_text(check));
-        return;
-    }
+    if (check_deal(*game, deal()) != TradeCheck::ok) return;
     // An own change still waiting goes out first, so the acceptance names the offer the
     // partner will have.
     if (alarm[0] > 0) send_offer();
     chat_add(*game, text_waiting);
     accepted = 1;
     waiting = otheraccepted;
-    service::orb_p2p_send(ctx_of(*game).orb, p2p_trade_action, otherid,
-                          trade_deal_values(trade_action_accept, deal(), waiting == 1));
+    // The acceptance is on record before it leaves, so the partner's move on it is never lost.
+    GameContext& c = ctx_of(*game);
+    const double ticket = trade_ticket(c);
+    trade_pending_write(c, {otherid, deal(), ticket});
+    service::orb_p2p_send(c.orb, p2p_trade_action, otherid, trade_deal_values(trade_action_accept, deal(), ticket, waiting == 1));
 }
 
 void obj_trade::partner_offer(const std::vector<TradeItem>& offer) {
+    // The partner changed its offer, so it moves nothing on our acceptance of the old one.
+    trade_pending_drop(ctx_of(*game), otherid);
     otheritem = offer;
     otheritem.resize(trade_slots);
     accepted = 0;
@@ -159,10 +173,11 @@ void obj_trade::partner_offer(const std::vector<TradeItem>& offer) {
     waiting = 0;
 }
 
-bool obj_trade::partner_accepted(const TradeDeal& seen, bool waits) {
+bool obj_trade::partner_accepted(const TradeDeal& seen, bool waits, double ticket) {
     // An acceptance of offers that have changed since, or of an own offer not yet sent, is none.
     if (alarm[0] > 0 || !trade_deals_match(deal(), seen)) return false;
     otheraccepted = 1;
+    partner_ticket = ticket;
     freeze = 1;
     if (accepted != 1) return true;
     // Both accepted this deal. The partner waits when it accepted after us; of two that
@@ -177,35 +192,34 @@ bool obj_trade::partner_accepted(const TradeDeal& seen, bool waits) {
 void obj_trade::finish() {
     GameContext& c = ctx_of(*game);
     const TradeDeal d = deal();
-    if (const TradeCheck check = trade_check(c.items.inventory, d); check != TradeCheck::ok) {
-        chat_add(*game, check_text(check));
+    // This side moves first; the partner waits for it, so nothing of ours stays on record.
+    trade_pending_clear(c);
+    if (check_deal(*game, d) != TradeCheck::ok) {
         notify(*game, text_canceled);
         cancel_and_close();
         return;
     }
+    // The record of the move comes before the move, so a partner gone by now finds it at login.
+    trade_mark_done(c, otherid, partner_ticket);
     trade_exchange(c.items.inventory, d);
-    service::orb_p2p_send(c.orb, p2p_trade_action, otherid, trade_deal_values(trade_action_exchanged, d));
+    service::orb_p2p_send(c.orb, p2p_trade_action, otherid, trade_deal_values(trade_action_exchanged, d, partner_ticket));
     std::string user = service::orb_self_name(c.orb);
     if (rt::Instance* player = local_player(*game)) user = player->get("username").to_string();
     rlog_log(c, "Trade", user, trade_log_text(d));
     close();
 }
 
-void obj_trade::partner_exchanged(const TradeDeal& done) {
-    // Only the deal this side accepted and waits for moves here.
-    if (waiting != 1 || accepted != 1 || otheraccepted != 1 || !trade_deals_match(deal(), done)) return;
-    GameContext& c = ctx_of(*game);
-    const TradeDeal d = deal();
-    // The partner has moved its items already, so this side moves its own too; the offer
-    // was checked when accepted and has been frozen since.
-    trade_exchange(c.items.inventory, d);
-    std::string user = service::orb_self_name(c.orb);
-    if (rt::Instance* player = local_player(*game)) user = player->get("username").to_string();
-    rlog_log(c, "Trade", user, trade_log_text(d));
-    close();
+void obj_trade::partner_exchanged(const TradeDeal& done, double ticket) {
+    // Only the deal this side accepted, on record with its ticket, moves here. The partner has
+    // moved its items already, so this side moves its own too; the offer was checked when
+    // accepted and has been frozen since.
+    if (accepted != 1 || otheraccepted != 1 || !trade_deals_match(deal(), done)) return;
+    if (trade_pending_settle(ctx_of(*game), otherid, done, ticket)) close();
 }
 
 void obj_trade::partner_cancelled() {
+    // The partner never moves after a cancel, and had not moved before it.
+    trade_pending_drop(ctx_of(*game), otherid);
     closed_ = true;
     close();
 }
@@ -293,13 +307,21 @@ void register_obj_trade(rt::Game& g) {
     h.trade_cancelled = [game] {
         if (obj_trade* t = trade_window(*game)) t->partner_cancelled();
     };
-    h.trade_accepted = [game](const TradeDeal& seen, bool waits) {
+    h.trade_accepted = [game](const TradeDeal& seen, bool waits, double ticket) {
         obj_trade* t = trade_window(*game);
-        return t && t->partner_accepted(seen, waits);
+        return t && t->partner_accepted(seen, waits, ticket);
     };
-    h.trade_exchanged = [game](const TradeDeal& done) {
-        if (obj_trade* t = trade_window(*game)) t->partner_exchanged(done);
+    h.trade_exchanged = [game](const TradeDeal& done, double ticket) {
+        if (obj_trade* t = trade_window(*game)) t->partner_exchanged(done, ticket);
     };
+    // The window went with its room (or another partner's is open): the record of our
+    // acceptance still settles what the old partner did.
+    h.trade_unwindowed = [game](int64_t sender, int action, const TradeDeal& deal, double ticket) {
+        GameContext& c = ctx_of(*game);
+        if (action == trade_action_cancel) trade_pending_drop(c, sender);
+        else if (action == trade_action_exchanged) trade_pending_settle(c, sender, deal, ticket);
+    };
+    h.trade_settle_at_login = [game] { trade_pending_resolve(ctx_of(*game)); };
 }
 
 } // namespace game

@@ -14,7 +14,8 @@
 // room for what it gets, moves the items and sends "exchanged" with the deal; the other,
 // waiting with its offer frozen, moves the same deal when that arrives. A check that
 // fails cancels the trade before anything moved. Cancel does nothing while waiting, as the
-// partner may already have moved its items.
+// partner may already have moved its items. An acceptance is also on record in the player
+// store, so a waiter whose window, room or game ends first still moves (trade_pending.h).
 #pragma once
 
 #include "game/players/core/peer_social.h"
@@ -39,8 +40,8 @@ public:
 
     // What the peer handler passes on from the partner.
     void partner_offer(const std::vector<TradeItem>& offer);
-    bool partner_accepted(const TradeDeal& seen, bool waits);
-    void partner_exchanged(const TradeDeal& done);
+    bool partner_accepted(const TradeDeal& seen, bool waits, double ticket);
+    void partner_exchanged(const TradeDeal& done, double ticket);
     void partner_cancelled();
 
     // The deal as this side sees it: the own slots and the partner's.
@@ -53,6 +54,7 @@ public:
     double otheraccepted = 0;   // the partner's acceptance of the deal as it stands
     double freeze = 0;          // the partner accepted: the own offer can no longer change
     double waiting = 0;         // both accepted; the partner moves its items first
+    double partner_ticket = 0;  // the ticket of the partner's standing acceptance
 
 protected:
     bool get_own(std::string_view key, rt::Value& out) const override;

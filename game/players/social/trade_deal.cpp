@@ -1,8 +1,6 @@
 // game/players/social/trade_deal.cpp
 #include "game/players/social/trade_deal.h"
 
-#include "game/items/safe_ini_player.h"
-
 #include <cmath>
 
 namespace game {
@@ -15,17 +13,6 @@ double total_of(const std::vector<TradeItem>& slots, const std::string& key) {
     for (const TradeItem& t : slots)
         if (!t.key.empty() && inventory_keys_match(t.key, key)) n += t.count;
     return n;
-}
-
-bool slot_stored(const Inventory& inv, int slot) {
-    return safe_ini_player_exists(*inv.store, inventory_item_section, std::to_string(slot));
-}
-
-// The stored slot of the key, 0 when no slot holds it.
-int held_slot(const Inventory& inv, const std::string& key) {
-    const int slot = inventory_item_find(inv, rt::Value(key));
-    if (slot == 0 || !slot_stored(inv, slot)) return 0;
-    return slot;
 }
 
 } // namespace
@@ -42,13 +29,14 @@ std::vector<rt::Value> trade_offer_values(const std::vector<TradeItem>& slots) {
     return v;
 }
 
-std::vector<rt::Value> trade_deal_values(TradeAction action, const TradeDeal& deal, bool waits) {
+std::vector<rt::Value> trade_deal_values(TradeAction action, const TradeDeal& deal, double ticket, bool waits) {
     std::vector<rt::Value> v{rt::Value(static_cast<double>(action))};
     for (const auto* slots : {&deal.gives, &deal.gets}) {
         const std::vector<rt::Value> part = trade_offer_values(*slots);
         v.insert(v.end(), part.begin(), part.end());
     }
     if (action == trade_action_accept) v.emplace_back(waits ? 1.0 : 0.0);
+    v.emplace_back(ticket);
     return v;
 }
 
@@ -62,33 +50,18 @@ std::optional<double> trade_count_answer(double answer, double held) {
     return answer;
 }
 
-TradeCheck trade_check(const Inventory& inv, const TradeDeal& deal) {
+TradeCheck trade_check(const Inventory& inv, const TradeDeal& deal, std::string* refused) {
     if (inv.store == nullptr) return TradeCheck::short_of_items;
     for (const TradeItem& t : deal.gives)
         if (!t.key.empty() && inventory_item_get(inv, rt::Value(t.key)) < total_of(deal.gives, t.key))
             return TradeCheck::short_of_items;
-    int free = 0;
-    for (int slot = 1; slot <= inventory_slot_count; ++slot) free += slot_stored(inv, slot) ? 0 : 1;
     // A kind given away whole frees its slot before the other's items come in.
-    std::vector<std::string> counted;
-    auto seen = [&counted](const std::string& key) {
-        for (const std::string& k : counted)
-            if (inventory_keys_match(k, key)) return true;
-        counted.push_back(key);
-        return false;
-    };
-    for (const TradeItem& t : deal.gives) {
-        if (t.key.empty() || seen(t.key)) continue;
-        if (inventory_item_get(inv, rt::Value(t.key)) - total_of(deal.gives, t.key) < 1) ++free;
-    }
-    counted.clear();
-    for (const TradeItem& t : deal.gets) {
-        if (t.key.empty() || t.count < 1 || seen(t.key)) continue;
-        const bool stays = held_slot(inv, t.key) != 0 &&
-                           inventory_item_get(inv, rt::Value(t.key)) - total_of(deal.gives, t.key) >= 1;
-        if (!stays && --free < 0) return TradeCheck::no_room;
-    }
-    return TradeCheck::ok;
+    std::vector<ItemChange> changes;
+    for (const TradeItem& t : deal.gives)
+        if (!t.key.empty()) changes.push_back({t.key, -t.count});
+    for (const TradeItem& t : deal.gets)
+        if (!t.key.empty() && t.count >= 1) changes.push_back({t.key, t.count});
+    return inventory_has_room(inv, changes, refused) ? TradeCheck::ok : TradeCheck::no_room;
 }
 
 void trade_exchange(Inventory& inv, const TradeDeal& deal) {

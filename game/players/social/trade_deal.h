@@ -26,8 +26,9 @@ std::vector<TradeItem> trade_empty_slots();
 
 // The values of p2p_trade_offer: the four keys and counts in slot order.
 std::vector<rt::Value> trade_offer_values(const std::vector<TradeItem>& slots);
-// The values of p2p_trade_action for an accept (with the waits flag) or an exchanged.
-std::vector<rt::Value> trade_deal_values(TradeAction action, const TradeDeal& deal, bool waits = false);
+// The values of p2p_trade_action for an accept (with the waits flag and its ticket) or an
+// exchanged (with the ticket of the acceptance it answers).
+std::vector<rt::Value> trade_deal_values(TradeAction action, const TradeDeal& deal, double ticket, bool waits = false);
 
 // Whether the partner's deal is ours seen from the other side.
 bool trade_deals_match(const TradeDeal& ours, const TradeDeal& partners);
@@ -44,7 +45,8 @@ enum class TradeCheck {
 };
 // Whether the inventory can carry out the deal now: it holds every given item as many times
 // as offered, and after giving has a slot for every new kind it gets.
-TradeCheck trade_check(const Inventory& inv, const TradeDeal& deal);
+// Without room, the first kind that finds no slot goes to `refused` when given.
+TradeCheck trade_check(const Inventory& inv, const TradeDeal& deal, std::string* refused = nullptr);
 // Takes the given items out and adds the got ones. Call only after trade_check said ok.
 void trade_exchange(Inventory& inv, const TradeDeal& deal);
 
