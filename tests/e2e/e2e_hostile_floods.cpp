@@ -10,8 +10,8 @@
 // above what the floods may honestly cost. The address sanitizer's quarantine is kept
 // small here, so freed memory counts as freed.
 #include "e2e_chat_player.h"
+#include "e2e_raw_peer.h"
 #include "runtime/memory.h"
-#include "service/orb_actions.h"
 #include "service/orb_p2p.h"
 
 #include <gtest/gtest.h>
@@ -33,22 +33,8 @@ using V = std::vector<rt::Value>;
 constexpr size_t MiB = size_t{1} << 20;
 constexpr const char* kPlanet = "FLOODLAND";
 
-// The flooder: a bare service client, a guest on the planet, that keeps nothing it hears.
-struct Flooder {
-    e2e_support::Client client;
-    explicit Flooder(int port) : client(port) {
-        service::orb_script_set_p2p(client.o(), client.script("ignore", [](const service::ScriptCall&) {}));
-    }
-    service::Orb& o() { return client.o(); }
-    bool login(const std::string& name) {
-        int result = e2e_support::kNoAnswer;
-        const auto s = client.script("on_login", [&](const service::ScriptCall& c) { result = c.args.at(0).to_number(); });
-        service::orb_login_set_username(o(), name);
-        service::orb_login_execute(o(), s);
-        client.run_until([&] { return result != e2e_support::kNoAnswer; });
-        return result == 0 && o().__loggedin == 1;
-    }
-};
+// The flooder: a guest on the planet.
+using Flooder = e2e_raw::RawPeer;
 
 struct Floods : ::testing::Test {
     e2e_chat::Server server{e2e_chat::kConfig};
@@ -166,10 +152,11 @@ TEST_F(Floods, EachFloodLeavesTheVictimAnsweringBoundedAndHearingTheHonest) {
         EXPECT_LE(peak_rss, start_rss + 64 * MiB) << "during the flood (sent in " << sending_ms << " ms)";
         EXPECT_LE(slowest_frame_ms, 200.0) << "the victim's longest frame";
         settle();
-        std::printf("%-45s sent in %6.0f ms, peak +%5.1f MiB, after %+5.1f MiB, slowest frame %5.1f ms\n", f.what,
+        std::printf("%-45s sent in %6.0f ms, peak +%5.1f MiB, after %+5.1f MiB, slowest frame %5.1f ms, text cache %zu lines %5.1f MiB\n", f.what,
                     sending_ms, (static_cast<double>(peak_rss) - static_cast<double>(start_rss)) / MiB,
                     (static_cast<double>(rt::resident_bytes()) - static_cast<double>(start_rss)) / MiB,
-                    slowest_frame_ms);
+                    slowest_frame_ms, victim.canvas()->cached_text_lines(),
+                    static_cast<double>(victim.canvas()->cached_text_bytes()) / MiB);
         EXPECT_LE(rt::resident_bytes(), start_rss + 16 * MiB) << "after the flood";
         EXPECT_EQ(service::orb_info_isconnected(victim.o()), 1);
         EXPECT_EQ(victim.game.room(), victim.ctx->rm_play);

@@ -4,6 +4,7 @@
 // rewriting its block with itself as owner, forging the owner change); and a planet
 // whose sync windows 65 players hold, entered by a 66th.
 #include "e2e_planet_player.h"
+#include "e2e_raw_peer.h"
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_context.h"
 #include "game/planets/planet_lifecycle.h"
@@ -30,23 +31,7 @@ namespace {
 using e2e_planets::Player;
 using e2e_support::Server;
 
-// A bare service client: a guest that writes its own frames.
-struct Raw {
-    e2e_support::Client client;
-    explicit Raw(int port) : client(port) {
-        service::orb_script_set_p2p(client.o(), client.script("ignore", [](const service::ScriptCall&) {}));
-    }
-    service::Orb& o() { return client.o(); }
-    int64_t id() { return o().__player_id; }
-    bool login(const std::string& name) {
-        int result = e2e_support::kNoAnswer;
-        const auto s = client.script("on_login", [&](const service::ScriptCall& c) { result = c.args.at(0).to_number(); });
-        service::orb_login_set_username(o(), name);
-        service::orb_login_execute(o(), s);
-        client.run_until([&] { return result != e2e_support::kNoAnswer; });
-        return result == 0 && o().__loggedin == 1;
-    }
-};
+using Raw = e2e_raw::RawPeer;
 
 bool run(std::initializer_list<Player*> games, std::initializer_list<Raw*> raws, const std::function<bool()>& done,
          int frames = 3000) {

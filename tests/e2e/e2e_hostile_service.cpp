@@ -5,6 +5,7 @@
 // within the deadline, keeps drawing its frames, and is where the player can try again;
 // the closing service sees the game's attempts back off.
 #include "e2e_planet_player.h"
+#include "e2e_raw_peer.h"
 #include "game/planets/planet_lifecycle.h"
 #include "game/players/login/login_results.h"
 #include "runtime/memory.h"
@@ -189,18 +190,13 @@ TEST(E2EHostileService, APlanetBlockThatNeverArrivesSendsThePlayerBackToTheMenu)
     const int block = std::stoi(service::orb_ini_game_read(creator.orb(), "planet_bdb_index", "HELD").to_string());
     ASSERT_TRUE(creator.run_until([&] { return creator.saves_done(); }));
     // The holder opens the block with a lock and never closes it.
-    e2e_support::Client holder(server.port());
+    e2e_raw::RawPeer holder(server.port());
     int held = -1;
-    service::orb_login_set_username(holder.o(), "TL_holder");
-    int logged = e2e_support::kNoAnswer;
-    service::orb_login_execute(holder.o(), holder.script("login", [&](const service::ScriptCall& c) {
-        logged = static_cast<int>(c.args.at(0).to_number());
-    }));
-    ASSERT_TRUE(holder.run_until([&] { return logged != e2e_support::kNoAnswer; }));
-    service::orb_bdb_open(holder.o(), block, true, rt::Value(static_cast<double>(holder.script("held", [&](const service::ScriptCall& c) {
+    ASSERT_TRUE(holder.login("TL_holder"));
+    service::orb_bdb_open(holder.o(), block, true, rt::Value(static_cast<double>(holder.client.script("held", [&](const service::ScriptCall& c) {
         held = static_cast<int>(c.args.at(0).to_number());
     }))));
-    ASSERT_TRUE(holder.run_until([&] { return held == block; }));
+    ASSERT_TRUE(holder.client.run_until([&] { return held == block; }));
 
     Player p(server.port(), "entering");
     ASSERT_TRUE(p.log_in());
@@ -210,7 +206,7 @@ TEST(E2EHostileService, APlanetBlockThatNeverArrivesSendsThePlayerBackToTheMenu)
     const auto asked = Clock::now();
     ASSERT_TRUE(loop.run(
         [&] {
-            holder.game.frame();
+            holder.client.game.frame();
             return p.notification() == game::text_planet_not_loaded && p.game.room() == p.ctx->rm_menu;
         },
         std::chrono::seconds(60)))

@@ -16,20 +16,6 @@ namespace {
 
 using namespace hostile;
 
-void write_number(Client& c, const std::string& key, double value) {
-    wire::Writer w;
-    w.u8(1);   // an inline number entry
-    w.string(key);
-    w.f64(value);
-    c.send(wire::msg_ini_game_value, w);
-}
-
-void erase(Client& c, const std::string& key) {
-    wire::Writer w;
-    w.string(key);
-    c.send(wire::msg_ini_game_delete, w);
-}
-
 // Registers and logs in an account; true once logged in.
 bool log_in_account(Client& c, const std::string& name) {
     std::string problem;
@@ -50,7 +36,7 @@ bool heard(Client& who, Client& watcher, const std::function<void()>& change) {
     const size_t from = watcher.seen.size();
     change();
     const std::string marker = "marker" + std::to_string(++markers) + ">x";
-    write_number(who, marker, 1);
+    who.write_game_number(marker, 1);
     const auto arrived = [&] {
         for (size_t i = from; i < watcher.seen.size(); ++i)
             if (std::string(watcher.seen[i].payload.begin(), watcher.seen[i].payload.end()).find(marker) !=
@@ -81,25 +67,25 @@ TEST(HostilePlanets, TheIndexAndTheLockOwnerChangeOnlyByTheirCreatorOrAModerator
     const std::vector<Step> steps = {
         {"the owner creates its planet's index entries", &owner,
          [&] {
-             write_number(owner, "bdb_planet_index>3", 1);
-             write_number(owner, "planet_bdb_index>HOME", 3);
+             owner.write_game_number("bdb_planet_index>3", 1);
+             owner.write_game_number("planet_bdb_index>HOME", 3);
          },
          true},
-        {"the owner locks it", &owner, [&] { write_number(owner, "planet_lock_owner>HOME", 42); }, true},
-        {"a guest repoints it at its own block", &guest, [&] { write_number(guest, "planet_bdb_index>HOME", 9); }, false},
-        {"a guest deletes it", &guest, [&] { erase(guest, "planet_bdb_index>HOME"); }, false},
-        {"a guest frees its slot", &guest, [&] { erase(guest, "bdb_planet_index>3"); }, false},
-        {"a guest takes the lock", &guest, [&] { write_number(guest, "planet_lock_owner>HOME", 7); }, false},
-        {"a guest drops the lock", &guest, [&] { erase(guest, "planet_lock_owner>HOME"); }, false},
+        {"the owner locks it", &owner, [&] { owner.write_game_number("planet_lock_owner>HOME", 42); }, true},
+        {"a guest repoints it at its own block", &guest, [&] { guest.write_game_number("planet_bdb_index>HOME", 9); }, false},
+        {"a guest deletes it", &guest, [&] { guest.erase_game_key("planet_bdb_index>HOME"); }, false},
+        {"a guest frees its slot", &guest, [&] { guest.erase_game_key("bdb_planet_index>3"); }, false},
+        {"a guest takes the lock", &guest, [&] { guest.write_game_number("planet_lock_owner>HOME", 7); }, false},
+        {"a guest drops the lock", &guest, [&] { guest.erase_game_key("planet_lock_owner>HOME"); }, false},
         {"a guest writes the creator records", &guest,
-         [&] { write_number(guest, "store_creator>planet_bdb_index>HOME", 7); }, false},
+         [&] { guest.write_game_number("store_creator>planet_bdb_index>HOME", 7); }, false},
         {"even a moderator cannot write them", &keeper,
-         [&] { write_number(keeper, "store_creator>planet_lock_owner>HOME", 7); }, false},
-        {"a guest creates a planet of its own", &guest, [&] { write_number(guest, "planet_bdb_index>SHACK", 4); }, true},
-        {"and may change it again", &guest, [&] { write_number(guest, "planet_bdb_index>SHACK", 5); }, true},
-        {"which the owner of HOME may not", &owner, [&] { write_number(owner, "planet_bdb_index>SHACK", 3); }, false},
-        {"a moderator may", &keeper, [&] { write_number(keeper, "planet_bdb_index>SHACK", 6); }, true},
-        {"and the owner its own", &owner, [&] { write_number(owner, "planet_bdb_index>HOME", 3); }, true},
+         [&] { keeper.write_game_number("store_creator>planet_lock_owner>HOME", 7); }, false},
+        {"a guest creates a planet of its own", &guest, [&] { guest.write_game_number("planet_bdb_index>SHACK", 4); }, true},
+        {"and may change it again", &guest, [&] { guest.write_game_number("planet_bdb_index>SHACK", 5); }, true},
+        {"which the owner of HOME may not", &owner, [&] { owner.write_game_number("planet_bdb_index>SHACK", 3); }, false},
+        {"a moderator may", &keeper, [&] { keeper.write_game_number("planet_bdb_index>SHACK", 6); }, true},
+        {"and the owner its own", &owner, [&] { owner.write_game_number("planet_bdb_index>HOME", 3); }, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);

@@ -15,14 +15,6 @@ namespace {
 using namespace hostile;
 constexpr int kSyncWindowSizeForTests = 1000;
 
-void write_game_store(Client& c, const std::string& key, double value) {
-    wire::Writer w;
-    w.u8(1);   // an inline number entry
-    w.string(key);
-    w.f64(value);
-    c.send(wire::msg_ini_game_value, w);
-}
-
 TEST(HostileRules, RestrictedSectionsHoldWhateverTheirSpelling) {
     e2e_support::Server server;
     ASSERT_GT(server.port(), 0);
@@ -42,7 +34,7 @@ TEST(HostileRules, RestrictedSectionsHoldWhateverTheirSpelling) {
     };
     for (const Case& k : cases) {
         const size_t from_writer = writer.seen.size(), from_watcher = watcher.seen.size();
-        write_game_store(writer, k.key, 7);
+        writer.write_game_number(k.key, 7);
         // A refused write puts the writer's mirror right (18: the key is absent); an
         // accepted one reaches the others (14).
         if (k.allowed) {
