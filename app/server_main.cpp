@@ -20,9 +20,13 @@
 #include "server/remote_log.h"
 #include "server/settings.h"
 #include "server/storage.h"
+#include "server/storage_worker.h"
 #include "server/tcp_server.h"
 
 namespace {
+
+// How long a read on the event loop waits for a lock at most.
+constexpr int kReadWaitMs = 100;
 
 int usage(const char* why) {
     std::fprintf(stderr, "planets-server: %s\nusage: planets-server [--config FILE] [--port N] [--data DIR] [--verbose]\n",
@@ -93,6 +97,15 @@ int main(int argc, char** argv) {
 
     server::Hub hub(settings, storage.get());
     server::register_all_handlers(hub);
+    // Every write commits on the storage worker's own connection; the loop's connection
+    // only reads, and a read never waits long for a lock (in WAL mode readers do not
+    // wait for writers at all).
+    if (std::string problem; !server::start_storage_worker(hub, problem)) {
+        std::fprintf(stderr, "planets-server: cannot open the database in %s for writing: %s\n",
+                     settings.data_dir.c_str(), problem.c_str());
+        return 1;
+    }
+    storage->set_busy_timeout(kReadWaitMs);
     asio::io_context io;
     server::TcpServer tcp(io, hub);
     std::string error;

@@ -134,6 +134,17 @@ struct GameExtension {
     virtual ~GameExtension() = default;
 };
 
+// The event an instance is running, as code in it reads it back: the event's type and
+// its number within the type. Types: 0 create, 1 destroy, 2 alarm (number: the alarm),
+// 3 step (0 step, 1 begin step, 2 end step), 4 collision (the other instance's kind),
+// 6 mouse (4 left, 5 right, 6 middle button pressed), 7 other (2 game start, 4 room
+// start, 7 animation end, 10 + n user event n, 62 HTTP, 63 dialog, 68 networking),
+// 8 draw (0, 64 the GUI layer), 9 key press (the key). Type -1 between events.
+struct EventInfo {
+    int type = -1;
+    int number = 0;
+};
+
 class Game {
 public:
     Game();
@@ -245,7 +256,23 @@ public:
     void collision_rectangle_list(double x1, double y1, double x2, double y2, KindIndex kind, bool notme,
                                   const Instance* self, std::vector<Instance*>& out) const;
 
+    // The event being run, and a scope that marks one for its length (events run inside
+    // other events; the outer one is put back at the end).
+    const EventInfo& current_event() const;
+    class EventScope {
+    public:
+        EventScope(Game& g, int type, int number);
+        ~EventScope();
+        EventScope(const EventScope&) = delete;
+        EventScope& operator=(const EventScope&) = delete;
+
+    private:
+        EventInfo& slot_;
+        EventInfo saved_;
+    };
+
 private:
+    EventInfo& event_slot();
     // Visits live instances of the kind (and its children; kind_all: every one) until fn
     // returns false. Used by the collision queries.
     void visit_kind(KindIndex kind, const std::function<bool(Instance&)>& fn) const;

@@ -34,6 +34,7 @@ StorageOptions storage_options_from(const Settings& s, std::string& problem) {
     o.throttle_loopback = s.throttle_loopback;
     o.limits.game_store_size = s.game_store_limit;
     o.limits.player_store_size = s.player_store_limit;
+    o.busy_timeout_ms = s.write_wait_ms;
     return o;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include <asio.hpp>
+
 #include "server/hub.h"
 #include "server/log.h"
 #include "wire/message_ids.h"
@@ -45,7 +47,7 @@ Connection::~Connection() {
 void Connection::receive(std::span<const uint8_t> bytes) {
     if (state_ == State::closed || bytes.empty()) return;
     in_.insert(in_.end(), bytes.begin(), bytes.end());
-    if (held_ && in_.size() > 4 * static_cast<size_t>(hub_.settings().frame_cap)) {
+    if (held() && in_.size() > 4 * static_cast<size_t>(hub_.settings().frame_cap)) {
         drop("input backlog while a request runs");
         return;
     }
@@ -53,14 +55,21 @@ void Connection::receive(std::span<const uint8_t> bytes) {
 }
 
 void Connection::resume() {
-    if (!held_) return;
-    held_ = false;
-    if (state_ != State::closed) parse();
+    if (holds_ == 0) return;
+    if (--holds_ == 0 && state_ != State::closed) parse();
+}
+
+std::function<void(std::function<void()>)> Connection::poster() {
+    if (link_ != nullptr)
+        if (auto own = link_->poster()) return own;
+    asio::io_context* io = hub_.io;
+    if (io == nullptr) return {};
+    return [io](std::function<void()> f) { asio::post(*io, std::move(f)); };
 }
 
 void Connection::parse() {
     size_t pos = 0;
-    while (state_ != State::closed && !held_ && pos < in_.size()) {
+    while (state_ != State::closed && (!held() || draining_) && pos < in_.size()) {
         const std::span<const uint8_t> rest(in_.data() + pos, in_.size() - pos);
         wire::FrameView f;
         const auto status = state_ == State::awaiting_request ? wire::peek_special_frame(rest, kRequestCap, f)
@@ -83,7 +92,7 @@ void Connection::parse() {
     in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(pos));
     // A frame part-way in is timed from its first byte: a tail left after whole frames
     // began in this read; a tail left with nothing taken keeps its earlier start.
-    if (in_.empty() || held_) partial_since_ms_ = -1;
+    if (in_.empty() || held()) partial_since_ms_ = -1;
     else if (pos > 0 || partial_since_ms_ < 0) partial_since_ms_ = hub_.steady_ms();
 }
 
@@ -195,6 +204,13 @@ void Connection::transport_closed(std::string_view why) {
     if (state_ == State::closed) return;
     link_ = nullptr;   // nothing more can be sent
     end(why, false);
+}
+
+void Connection::input_ended(std::string_view why) {
+    if (state_ == State::closed) return;
+    draining_ = true;
+    parse();
+    transport_closed(why);
 }
 
 void Connection::end(std::string_view why, bool fault) {

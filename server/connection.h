@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ public:
     virtual void output_ready() = 0;
     // The connection ended: send what is pending, then close the socket.
     virtual void close_requested() = 0;
+    // Runs f later on the thread (or strand) that serves this connection. Work done off that
+    // thread (a password hash, a commit) hands its result back through it. Empty: the
+    // transport has no executor of its own, and the hub's event loop is used.
+    virtual std::function<void(std::function<void()>)> poster() { return {}; }
 };
 
 class Connection {
@@ -66,6 +71,11 @@ public:
     void receive(std::span<const uint8_t> bytes);
     // The socket closed or failed; counts as the end of the connection.
     void transport_closed(std::string_view why);
+    // No more input will come (the client closed its side, or reading failed): the frames
+    // that came before are served at once, also behind a held request (no answer can reach
+    // the client any more, and their writes queue behind the held one, in order), then the
+    // connection ends.
+    void input_ended(std::string_view why);
     bool has_output() const { return !out_.empty(); }
     std::vector<uint8_t> take_output() { return out_.take(); }
     // Milliseconds on the hub's steady clock when the connection was made.
@@ -89,12 +99,16 @@ public:
 
     // ---- pausing ------------------------------------------------------------------------------
     // While held, received frames wait unserved (a request that runs off the loop, like
-    // the slow password hash, finishes before the next request of this client is served).
-    // resume() serves what waited. Input that piles up past a few frames while held ends
-    // the connection.
-    void hold() { held_ = true; }
+    // the slow password hash or a commit, finishes before the next request of this client
+    // is served). Holds nest: each hold() is ended by one resume(), and the last resume()
+    // serves what waited. Input that piles up past a few frames while held ends the
+    // connection.
+    void hold() { ++holds_; }
     void resume();
-    bool held() const { return held_; }
+    bool held() const { return holds_ > 0; }
+    // How work off the loop hands its result back to this connection (see Link::poster);
+    // empty when neither the transport nor the hub has an event loop.
+    std::function<void(std::function<void()>)> poster();
 
     // While corked, sent frames gather without waking the transport; uncork() hands them
     // over together, so a burst (the login push) leaves in one write.
@@ -153,7 +167,8 @@ private:
     wire::VariableNameEncodeCaches send_vars_;
     wire::PlayerIdEncodeCache send_players_;
 
-    bool held_ = false;
+    int holds_ = 0;
+    bool draining_ = false;   // input has ended: what arrived is served regardless of holds
     bool corked_ = false;
     int64_t ping_sent_ms_ = -1;   // -1: no ping outstanding
     int64_t rtt_ms_ = 0;

@@ -11,10 +11,17 @@
 // The slow password hash (Argon2id, tens of ms at the default cost) runs on worker
 // threads shared fairly by client addresses (hash_queue.h); past the queue's bounds a
 // request is answered at once as throttled (login code 4, registration status 9).
-// Meanwhile the connection is held: its next requests wait unserved, so nothing of that
-// client overtakes its login or registration. The result is posted back to the event
-// loop, which finishes the request and serves what waited. Without an event loop (a hub
-// driven directly) the hash runs inline.
+// What a login or registration writes (failed-login counts, the account, the login
+// count, a guest's id) commits on the storage worker (storage_worker.h). Meanwhile the
+// connection is held: its next requests wait unserved, so nothing of that client
+// overtakes its login or registration. Each result is posted back to the event loop,
+// which finishes the request and serves what waited. Without an event loop (a hub
+// driven directly) both run inline.
+//
+// A storage failure is answered as such, with a warning naming it: a login with code 4
+// ("try again later"), a registration with status 2, which the game shows as
+// "unexpected error" (it sends one password twice, so 2 never means a typing slip
+// there); no status of the registration reply says "not stored".
 #include <asio.hpp>
 
 #include <algorithm>
@@ -31,6 +38,7 @@
 #include "server/hub.h"
 #include "server/log.h"
 #include "server/storage.h"
+#include "server/storage_worker.h"
 #include "wire/message_ids.h"
 
 namespace server {
@@ -40,6 +48,8 @@ namespace {
 constexpr size_t kMaxNameBytes = 64;
 constexpr size_t kMaxDigestBytes = 128;
 constexpr size_t kMaxFieldBytes = 1024;
+// A registration the server could not store (see the top of this file).
+constexpr RegistrationStatus kRegistrationNotStored = RegistrationStatus::passwords_differ;
 // Has-account answers: a burst of this many, then one more per second.
 constexpr double kHasAccountBurst = 30;
 constexpr double kHasAccountPerSecond = 1;
@@ -119,22 +129,27 @@ bool name_in_use(Hub& hub, const Connection& self, std::string_view name) {
     return used;
 }
 
+void storage_failure(const std::string& what, const DbError& e) {
+    log_warning(what + ": " + db_fault_text(e.fault) + " (" + e.message + ")");
+}
+
+// Whether c may log in as id and name now; if not, it is answered.
+bool may_log_in(Hub& hub, Connection& c, PlayerId id, const std::string& name) {
+    if (c.logged_in) {
+        send_login_code(c, LoginCode::already_logged_in);
+        return false;
+    }
+    if (hub.find_player(id) != nullptr || name_in_use(hub, c, name)) {
+        send_login_code(c, LoginCode::logged_in_elsewhere);
+        return false;
+    }
+    return true;
+}
+
 // Logs c in as player id with name, and sends the whole login push in the contract's
 // order, ending with the result.
-void complete_login(Hub& hub, Connection& c, PlayerId id, const std::string& name, bool guest) {
-    Storage* st = hub.storage();
-    if (c.logged_in) return send_login_code(c, LoginCode::already_logged_in);
-    if (hub.find_player(id) != nullptr || name_in_use(hub, c, name))
-        return send_login_code(c, LoginCode::logged_in_elsewhere);
-    uint32_t login_count = 0;
-    if (!guest) {
-        auto counted = st->record_login(id);
-        if (!counted) {
-            log_warning("login of " + name + ": " + counted.error().message);
-            return send_login_code(c, LoginCode::server_full);
-        }
-        login_count = counted.value();
-    }
+void complete_login(Hub& hub, Connection& c, PlayerId id, const std::string& name, bool guest, uint32_t login_count) {
+    if (!may_log_in(hub, c, id, name)) return;
     hub.bind_player(c, id);
     c.logged_in = true;
     c.name = name;
@@ -178,6 +193,61 @@ void complete_login(Hub& hub, Connection& c, PlayerId id, const std::string& nam
     }
 }
 
+// A password login after its digests were checked: what it writes commits, then c is
+// logged in (the account's login count is one more).
+void finish_login(Hub& hub, Connection& c, PlayerId id, bool match, std::shared_ptr<std::optional<SlowHash>> fresh) {
+    struct Finished {
+        DbResult<LoginOutcome> outcome;
+        std::optional<Account> account;
+        DbResult<uint32_t> count = DbError{"not counted"};
+    };
+    write_through(
+        hub, c,
+        [id, match, fresh, address = c.address()](Storage& s) {
+            Finished f{s.finish_password_login(id, match, address), std::nullopt};
+            if (!f.outcome || f.outcome.value().code != LoginCode::success) return f;
+            if (*fresh) {
+                if (auto replaced = s.replace_password_hash(id, **fresh); !replaced)
+                    log_warning("login: keeping the old password hash: " + replaced.error().message);
+            }
+            auto account = s.account_by_id(id);
+            if (!account) {
+                f.outcome = account.error();
+                return f;
+            }
+            f.account = account.value();
+            if (f.account) f.count = s.record_login(id);
+            return f;
+        },
+        [id](Hub& h, Connection* conn, const Finished& f) {
+            if (conn == nullptr) return;
+            if (!f.outcome) {
+                storage_failure("login of player " + std::to_string(id), f.outcome.error());
+                return send_login_code(*conn, LoginCode::server_full);
+            }
+            if (f.outcome.value().code != LoginCode::success) return send_login_code(*conn, f.outcome.value().code);
+            if (!f.account) return send_login_code(*conn, LoginCode::no_account);
+            if (!f.count) {
+                storage_failure("login of " + f.account->name, f.count.error());
+                return send_login_code(*conn, LoginCode::server_full);
+            }
+            complete_login(h, *conn, id, f.account->name, false, f.count.value());
+        });
+}
+
+void guest_login(Hub& hub, Connection& c, const std::string& name) {
+    write_through(
+        hub, c, [](Storage& s) { return s.allocate_player_id(); },
+        [name](Hub& h, Connection* conn, const DbResult<PlayerId>& id) {
+            if (conn == nullptr) return;
+            if (!id) {
+                storage_failure("guest login of " + name, id.error());
+                return send_login_code(*conn, LoginCode::server_full);
+            }
+            complete_login(h, *conn, id.value(), name, true, 0);
+        });
+}
+
 void on_login(Hub& hub, Connection& c, wire::Reader& r) {
     const uint8_t form = r.u8();
     std::string name = r.string();
@@ -202,7 +272,7 @@ void on_login(Hub& hub, Connection& c, wire::Reader& r) {
     if (form == 0) {
         auto guest = st->check_guest_login(name);
         if (!guest) {
-            log_warning("guest login: " + guest.error().message);
+            storage_failure("guest login of " + name, guest.error());
             return send_login_code(c, LoginCode::server_full);
         }
         if (guest.value().code != LoginCode::success) return send_login_code(c, guest.value().code);
@@ -214,51 +284,39 @@ void on_login(Hub& hub, Connection& c, wire::Reader& r) {
             return c.send(wire::msg_login, w);
         }
         if (name_in_use(hub, c, name)) return send_login_code(c, LoginCode::logged_in_elsewhere);
-        auto id = st->allocate_player_id();
-        if (!id) return send_login_code(c, LoginCode::server_full);
-        return complete_login(hub, c, id.value(), name, true);
+        return guest_login(hub, c, name);
     }
 
     if (digests.first.size() > kMaxDigestBytes || digests.second.size() > kMaxDigestBytes)
         return send_login_code(c, LoginCode::wrong_password);
-    auto start = st->begin_password_login(name, c.address());
-    if (!start) {
-        log_warning("login: " + start.error().message);
-        return send_login_code(c, LoginCode::server_full);
-    }
-    if (start.value().answer) return send_login_code(c, start.value().answer->code);
-    const PlayerId id = start.value().id;
-    auto stored = std::make_shared<SlowHash>(std::move(start.value().stored));
     auto secret = std::make_shared<std::string>(login_secret(digests));
-    // A matching old record (PBKDF2, or Argon2id of another cost) is made again at the
-    // current cost in the same job, while the secret is at hand.
-    auto fresh = std::make_shared<std::optional<SlowHash>>();
     const HashCost cost = st->options().hash_cost;
-    const bool queued = run_off_loop(
-        hub, c,
-        [stored, secret, fresh, cost] {
-            if (!verify_slow_hash(*secret, *stored)) return false;
-            if (needs_rehash(*stored, cost)) *fresh = make_slow_hash(*secret, cost);
-            return true;
-        },
-        [&hub, id, fresh](Connection& conn, bool match) {
-            Storage* s = hub.storage();
-            auto outcome = s->finish_password_login(id, match, conn.address());
-            if (!outcome) {
-                log_warning("login: " + outcome.error().message);
-                return send_login_code(conn, LoginCode::server_full);
+    // Looking the account up notes a failure for an unknown name: a write.
+    write_through(
+        hub, c, [name, address = c.address()](Storage& s) { return s.begin_password_login(name, address); },
+        [secret, cost, name](Hub& h, Connection* conn, DbResult<Storage::PasswordLoginStart> start) {
+            if (conn == nullptr) return;
+            if (!start) {
+                storage_failure("login of " + name, start.error());
+                return send_login_code(*conn, LoginCode::server_full);
             }
-            if (outcome.value().code != LoginCode::success) return send_login_code(conn, outcome.value().code);
-            if (*fresh) {
-                if (auto replaced = s->replace_password_hash(id, **fresh); !replaced)
-                    log_warning("login: keeping the old password hash: " + replaced.error().message);
-            }
-            auto account = s->account_by_id(id);
-            if (!account || !account.value()) return send_login_code(conn, LoginCode::no_account);
-            complete_login(hub, conn, id, account.value()->name, false);
+            if (start.value().answer) return send_login_code(*conn, start.value().answer->code);
+            const PlayerId id = start.value().id;
+            auto stored = std::make_shared<SlowHash>(std::move(start.value().stored));
+            // A matching old record (PBKDF2, or Argon2id of another cost) is made again at
+            // the current cost in the same job, while the secret is at hand.
+            auto fresh = std::make_shared<std::optional<SlowHash>>();
+            const bool queued = run_off_loop(
+                h, *conn,
+                [stored, secret, fresh, cost] {
+                    if (!verify_slow_hash(*secret, *stored)) return false;
+                    if (needs_rehash(*stored, cost)) *fresh = make_slow_hash(*secret, cost);
+                    return true;
+                },
+                [&h, id, fresh](Connection& again, bool match) { finish_login(h, again, id, match, fresh); });
+            // Throttled: the same answer as a full server, "try again later".
+            if (!queued) send_login_code(*conn, LoginCode::server_full);
         });
-    // Throttled: the same answer as a full server, "try again later".
-    if (!queued) send_login_code(c, LoginCode::server_full);
 }
 
 void on_register(Hub& hub, Connection& c, wire::Reader& r) {
@@ -270,13 +328,13 @@ void on_register(Hub& hub, Connection& c, wire::Reader& r) {
     if (!r.ok()) return;
     req.address = c.address();
     Storage* st = hub.storage();
-    if (st == nullptr) return send_register_status(c, RegistrationStatus::bad_characters);
+    if (st == nullptr) return send_register_status(c, kRegistrationNotStored);
     if (req.name.size() > kMaxFieldBytes || req.email.size() > kMaxFieldBytes)
         return send_register_status(c, RegistrationStatus::bad_characters);
     auto check = st->check_registration(req);
     if (!check) {
-        log_warning("registration: " + check.error().message);
-        return send_register_status(c, RegistrationStatus::bad_characters);
+        storage_failure("registration of " + req.name, check.error());
+        return send_register_status(c, kRegistrationNotStored);
     }
     if (check.value() != RegistrationStatus::success) return send_register_status(c, check.value());
     auto secret = std::make_shared<std::string>(st->registration_secret(req));
@@ -293,17 +351,21 @@ void on_register(Hub& hub, Connection& c, wire::Reader& r) {
         },
         [&hub, kept, hash](Connection& conn, bool made) {
             if (!made) {
-                log_warning("registration: password hashing failed");
-                return send_register_status(conn, RegistrationStatus::bad_characters);
+                log_warning("registration of " + kept->name + ": password hashing failed");
+                return send_register_status(conn, kRegistrationNotStored);
             }
-            auto created = hub.storage()->create_account(*kept, **hash);
-            if (!created) {
-                log_warning("registration: " + created.error().message);
-                return send_register_status(conn, RegistrationStatus::bad_characters);
-            }
-            if (created.value().status == RegistrationStatus::success)
-                log_info("registered " + kept->name + " (id " + std::to_string(created.value().id) + ")");
-            send_register_status(conn, created.value().status);
+            write_through(
+                hub, conn, [kept, hash](Storage& s) { return s.create_account(*kept, **hash); },
+                [kept](Hub&, Connection* again, const DbResult<RegistrationOutcome>& created) {
+                    if (!created) {
+                        storage_failure("registration of " + kept->name + " not stored", created.error());
+                        if (again != nullptr) send_register_status(*again, kRegistrationNotStored);
+                        return;
+                    }
+                    if (created.value().status == RegistrationStatus::success)
+                        log_info("registered " + kept->name + " (id " + std::to_string(created.value().id) + ")");
+                    if (again != nullptr) send_register_status(*again, created.value().status);
+                });
         });
     // Throttled: registration has no "busy" status; "too many accounts from this address"
     // is the nearest the client can show.

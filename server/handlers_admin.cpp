@@ -18,6 +18,7 @@
 #include "server/log.h"
 #include "server/sessions.h"
 #include "server/storage.h"
+#include "server/storage_worker.h"
 #include "wire/message_ids.h"
 
 namespace server {
@@ -69,18 +70,28 @@ void on_ban(Hub& hub, Connection& c, wire::Reader& r) {
         return;
     }
     Connection* target = hub.find_player(target_id);
-    if (target != nullptr && !target->guest) {
-        auto banned = hub.storage()->ban_account_for(target_id, std::max<int32_t>(seconds, 0), reason);
-        if (!banned) log_warning("ban: " + banned.error().message);
-    } else if (target == nullptr) {
-        // A player who is not here is banned by account id all the same.
-        auto account = hub.storage()->account_by_id(target_id);
-        if (account && account.value())
-            if (auto banned = hub.storage()->ban_account_for(target_id, std::max<int32_t>(seconds, 0), reason); !banned)
-                log_warning("ban: " + banned.error().message);
+    if (target != nullptr && target->guest) {
+        log_info("ban: player " + std::to_string(target_id) + " for " + std::to_string(seconds) + " s by " + c.name);
+        return kick(hub, *target, kick_status_banned, reason);
     }
-    log_info("ban: player " + std::to_string(target_id) + " for " + std::to_string(seconds) + " s by " + c.name);
-    if (target != nullptr) kick(hub, *target, kick_status_banned, reason);
+    // A player who is not here is banned by account id all the same. The kick follows the
+    // commit, so the banned player cannot log in again before the ban holds.
+    const int64_t ban_seconds = std::max<int32_t>(seconds, 0);
+    write_through(
+        hub, c,
+        [target_id, ban_seconds, reason](Storage& s) -> DbStatus {
+            auto account = s.account_by_id(target_id);
+            if (!account) return account.error();
+            if (!account.value()) return db_ok();
+            return s.ban_account_for(target_id, ban_seconds, reason);
+        },
+        [target_id, seconds, reason, by = c.name](Hub& h, Connection*, const DbStatus& banned) {
+            if (!banned)
+                log_warning("ban of player " + std::to_string(target_id) + " not stored: " +
+                            db_fault_text(banned.error().fault) + " (" + banned.error().message + ")");
+            else log_info("ban: player " + std::to_string(target_id) + " for " + std::to_string(seconds) + " s by " + by);
+            if (Connection* t = h.find_player(target_id)) kick(h, *t, kick_status_banned, reason);
+        });
 }
 
 void on_unban(Hub& hub, Connection& c, wire::Reader& r) {
@@ -90,9 +101,14 @@ void on_unban(Hub& hub, Connection& c, wire::Reader& r) {
         log_info("unban of " + name + " by " + c.name + " refused: no rights");
         return;
     }
-    auto done = hub.storage()->unban_account(name);
-    if (!done) log_warning("unban: " + done.error().message);
-    else log_info("unban: " + name + (done.value() ? "" : " (no such account)") + " by " + c.name);
+    write_through(
+        hub, c, [name](Storage& s) { return s.unban_account(name); },
+        [name, by = c.name](Hub&, Connection*, const DbResult<bool>& done) {
+            if (!done)
+                log_warning("unban of " + name + " not stored: " + db_fault_text(done.error().fault) + " (" +
+                            done.error().message + ")");
+            else log_info("unban: " + name + (done.value() ? "" : " (no such account)") + " by " + by);
+        });
 }
 
 void on_team_score(Hub& hub, Connection& c, wire::Reader& r) {

@@ -8,10 +8,13 @@
 //       (a gap zero-filled, never shortened) and the writer's lock released;
 //       s32 block, s32 -1 -> only the release
 //
-// A write is committed on the block writer's thread (block_writer.h) while its
-// connection is held, so it is durable before the next request of that connection is
-// served, and the event loop serves everyone else meanwhile; the writer's lock goes once
-// the write is committed. Without an event loop the write commits inline. Numbers,
+// A write is committed on the storage worker (storage_worker.h) while its connection is
+// held, so it is durable before the next request of that connection is served, and the
+// event loop serves everyone else meanwhile; the writer's lock goes once the write is
+// committed, and does not time out while the commit waits. A write whose commit fails
+// (a full or failing disk, a database locked past write_wait_ms) ends its connection
+// with a warning that names the fault: the protocol has no answer to a write-back, and
+// serving the writer's next request would tell it the write held. Numbers,
 // offsets and counts out of range are refused (logged, nothing written) and the
 // connection goes on; a count that runs past the frame is a bad frame. While a lock is
 // held by one connection a write-back from any other connection is refused.
@@ -34,13 +37,13 @@
 
 #include <asio.hpp>
 
-#include "server/block_writer.h"
 #include "server/blocks.h"
 #include "server/connection.h"
 #include "server/handlers.h"
 #include "server/hub.h"
 #include "server/log.h"
 #include "server/storage.h"
+#include "server/storage_worker.h"
 #include "wire/message_ids.h"
 
 namespace server {
@@ -56,6 +59,7 @@ struct BlockLock {
     uint64_t grant = 0;            // counts grants, so a late timer knows its own
     std::deque<uint64_t> waiting;  // connection ids, first come first served
     std::unique_ptr<asio::steady_timer> timer;
+    bool committing = false;       // the holder's write-back commits: the lock waits for it
 };
 
 struct GrowthBucket {
@@ -71,7 +75,6 @@ struct BlocksState {
     std::vector<int64_t> sizes;
     int64_t total = 0;
     std::unordered_map<std::string, GrowthBucket> growth;   // "a" + address, "p" + player id
-    std::unique_ptr<BlockWriter> writer;                    // made at the first write on an event loop
 };
 
 namespace {
@@ -145,6 +148,7 @@ void release(Hub& hub, int block, uint64_t holder) {
     auto it = s.locks.find(block);
     if (it == s.locks.end() || it->second.holder != holder) return;
     it->second.holder = 0;
+    it->second.committing = false;
     it->second.timer.reset();
     grant_next(hub, block);
 }
@@ -152,7 +156,7 @@ void release(Hub& hub, int block, uint64_t holder) {
 void expire(Hub& hub, int block, uint64_t grant) {
     BlocksState& s = state(hub);
     auto it = s.locks.find(block);
-    if (it == s.locks.end() || it->second.holder == 0 || it->second.grant != grant) return;
+    if (it == s.locks.end() || it->second.holder == 0 || it->second.grant != grant || it->second.committing) return;
     const uint64_t holder = it->second.holder;
     if (Connection* c = hub.find(holder)) {
         log_info("block " + std::to_string(block) + ": the lock of " + who(*c) + " timed out");
@@ -193,7 +197,10 @@ bool may_grow(Hub& hub, const Connection& c, int block, int64_t first, int64_t c
     if (s.sizes.empty()) {
         auto sizes = hub.storage()->block_sizes();
         if (!sizes) {
-            log_warning("block sizes: " + sizes.error().message);
+            // Unknown sizes bound nothing: the write is not taken, and its writer is not
+            // served on as if it were (see commit).
+            log_warning("block " + std::to_string(block) + " written by " + who(c) + ": not stored, " +
+                        db_fault_text(sizes.error().fault) + " (" + sizes.error().message + ")");
             return false;
         }
         s.sizes = std::move(sizes).value();
@@ -205,8 +212,9 @@ bool may_grow(Hub& hub, const Connection& c, int block, int64_t first, int64_t c
     if (growth == 0) return true;
     const Settings& cfg = hub.settings();
     if (s.total + growth > cfg.block_store_limit) {
-        log_info("block " + std::to_string(block) + " written by " + who(c) + ": refused, the blocks would hold more than " +
-                 std::to_string(cfg.block_store_limit) + " bytes");
+        log_warning("block " + std::to_string(block) + " written by " + who(c) +
+                    ": refused, the blocks would hold more than their limit of " + std::to_string(cfg.block_store_limit) +
+                    " bytes (block_store_limit)");
         return false;
     }
     const int64_t now = hub.steady_ms();
@@ -234,36 +242,27 @@ bool may_grow(Hub& hub, const Connection& c, int block, int64_t first, int64_t c
     return true;
 }
 
-// Commits the write; then, when release_lock, gives up c's lock. On an event loop the
-// commit runs on the writer thread with c held until it is durable.
+// Commits the write with c held until it is durable; then, when release_lock, gives up
+// c's lock. A failed commit ends c (see the top of this file).
 void commit(Hub& hub, Connection& c, int block, int64_t first, std::span<const uint8_t> bytes, bool release_lock) {
-    BlocksState& s = state(hub);
-    Storage* st = hub.storage();
-    if (hub.io != nullptr && !s.writer) {
-        auto own = Storage::open(st->database_path().parent_path(), st->options());
-        if (own) s.writer = std::make_unique<BlockWriter>(std::move(own).value());
-        else log_warning("block writer: " + own.error().message + "; block writes commit on the event loop");
-    }
-    if (!s.writer) {
-        if (auto done = st->block_write(block, first, bytes); !done)
-            log_warning("block " + std::to_string(block) + ": " + done.error().message);
-        if (release_lock) release(hub, block, c.id());
-        return;
-    }
-    c.hold();
-    asio::io_context* io = hub.io;
-    Hub* h = &hub;
+    if (release_lock) state(hub).locks[block].committing = true;
     const uint64_t id = c.id();
-    // The guard keeps the loop running until the commit has been handled.
-    auto guard = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(io->get_executor());
-    s.writer->write(block, first, std::vector<uint8_t>(bytes.begin(), bytes.end()),
-                    [io, h, id, block, release_lock, guard](bool) {
-                        asio::post(*io, [h, id, block, release_lock, guard] {
-                            if (release_lock) release(*h, block, id);
-                            if (Connection* conn = h->find(id)) conn->resume();
-                            guard->reset();
-                        });
-                    });
+    write_through(
+        hub, c,
+        [block, first, data = std::vector<uint8_t>(bytes.begin(), bytes.end())](Storage& st) {
+            return st.block_write(block, first, data);
+        },
+        [block, release_lock, id, writer = who(c)](Hub& h, Connection* conn, const DbStatus& written) {
+            if (!written) {
+                state(h).sizes.clear();   // counted again from what the database holds
+                log_warning("block " + std::to_string(block) + " written by " + writer + ": not stored, " +
+                            db_fault_text(written.error().fault) + " (" + written.error().message + ")");
+                if (conn != nullptr)
+                    conn->drop("block " + std::to_string(block) + " not stored (" + db_fault_text(written.error().fault) +
+                               "), so nothing after it is served as if it held");
+            }
+            if (release_lock) release(h, block, id);
+        });
 }
 
 void on_open(Hub& hub, Connection& c, wire::Reader& r) {
@@ -338,6 +337,8 @@ void on_write(Hub& hub, Connection& c, wire::Reader& r) {
                  " from " + who(c) + ": refused");
     } else if (hub.storage() != nullptr && may_grow(hub, c, block, first, count)) {
         return commit(hub, c, block, first, bytes, holder == c.id());
+    } else if (hub.storage() != nullptr && s.sizes.empty()) {
+        return c.drop("block " + std::to_string(block) + " not stored (the block sizes could not be read)");
     }
     if (holder == c.id()) release(hub, block, c.id());
 }
@@ -362,7 +363,7 @@ void expire_block_locks(Hub& hub) {
     const int64_t limit = hub.settings().block_lock_timeout_ms;
     std::vector<std::pair<int, uint64_t>> due;
     for (const auto& [block, lock] : s.locks)
-        if (lock.holder != 0 && now - lock.granted_ms >= limit) due.emplace_back(block, lock.grant);
+        if (lock.holder != 0 && !lock.committing && now - lock.granted_ms >= limit) due.emplace_back(block, lock.grant);
     for (const auto& [block, grant] : due) expire(hub, block, grant);
 }
 

@@ -9,6 +9,7 @@
 #include "server/hub.h"
 #include "server/log.h"
 #include "server/storage.h"
+#include "server/storage_worker.h"
 #include "wire/message_ids.h"
 #include "wire/variable_entry.h"
 
@@ -28,14 +29,23 @@ void on_global(Hub& hub, Connection& c, wire::Reader& r) {
     wire::VariableEntry e = wire::read_variable(r, c.variable_table(wire::var_kind_global));
     if (!r.ok() || hub.storage() == nullptr || !c.logged_in) return;
     const StoreValue value = to_store_value(e.value);
-    auto written = hub.storage()->global_set(e.name, value);
-    if (!written || written.value() != StoreWriteStatus::written) {
-        log_debug("global " + e.name + " from connection " + std::to_string(c.id()) + " refused");
-        return;
-    }
-    hub.for_each([&](Connection& other) {
-        if (&other != &c && other.logged_in && other.is_open()) send_global(other, e.name, value);
-    });
+    // Relayed once durable; the sender is held until then.
+    write_through(
+        hub, c, [name = e.name, value](Storage& s) { return s.global_set(name, value); },
+        [name = e.name, value, id = c.id()](Hub& h, Connection*, const DbResult<StoreWriteStatus>& written) {
+            if (!written) {
+                log_warning("global " + name + " from connection " + std::to_string(id) + " not stored: " +
+                            db_fault_text(written.error().fault) + " (" + written.error().message + ")");
+                return;
+            }
+            if (written.value() != StoreWriteStatus::written) {
+                log_debug("global " + name + " from connection " + std::to_string(id) + " refused");
+                return;
+            }
+            h.for_each([&](Connection& other) {
+                if (other.id() != id && other.logged_in && other.is_open()) send_global(other, name, value);
+            });
+        });
 }
 
 } // namespace

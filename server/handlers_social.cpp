@@ -11,7 +11,10 @@
 //   41  achievement reached: u32 id (an empty payload names no achievement)
 //   55  statistic value: u32 id, f64 value (empty likewise)
 // Friends see each other come online (47) and go offline (48): each logged-in player's
-// friend ids are kept in memory from their login on.
+// friend ids are kept in memory from their login on. Every write commits on the storage
+// worker (storage_worker.h) with its sender held; answers and pushes follow the commit,
+// and a write that fails is logged with its reason (a friend request is then answered 3,
+// a guest highscore 0).
 #include <set>
 #include <unordered_map>
 
@@ -21,6 +24,7 @@
 #include "server/hub.h"
 #include "server/log.h"
 #include "server/storage.h"
+#include "server/storage_worker.h"
 #include "wire/message_ids.h"
 
 namespace server {
@@ -94,6 +98,10 @@ void repush_list(Hub& hub, uint32_t list_id) {
             });
 }
 
+void warn_not_stored(const std::string& what, const DbError& e) {
+    log_warning(what + " not stored: " + db_fault_text(e.fault) + " (" + e.message + ")");
+}
+
 bool account_request(Hub& hub, Connection& c) { return hub.storage() != nullptr && c.logged_in && !c.guest; }
 
 void on_friend_request(Hub& hub, Connection& c, wire::Reader& r) {
@@ -104,17 +112,31 @@ void on_friend_request(Hub& hub, Connection& c, wire::Reader& r) {
         w.u8(static_cast<uint8_t>(FriendAddStatus::no_such_account));
         return c.send(wire::msg_friend_request, w);
     }
-    auto added = hub.storage()->add_friend(c.player_id, name);
-    const FriendAddStatus status = added ? added.value() : FriendAddStatus::no_such_account;
-    w.u8(static_cast<uint8_t>(status));
-    c.send(wire::msg_friend_request, w);
-    if (status != FriendAddStatus::added) return;
-    auto account = hub.storage()->find_account_ignoring_case(name);
-    if (!account || !account.value()) return;
-    const Account& f = *account.value();
-    family(hub).friends_of[c.id()].insert(f.id);
-    send_friend(c, wire::msg_friend, f.id, f.name);
-    if (hub.find_player(f.id) != nullptr) send_friend(c, wire::msg_friend_online, f.id, f.name);
+    struct Added {
+        DbResult<FriendAddStatus> status;
+        std::optional<Account> account;
+    };
+    write_through(
+        hub, c,
+        [id = c.player_id, name](Storage& s) {
+            Added a{s.add_friend(id, name), std::nullopt};
+            if (a.status && a.status.value() == FriendAddStatus::added)
+                if (auto account = s.find_account_ignoring_case(name); account) a.account = account.value();
+            return a;
+        },
+        [](Hub& h, Connection* conn, const Added& a) {
+            if (!a.status) warn_not_stored("friend request", a.status.error());
+            if (conn == nullptr) return;
+            const FriendAddStatus status = a.status ? a.status.value() : FriendAddStatus::no_such_account;
+            wire::Writer out;
+            out.u8(static_cast<uint8_t>(status));
+            conn->send(wire::msg_friend_request, out);
+            if (status != FriendAddStatus::added || !a.account) return;
+            const Account& f = *a.account;
+            family(h).friends_of[conn->id()].insert(f.id);
+            send_friend(*conn, wire::msg_friend, f.id, f.name);
+            if (h.find_player(f.id) != nullptr) send_friend(*conn, wire::msg_friend_online, f.id, f.name);
+        });
 }
 
 void on_highscore(Hub& hub, Connection& c, wire::Reader& r) {
@@ -122,8 +144,15 @@ void on_highscore(Hub& hub, Connection& c, wire::Reader& r) {
     const double score = r.f64();
     const uint8_t replace = r.u8();
     if (!r.ok() || !account_request(hub, c) || list < 0) return;
-    auto kept = hub.storage()->add_highscore(static_cast<uint32_t>(list), c.player_id, c.name, score, replace != 0);
-    if (kept && kept.value()) repush_list(hub, static_cast<uint32_t>(list));
+    write_through(
+        hub, c,
+        [list, id = c.player_id, name = c.name, score, replace](Storage& s) {
+            return s.add_highscore(static_cast<uint32_t>(list), id, name, score, replace != 0);
+        },
+        [list](Hub& h, Connection*, const DbResult<bool>& kept) {
+            if (!kept) warn_not_stored("highscore", kept.error());
+            else if (kept.value()) repush_list(h, static_cast<uint32_t>(list));
+        });
 }
 
 void on_guest_highscore(Hub& hub, Connection& c, wire::Reader& r) {
@@ -132,23 +161,35 @@ void on_guest_highscore(Hub& hub, Connection& c, wire::Reader& r) {
     const double score = r.f64();
     (void)r.u8();
     if (!r.ok() || hub.storage() == nullptr) return;
-    bool kept = false;
-    if (list >= 0 && !name.empty() && name.size() <= 64 && valid_utf8(name)) {
-        auto added = hub.storage()->add_highscore(static_cast<uint32_t>(list), 0, name, score, false);
-        kept = added && added.value();
+    if (list < 0 || name.empty() || name.size() > 64 || !valid_utf8(name)) {
+        wire::Writer w;
+        w.u8(0);
+        return c.send(wire::msg_highscore_guest, w);
     }
-    wire::Writer w;
-    w.u8(kept ? 1 : 0);
-    c.send(wire::msg_highscore_guest, w);
-    if (kept) repush_list(hub, static_cast<uint32_t>(list));
+    write_through(
+        hub, c,
+        [list, name, score](Storage& s) { return s.add_highscore(static_cast<uint32_t>(list), 0, name, score, false); },
+        [list](Hub& h, Connection* conn, const DbResult<bool>& added) {
+            if (!added) warn_not_stored("guest highscore", added.error());
+            const bool kept = added && added.value();
+            if (conn != nullptr) {
+                wire::Writer w;
+                w.u8(kept ? 1 : 0);
+                conn->send(wire::msg_highscore_guest, w);
+            }
+            if (kept) repush_list(h, static_cast<uint32_t>(list));
+        });
 }
 
 void on_achievement(Hub& hub, Connection& c, wire::Reader& r) {
     if (r.at_end()) return;   // the client names no achievement it does not know
     const uint32_t id = r.u32();
     if (!r.ok() || !account_request(hub, c)) return;
-    auto reached = hub.storage()->reach_achievement(c.player_id, id);
-    if (!reached) log_warning("achievement: " + reached.error().message);
+    write_through(
+        hub, c, [player = c.player_id, id](Storage& s) { return s.reach_achievement(player, id); },
+        [](Hub&, Connection*, const DbResult<bool>& reached) {
+            if (!reached) warn_not_stored("achievement", reached.error());
+        });
 }
 
 void on_statistic(Hub& hub, Connection& c, wire::Reader& r) {
@@ -156,8 +197,11 @@ void on_statistic(Hub& hub, Connection& c, wire::Reader& r) {
     const uint32_t id = r.u32();
     const double value = r.f64();
     if (!r.ok() || !account_request(hub, c)) return;
-    auto set = hub.storage()->set_statistic(c.player_id, id, value);
-    if (!set) log_warning("statistic: " + set.error().message);
+    write_through(
+        hub, c, [player = c.player_id, id, value](Storage& s) { return s.set_statistic(player, id, value); },
+        [](Hub&, Connection*, const DbResult<bool>& set) {
+            if (!set) warn_not_stored("statistic", set.error());
+        });
 }
 
 } // namespace

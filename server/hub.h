@@ -3,7 +3,8 @@
 // request handlers by message id, all connections (by connection id and by player),
 // the sync windows, and the hooks that later families attach to connection events.
 //
-// Single-threaded: the hub and every connection live on one event loop.
+// Single-threaded: the hub and every connection live on one event loop; the storage
+// worker (storage_worker.h) hands its results back to it.
 #pragma once
 
 #include <array>
@@ -35,6 +36,7 @@ struct SessionsState;
 struct SocialFamily;
 struct StoreWritePolicy;
 struct TeamScores;
+class StorageWorker;
 
 // A handler family's state, owned by the hub; made with make_family_state where T is complete.
 template <class T>
@@ -141,6 +143,9 @@ public:
     FamilyState<SocialFamily> social{nullptr, nullptr};
     FamilyState<TeamScores> teams{nullptr, nullptr};
     FamilyState<StoreWritePolicy> store_policy{nullptr, nullptr};
+    // The thread every write commits on (storage_worker.h); last, so that it finishes its
+    // queue while the families are still there.
+    FamilyState<StorageWorker> writes{nullptr, nullptr};
 
 private:
     Settings settings_;

@@ -17,32 +17,63 @@ namespace server {
 
 namespace {
 
-// Creates the folder (and missing parents) readable by this user only; a folder that exists already
-// keeps its permissions (it may be shared with other files of the operator).
+// Creates the folder (and missing parents) and makes it readable by this user only, whatever its
+// mode was: it holds account names, password hashes and e-mail addresses. A folder of another user
+// is refused rather than changed (a mistyped --data must not lock others out of a shared folder).
 DbStatus make_private_folder(const std::filesystem::path& folder) {
     std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) return db_ok();
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return DbError{"cannot create data folder " + folder.string() + ": " + ec.message()};
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 ec);
-    if (ec) return DbError{"cannot restrict permissions of " + folder.string() + ": " + ec.message()};
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) return DbError{"cannot create data folder " + folder.string() + ": " + ec.message()};
+    }
+    struct stat st{};
+    if (::stat(folder.c_str(), &st) != 0)
+        return DbError{"cannot read data folder " + folder.string() + ": " + std::strerror(errno)};
+    if (st.st_uid != ::geteuid())
+        return DbError{"data folder " + folder.string() + " belongs to another user; give the server a folder of its own"};
+    if ((st.st_mode & 07777) != S_IRWXU && ::chmod(folder.c_str(), S_IRWXU) != 0)
+        return DbError{"cannot make data folder " + folder.string() + " private (0700): " + std::strerror(errno)};
     return db_ok();
 }
 
 // Creates the database file 0600 when missing and makes it and its -wal and -shm files 0600.
+// Only by path once the file exists: closing a descriptor of a file drops every POSIX lock
+// this process holds on it, the locks of SQLite's connections too (the server opens a second
+// connection while the first is open), and another process could then take the database
+// for its own and delete the write-ahead log under the server.
 DbStatus make_private_files(const std::filesystem::path& db) {
-    const int fd = ::open(db.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (fd < 0) return DbError{"cannot create " + db.string() + ": " + std::strerror(errno)};
-    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    ::close(fd);
-    if (!ok) return DbError{"cannot restrict permissions of " + db.string() + ": " + std::strerror(errno)};
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const std::string side = db.string() + suffix;
-        if (::chmod(side.c_str(), S_IRUSR | S_IWUSR) != 0 && errno != ENOENT)
-            return DbError{"cannot restrict permissions of " + side + ": " + std::strerror(errno)};
+    struct stat st{};
+    if (::lstat(db.c_str(), &st) != 0) {
+        if (errno != ENOENT) return DbError{"cannot read " + db.string() + ": " + std::strerror(errno)};
+        const int fd = ::open(db.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+        if (fd < 0) return DbError{"cannot create " + db.string() + ": " + std::strerror(errno)};
+        const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+        ::close(fd);
+        if (!ok) return DbError{"cannot restrict permissions of " + db.string() + ": " + std::strerror(errno)};
+    } else if (!S_ISREG(st.st_mode)) {
+        return DbError{db.string() + " is not a plain file"};
+    }
+    for (const std::string& file : {db.string(), db.string() + "-wal", db.string() + "-shm"}) {
+        if (::lstat(file.c_str(), &st) != 0) {
+            if (errno == ENOENT) continue;
+            return DbError{"cannot read " + file + ": " + std::strerror(errno)};
+        }
+        if (!S_ISREG(st.st_mode)) return DbError{file + " is not a plain file"};
+        if ((st.st_mode & 07777) != (S_IRUSR | S_IWUSR) && ::chmod(file.c_str(), S_IRUSR | S_IWUSR) != 0)
+            return DbError{"cannot restrict permissions of " + file + ": " + std::strerror(errno)};
     }
     return db_ok();
+}
+
+// The operating system's error when the database's folder cannot be synced to its disk
+// now; 0 when it can. (Not the database file itself: closing a descriptor of it would drop
+// SQLite's locks.) Only asked after a failure.
+int disk_error(const std::filesystem::path& db) {
+    const int fd = ::open(db.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    return error;
 }
 
 }  // namespace
@@ -70,8 +101,8 @@ DbResult<std::unique_ptr<Storage>> Storage::open(const std::filesystem::path& fo
     if (rc != SQLITE_OK) return s->sql_error("open " + s->path_.string());
     sqlite3_extended_result_codes(s->db_, 1);
     // Another process (a previous server still shutting down, a test's crashed child) may hold the
-    // write lock for a moment; wait rather than fail.
-    sqlite3_busy_timeout(s->db_, 5000);
+    // write lock for a while; wait rather than fail.
+    sqlite3_busy_timeout(s->db_, s->options_.busy_timeout_ms);
 
     {
         sql::Statement wal(*s, "PRAGMA journal_mode=WAL");
@@ -98,8 +129,47 @@ std::int64_t Storage::now() const {
 DbError Storage::sql_error(std::string_view what) const {
     std::string m(what);
     m += ": ";
-    m += db_ ? sqlite3_errmsg(db_) : "no database";
-    return DbError{std::move(m)};
+    if (!db_) return DbError{m + "no database", DbFault::other};
+    const int code = sqlite3_extended_errcode(db_);
+    const int primary = code & 0xff;
+    // The operating system's own reason, where SQLite met one: a full disk and a failed disk
+    // are then logged as what they are, not as what SQLite made of them.
+    const bool from_os = primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CORRUPT ||
+                         primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
+    int os_error = from_os ? sqlite3_system_errno(db_) : 0;
+    // SQLite may see a failed disk only as pages it cannot make sense of (a shared-memory
+    // index that reads back empty, say): ask the disk itself before calling the file damaged.
+    if (os_error == 0 && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR))
+        os_error = disk_error(path_);
+    DbFault fault = DbFault::other;
+    if (os_error == ENOSPC || os_error == EDQUOT || primary == SQLITE_FULL) fault = DbFault::full;
+    else if (os_error == EIO || primary == SQLITE_IOERR) fault = DbFault::io;
+    else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) fault = DbFault::busy;
+    else if (os_error == EROFS || os_error == EACCES || primary == SQLITE_READONLY) fault = DbFault::read_only;
+    else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) fault = DbFault::corrupt;
+    if (primary == SQLITE_CORRUPT && fault == DbFault::io) m += "disk I/O error";   // not a damaged file
+    else m += sqlite3_errmsg(db_);
+    if (os_error != 0) {
+        m += " (";
+        m += std::strerror(os_error);
+        m += ")";
+    }
+    return DbError{std::move(m), fault};
+}
+
+void Storage::set_busy_timeout(int ms) { sqlite3_busy_timeout(db_, ms); }
+
+const char* db_fault_text(DbFault fault) {
+    switch (fault) {
+        case DbFault::none: return "it was refused";
+        case DbFault::busy: return "the database is locked by another process";
+        case DbFault::full: return "the disk is full";
+        case DbFault::io: return "the disk failed";
+        case DbFault::read_only: return "the database cannot be written";
+        case DbFault::corrupt: return "the database is damaged";
+        case DbFault::other: return "the database failed";
+    }
+    return "the database failed";
 }
 
 sqlite3_stmt* Storage::statement(const char* sql) {
@@ -116,12 +186,7 @@ sqlite3_stmt* Storage::statement(const char* sql) {
 
 DbStatus Storage::exec(const char* sql) {
     // Only for fixed texts of this file (pragmas, migrations); input never reaches here.
-    char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        DbError e{std::string("exec: ") + (err ? err : "?")};
-        sqlite3_free(err);
-        return e;
-    }
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return sql_error("exec");
     return db_ok();
 }
 

@@ -16,8 +16,9 @@
 // (an option) keeps it across a process crash only. One exception: a login count, a figure only shown to
 // the player, commits without waiting for the disk (the next synced commit carries it).
 //
-// Not thread-safe: one Storage belongs to the server's one event loop, and one Storage at a time owns a
-// database file (it caches each store's size). Every call returns a result;
+// Not thread-safe: one Storage belongs to one thread. The server keeps two on one file: the event loop's,
+// which only reads, and the storage worker's, which makes every write (storage_worker.h); store sizes are
+// cached by the one that writes. Every call returns a result;
 // none throws. Every SQL statement is prepared once, cached, and takes its input only through bindings.
 #pragma once
 
@@ -62,6 +63,7 @@ struct StoreLimits {
 struct StorageOptions {
     HashCost hash_cost{};                // Argon2id cost of new hashes; tests use cheapest_hash_cost
     bool full_sync = true;               // synchronous=FULL (else NORMAL)
+    int busy_timeout_ms = 5000;          // how long a call waits for a write lock another process holds
     std::function<std::int64_t()> clock; // service clock in seconds; empty = the system clock
     LoginThrottle account_throttle{};
     LoginThrottle address_throttle{20, 600, 600};
@@ -102,6 +104,8 @@ public:
     std::filesystem::path database_path() const { return path_; }
     const StorageOptions& options() const { return options_; }
     std::int64_t now() const;
+    // How long later calls wait for a lock that another connection or process holds.
+    void set_busy_timeout(int ms);
 
     // ---- accounts -----------------------------------------------------------------------------
     // register_account = check_registration, make_slow_hash, create_account. The slow hash costs tens

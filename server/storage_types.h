@@ -14,10 +14,25 @@ namespace server {
 
 using PlayerId = std::int64_t;
 
+// What kind of storage failure a DbError is, so that answers and log lines can name it.
+enum class DbFault : std::uint8_t {
+    none,        // bad input from the caller, or a rule of the storage layer
+    busy,        // another process holds the database's write lock longer than the wait
+    full,        // the disk (or the database's size limit) is full
+    io,          // the disk failed to read or write
+    read_only,   // the database or its folder cannot be written
+    corrupt,     // the database file is damaged
+    other,       // any other SQLite error
+};
+
 // Why a storage call failed: bad input from the caller or an SQLite error. Nothing is thrown.
 struct DbError {
     std::string message;
+    DbFault fault = DbFault::none;
 };
+
+// The fault in words for answers and log lines: "the disk is full", "the disk failed", ...
+const char* db_fault_text(DbFault fault);
 
 // Either a value or the reason there is none. Storage calls never throw; callers test ok().
 template <class T>

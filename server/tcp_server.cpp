@@ -66,6 +66,12 @@ public:
         if (!writing_) write_next();
     }
 
+    // The socket's own executor: results computed off the loop come back where this
+    // connection is served.
+    std::function<void(std::function<void()>)> poster() override {
+        return [ex = socket_.get_executor()](std::function<void()> f) { asio::post(ex, std::move(f)); };
+    }
+
     // Shutdown of the server: nothing more is sent.
     void abort() {
         conn_.close("server shutting down");
@@ -78,7 +84,8 @@ private:
         auto self = shared_from_this();
         socket_.async_read_some(asio::buffer(rbuf_), [self](const asio::error_code& ec, size_t n) {
             if (ec) {
-                self->conn_.transport_closed(ec == asio::error::eof ? "closed by the client" : ec.message());
+                // Frames that came before the end are still served, then the connection ends.
+                self->conn_.input_ended(ec == asio::error::eof ? "closed by the client" : ec.message());
                 self->shut();
                 return;
             }

@@ -153,7 +153,10 @@ void synced_copy(Orb& o, const OrbAction& a) {
         if (linked) XRelay_linksync(o, id, sync_id);
         inst->set("__iself_last_x", inst->x);
         inst->set("__iself_last_y", inst->y);
-        inst->on_user_event(12);
+        {
+            const rt::Game::EventScope event(o.game, 7, 10 + 12);
+            inst->on_user_event(12);
+        }
         o.__variable_map.clear();
     } else if (linked) {
         orb_instance_sync_destroy_silent(o, SyncKey::sync(sync_id));

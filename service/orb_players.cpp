@@ -62,8 +62,10 @@ void XRelay_send_instances(Orb& o) {
     }
 }
 
+void XRelay_clear_map_map(OrbPlayerTable& map) { map.clear(); }
+
 void XRelay_clear_players(Orb& o) {
-    o.__player.clear();
+    XRelay_clear_map_map(o.__player);
     o.__player_rights.clear();
 }
 

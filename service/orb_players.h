@@ -36,6 +36,9 @@ void XRelay_interpolate_players(Orb& o);
 // Parses one sync message (8, 26-30) from the service.
 void XRelay_readinstance(Orb& o, uint8_t id, wire::Reader& r, int room);
 void XRelay_clear_players(Orb& o);
+// Destroys every record held in the map, then empties it (the other-player records at
+// a logout and at the end of a versus match).
+void XRelay_clear_map_map(OrbPlayerTable& map);
 void XRelay_clear_instances(Orb& o);
 
 } // namespace service

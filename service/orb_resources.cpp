@@ -23,12 +23,7 @@ void XRelay_request_file(Orb& o, const rt::Value&, const std::string&, const rt:
     XRelay_fatal(o, "File downloading is not supported in the Networking API version of Orbline :(");
 }
 
-bool XRelay_screen_capture(Orb& o, const std::string& path) {
-    o.__screen_capture = -10000;
-    rt::Canvas* c = o.game.canvas();
-    if (!c) return false;
-    return c->save_png(path.empty() ? rt::default_temp_dir() + "screen_capture.png" : path);
-}
+void XRelay_screen_capture(Orb& o) { o.__screen_capture = -10000; }
 
 int XRelay_sound_replace(Orb&, const rt::Value&, const rt::Value&, const rt::Value&, const rt::Value&) { return 1; }
 

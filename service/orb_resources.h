@@ -21,10 +21,8 @@ std::string resource_temp_path(Orb& o, const rt::Value& extension);
 void XRelay_request_file(Orb& o, const rt::Value& file, const std::string& path, const rt::Value& first,
                          const rt::Value& second);
 
-// Sets the marker `__screen_capture` and writes what the canvas shows to `path` as a PNG
-// (the temporary folder's screen_capture.png when empty); false when nothing was written
-// (no canvas, or one that cannot save).
-bool XRelay_screen_capture(Orb& o, const std::string& path = {});
+// Writes -10000 into the marker `__screen_capture`; nothing else (no file is written).
+void XRelay_screen_capture(Orb& o);
 
 // Sound replacement is not offered: nothing changes and the answer is 1.
 int XRelay_sound_replace(Orb& o, const rt::Value& sound, const rt::Value& file, const rt::Value& kind,

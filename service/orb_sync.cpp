@@ -61,6 +61,7 @@ int64_t sync_id_of(Orb& o, SyncKey key) {
 void run_sync_event(Orb& o, rt::Instance& inst) {
     inst.set("__iself_last_x", inst.x);
     inst.set("__iself_last_y", inst.y);
+    const rt::Game::EventScope event(o.game, 7, 10 + 12);
     inst.on_user_event(12);
 }
 
@@ -88,12 +89,23 @@ void orb_instance_sync_var_add(Orb& o, const rt::Value& name, const rt::Value& v
         return;
     }
     o.__variable_map.try_emplace(name.text(), value);
-    const int slot = std::clamp(o.__instanceVarC, 0, kMaxPending - 1);
-    o.__instance_var[slot] = name.text();
-    o.__instance_val[slot] = value;
-    o.__instance_prec[slot] = precision;
-    o.__instance_varcount = std::max(o.__instance_varcount, slot + 1);
+    if (value.is_number()) XRelay_instance_sync_set_variable_real(o, o.__instanceVarC, name.text(), value, precision);
+    else XRelay_instance_sync_set_variable_string(o, o.__instanceVarC, name.text(), value, precision);
     ++o.__instanceVarC;
+}
+
+void XRelay_instance_sync_set_variable_real(Orb& o, int slot, const std::string& name, const rt::Value& value,
+                                            double precision) {
+    const int s = std::clamp(slot, 0, kMaxPending - 1);
+    o.__instance_var[s] = name;
+    o.__instance_val[s] = value;
+    o.__instance_prec[s] = precision;
+    o.__instance_varcount = std::max(o.__instance_varcount, s + 1);
+}
+
+void XRelay_instance_sync_set_variable_string(Orb& o, int slot, const std::string& name, const rt::Value& value,
+                                              double precision) {
+    XRelay_instance_sync_set_variable_real(o, slot, name, value, precision);
 }
 
 int orb_instance_created_by_sync(const Orb& o) { return o.__can_sync == 0 ? 1 : 0; }
@@ -165,6 +177,39 @@ OrbInstanceRecord& XRelay_new_instance(Orb& o, int64_t sync_id, int64_t instance
     return rec;
 }
 
+void XRelay_instance_sync_once(Orb& o, bool variant, rt::InstanceId, int object, double x, double y,
+                               double direction, double speed) {
+    XRelay_instance_sendsync(o, 0, variant, object, -1, x, y, direction, speed, XRelay_current_room(o));
+}
+
+int64_t XRelay_instance_sync_ext(Orb& o, bool variant, rt::InstanceId instance, int object, double x, double y,
+                                 double direction, double speed, int room) {
+    const int64_t sync_id = sync_id_base + XRelay_gainSyncID(o);
+    XRelay_instance_sendsync(o, 1, variant, object, sync_id, x, y, direction, speed, room);
+    XRelay_new_instance(o, sync_id, instance, x, y, speed, direction, false, o.__player_id, room);
+    return sync_id;
+}
+
+int64_t XRelay_instance_sync_full(Orb& o, bool variant, rt::InstanceId instance, int object, double x, double y,
+                                  double direction, double speed, int room) {
+    const int64_t sync_id = sync_id_base + XRelay_gainSyncID(o);
+    XRelay_instance_sendsync(o, 2, variant, object, sync_id, x, y, direction, speed, room);
+    OrbInstanceRecord& rec = XRelay_new_instance(o, sync_id, instance, x, y, speed, direction, true, o.__player_id, room);
+    // The pending variables go in the sync message and, kept in the record, once more
+    // as messages 61 at the next send phase.
+    for (int i = 0; i < o.__instance_varcount; ++i) {
+        const std::string& name = o.__instance_var[i];
+        rec.publish(name, o.__instance_val[i]);
+        rec.set_precision(name, o.__instance_prec[i]);
+        rec.variable_names.push_back(name);
+        rec.variable_changed.push_back(name);
+    }
+    auto own_room = o.__self.find("room");
+    const rt::Value r = own_room != o.__self.end() ? own_room->second : rt::Value(static_cast<double>(room));
+    orb_instance_set_real(o, SyncKey::sync(sync_id), "room", r);
+    return sync_id;
+}
+
 void orb_instance_sync(Orb& o, const rt::Value& instance, const rt::Value& mode, const std::vector<std::string>& names) {
     XRelay_verify(o);
     const int room = XRelay_current_room(o);
@@ -205,28 +250,12 @@ void orb_instance_sync(Orb& o, const rt::Value& instance, const rt::Value& mode,
     }
     const int object = inst->kind;
     int64_t sync_id = -1;
-    if (kind == 0) {
-        XRelay_instance_sendsync(o, 0, variant, object, -1, inst->x, inst->y, inst->direction, inst->speed, room);
-    } else {
-        sync_id = sync_id_base + XRelay_gainSyncID(o);
-        XRelay_instance_sendsync(o, kind, variant, object, sync_id, inst->x, inst->y, inst->direction, inst->speed,
-                                 room);
-        OrbInstanceRecord& rec = XRelay_new_instance(o, sync_id, id, inst->x, inst->y, inst->speed, inst->direction,
-                                                     kind == 2, o.__player_id, room);
-        if (kind == 2) {
-            for (int i = 0; i < o.__instance_varcount; ++i) {
-                const std::string& name = o.__instance_var[i];
-                rec.publish(name, o.__instance_val[i]);
-                rec.set_precision(name, o.__instance_prec[i]);
-                rec.variable_names.push_back(name);
-                rec.variable_changed.push_back(name);
-            }
-            auto own_room = o.__self.find("room");
-            const rt::Value r = own_room != o.__self.end() ? own_room->second : rt::Value(static_cast<double>(room));
-            orb_instance_set_real(o, SyncKey::sync(sync_id), "room", r);
-        }
-        inst->set("syncID", static_cast<double>(sync_id));
-    }
+    if (kind == 0) XRelay_instance_sync_once(o, variant, id, object, inst->x, inst->y, inst->direction, inst->speed);
+    else if (kind == 1)
+        sync_id = XRelay_instance_sync_ext(o, variant, id, object, inst->x, inst->y, inst->direction, inst->speed, room);
+    else
+        sync_id = XRelay_instance_sync_full(o, variant, id, object, inst->x, inst->y, inst->direction, inst->speed, room);
+    if (sync_id >= 0) inst->set("syncID", static_cast<double>(sync_id));
     inst->set("owner", static_cast<double>(o.__player_id));
     run_sync_event(o, *inst);
     clear_pending(o);
@@ -484,6 +513,9 @@ const std::unordered_map<std::string_view, ReadOnly>& read_only_values() {
         {"caption_lives", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string("Lives: "); }},
         {"caption_health", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string("Health: "); }},
         {"event_object", [](const Orb&, const rt::Instance& i) -> rt::Value { return static_cast<double>(i.kind); }},
+        {"event_type", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.current_event().type); }},
+        {"event_number", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.current_event().number); }},
+        {"event_action", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
         {"error_occurred", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
         {"error_last", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string(); }},
         {"keyboard_key", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.input.keyboard_key); }},
@@ -496,6 +528,22 @@ const std::unordered_map<std::string_view, ReadOnly>& read_only_values() {
         {"cursor_sprite", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
         {"background_color", [](const Orb& o, const rt::Instance&) -> rt::Value { return rt::color_to_number(o.game.background_colour); }},
         {"background_showcolor", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.background_showcolour ? 1.0 : 0.0; }},
+        // The first background: the runtime's rooms have none, so it reads as one unset.
+        {"background_visible", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"background_foreground", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"background_index", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
+        {"background_x", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"background_y", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"background_width", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"background_height", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"background_htiled", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"background_vtiled", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"background_xscale", [](const Orb&, const rt::Instance&) -> rt::Value { return 1.0; }},
+        {"background_yscale", [](const Orb&, const rt::Instance&) -> rt::Value { return 1.0; }},
+        {"background_hspeed", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"background_vspeed", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
+        {"background_blend", [](const Orb&, const rt::Instance&) -> rt::Value { return static_cast<double>(0xFFFFFF); }},
+        {"background_alpha", [](const Orb&, const rt::Instance&) -> rt::Value { return 1.0; }},
         {"view_enabled", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].enabled ? 1.0 : 0.0; }},
         {"view_current", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.view_current()); }},
         {"view_xview", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].x; }},

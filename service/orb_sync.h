@@ -53,6 +53,21 @@ int orb_instance_sync_destroy(Orb& o, SyncKey key);
 int orb_instance_sync_destroy_silent(Orb& o, SyncKey key);
 
 // Internal operations, named as the rest of the client calls them.
+// One per kind, each sending its sync message. One-time takes the current room itself
+// and keeps no record; extended and full take a sync number, keep a record owned by
+// this client and answer its sync id (full also keeps the pending variables in it).
+void XRelay_instance_sync_once(Orb& o, bool variant, rt::InstanceId instance, int object, double x, double y,
+                               double direction, double speed);
+int64_t XRelay_instance_sync_ext(Orb& o, bool variant, rt::InstanceId instance, int object, double x, double y,
+                                 double direction, double speed, int room);
+int64_t XRelay_instance_sync_full(Orb& o, bool variant, rt::InstanceId instance, int object, double x, double y,
+                                  double direction, double speed, int room);
+// Stores one pending sync variable in slot `slot` (clamped to 0..13); the count of
+// pending slots becomes at least slot + 1. The text twin has the same body.
+void XRelay_instance_sync_set_variable_real(Orb& o, int slot, const std::string& name, const rt::Value& value,
+                                            double precision);
+void XRelay_instance_sync_set_variable_string(Orb& o, int slot, const std::string& name, const rt::Value& value,
+                                              double precision);
 int64_t XRelay_gainSyncID(Orb& o);
 void XRelay_instance_sendsync(Orb& o, int kind, bool variant, int object, int64_t sync_id, double x, double y,
                               double direction, double speed, int room);

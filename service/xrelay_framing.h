@@ -31,6 +31,9 @@ int XOrb_ve_getBestWayToSend(const rt::Value& v, double precision);
 void XOrb_ve_writeValue(wire::Writer& b, const rt::Value& v, double precision, int type);
 rt::Value XOrb_ve_readValue(wire::Reader& b, int type);
 double XOrb_ve_getDivideFactor(int t);
+// The scaled-integer arithmetic the codec uses (wire/compact_value.h).
+using wire::XOrb_ve_getOriginalValue;
+using wire::XOrb_ve_getRepresentation;
 
 // A variable entry of kind `kind` into the body; cache definitions go straight into the
 // send buffer ahead of the frame that uses them.

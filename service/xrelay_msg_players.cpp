@@ -113,6 +113,7 @@ void player_rights(Orb& o, wire::Reader& r, uint8_t, int) {
     if (o.__player_rights.size() >= max_told && !o.__player_rights.contains(id)) o.__player_rights.clear();
     o.__player_rights[id] = static_cast<double>(rights);
     if (OrbOtherPlayer* rec = find_player(o, id)) rec->admininfo = static_cast<double>(rights);
+    else XRelay_debug_dialog(o, "Server is sending corrupt admin info");
 }
 
 void master_player(Orb& o, wire::Reader& r, uint8_t, int) {

@@ -33,6 +33,12 @@ double divide_factor(int t) {
     return t < 0 || t > 14 ? 0 : factors[t];
 }
 
+double XOrb_ve_getRepresentation(double factor, int /*n*/, double magnitude) {
+    return factor > 0 ? magnitude / factor : 0;
+}
+
+double XOrb_ve_getOriginalValue(double factor, int /*n*/, double r) { return factor > 0 ? r * factor : 0; }
+
 uint8_t best_type_number(double v, double precision) {
     if (v >= -64 && v <= 63 && v - std::floor(v) < precision)
         return static_cast<uint8_t>(ct_small_int_base + static_cast<int>(std::floor(v)) + 64);
@@ -92,7 +98,7 @@ void write_compact_data(Writer& out, const CompactValue& v, uint8_t type) {
     // honoured so that a given type always writes what a reader of it expects.
     const int n = scaled_bytes(type);
     const double f = divide_factor(scaled_factor_index(type));
-    double a = v.is_text ? 0.0 : std::floor(std::fabs(v.number) / f);
+    double a = v.is_text ? 0.0 : std::floor(XOrb_ve_getRepresentation(f, n, std::fabs(v.number)));
     const double cap = std::ldexp(1.0, 8 * n) - 1;
     if (!(a <= cap)) a = cap;
     if (!(a >= 0)) a = 0;
@@ -129,7 +135,7 @@ CompactView read_compact_data_view(Reader& in, uint8_t type) {
     const int n = scaled_bytes(type);
     uint32_t r = 0;
     for (int i = 0; i < n; ++i) r |= static_cast<uint32_t>(in.u8()) << (8 * i);
-    double v = static_cast<double>(r) * divide_factor(scaled_factor_index(type));
+    double v = XOrb_ve_getOriginalValue(divide_factor(scaled_factor_index(type)), n, static_cast<double>(r));
     if (type & 1) v = -v;
     return CompactView::of(v);
 }

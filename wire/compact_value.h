@@ -67,6 +67,11 @@ struct CompactValue {
 bool is_text_type(uint8_t type);
 // factor(t) for t 0..14 (0 outside).
 double divide_factor(int t);
+// A scaled integer of n bytes and factor f: the representation r of a magnitude is
+// magnitude / f, and the value of a representation r is r * f. A factor that is not a
+// positive number (a factor index outside 0..14) represents nothing: both give 0.
+double XOrb_ve_getRepresentation(double factor, int n, double magnitude);
+double XOrb_ve_getOriginalValue(double factor, int n, double r);
 
 uint8_t best_type_number(double v, double precision);
 uint8_t best_type_text(size_t byte_length);

@@ -79,7 +79,19 @@ void on_planet_create(rt::Game& g, int block, PlanetTemplate kind) {
     PlanetContext& ctx = planets(g);
     write_record(ctx.orb, block, planet_template(kind));
     service::orb_bdb_close(ctx.orb, block);
-    if (ctx.hooks.notify) ctx.hooks.notify(std::string(text_planet_created));
+    service::orb_bdb_open(ctx.orb, block, false, rt::Value(static_cast<double>(ctx.scripts.on_planet_created)));
+}
+
+void on_planet_created(rt::Game& g, int block) {
+    PlanetContext& ctx = planets(g);
+    service::Orb& o = ctx.orb;
+    // Any whole record counts: another client creating in the same slot at the same
+    // moment may have written its own template over this one.
+    const bool stored = !planet_local_size_is_empty(service::orb_bdb_size(o, block)) &&
+                        decode_planet_record(block_content(o, block)).status == RecordStatus::ok;
+    service::orb_bdb_close(o, block);
+    if (!stored) planet_create_undo(g, block);
+    if (ctx.hooks.notify) ctx.hooks.notify(std::string(stored ? text_planet_created : text_planet_not_created));
 }
 
 void on_planet_save(rt::Game& g, int block) {

@@ -40,6 +40,10 @@ void add_scripts(rt::Game& g, PlanetContext& ctx) {
     s.on_planet_create = t.add("on_planet_create", creator(PlanetTemplate::planet));
     s.on_moon_create = t.add("on_moon_create", creator(PlanetTemplate::moon));
     s.on_mars_create = t.add("on_mars_create", creator(PlanetTemplate::mars));
+    s.on_planet_created = t.add("on_planet_created", [game](const service::ScriptCall& call) {
+        on_planet_created(*game, block_argument(call));
+        return rt::Value(0.0);
+    });
     s.on_planet_save = t.add("on_planet_save", [game](const service::ScriptCall& call) {
         on_planet_save(*game, block_argument(call));
         return rt::Value(0.0);

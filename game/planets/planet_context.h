@@ -76,6 +76,7 @@ struct PlanetScripts {
     service::ScriptRef on_planet_create = service::script_none;
     service::ScriptRef on_moon_create = service::script_none;
     service::ScriptRef on_mars_create = service::script_none;
+    service::ScriptRef on_planet_created = service::script_none;
     service::ScriptRef on_planet_save = service::script_none;
     service::ScriptRef on_planet_load = service::script_none;
     service::ScriptRef on_planet_session = service::script_none;

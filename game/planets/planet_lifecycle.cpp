@@ -150,6 +150,17 @@ double session_by_tag(rt::Game& g, std::string_view name) {
     return -1;
 }
 
+void planet_create_undo(rt::Game& g, int slot) {
+    service::Orb& o = planets(g).orb;
+    const std::string slot_text = std::to_string(slot);
+    const std::string name = service::XRelay_ini_game_read_string(o, std::string(slot_section) + ">" + slot_text);
+    if (name.empty()) return;
+    if (service::XRelay_ini_game_read_string(o, std::string(bdb_index_section) + ">" + name) == slot_text)
+        service::orb_ini_game_delete(o, rt::Value(bdb_index_section), rt::Value(name));
+    service::orb_ini_game_delete(o, rt::Value(slot_section), rt::Value(slot_text));
+    service::orb_ini_player_delete(o, "player_planets", rt::Value(name));
+}
+
 int planet_create(rt::Game& g, std::string_view name) { return create_from_template(g, name, PlanetTemplate::planet); }
 int moon_create(rt::Game& g, std::string_view name) { return create_from_template(g, name, PlanetTemplate::moon); }
 int mars_create(rt::Game& g, std::string_view name) { return create_from_template(g, name, PlanetTemplate::mars); }

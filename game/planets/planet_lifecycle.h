@@ -42,6 +42,7 @@ std::string planet_owner_of(PlanetContext& ctx, const std::string& planet, const
 inline constexpr std::string_view text_name_not_allowed = "This planet name is not allowed";
 inline constexpr std::string_view text_planet_limit = "You are not allowed to create new planets right now to avoid abuse.";
 inline constexpr std::string_view text_planet_created = "Planet created successfully!";
+inline constexpr std::string_view text_planet_not_created = "`4Oops`1, the planet could not be created, try again later!";
 inline constexpr std::string_view text_no_such_planet = "`4Oops`1, this planet does not exist!";
 inline constexpr std::string_view text_suspended = "`4OOps`1, this plannet is suspended for breaking the game rules!";
 inline constexpr std::string_view text_leaving = "Leaving planet...";
@@ -91,8 +92,16 @@ void planet_restart(rt::Game& g);
 // the dialog is to be closed by the caller (Respawn, Cancel).
 bool on_option(rt::Game& g, std::string_view dialog, double choice);
 
-// The block callbacks (also entered as scripts by register_planets).
+// The block callbacks (also entered as scripts by register_planets). A creation writes
+// the template (on_planet_create), then opens the block again: the service answers that
+// open only after the write-back is stored or refused, so on_planet_created sees what the
+// service holds and tells the player whether the planet was created. A block that holds
+// no whole record frees the planet's index entries again.
 void on_planet_create(rt::Game& g, int block, PlanetTemplate kind);
+void on_planet_created(rt::Game& g, int block);
+// Forgets the index entries of a planet whose creation failed (the ones that still name
+// it and its slot).
+void planet_create_undo(rt::Game& g, int slot);
 void on_planet_save(rt::Game& g, int block);
 void on_planet_load(rt::Game& g, int block);
 

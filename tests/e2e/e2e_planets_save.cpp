@@ -6,6 +6,8 @@
 //   - Two players building at once, and a change another client saved without the players
 //     hearing of it, all end up in the record.
 //   - A forged placement from a player without access changes nothing on any client.
+//   - A template the server refuses (its blocks are full) is reported as a failed creation,
+//     and the name and the slot are free again for everyone.
 #include "e2e_planet_player.h"
 
 #include "service/orb_bdb.h"
@@ -93,6 +95,30 @@ TEST(E2EPlanetBlocks, TheThreeTemplatesAreWrittenByteForByte) {
     EXPECT_EQ(slot_of_planet(a, "TERRA"), 0);
     EXPECT_EQ(slot_of_planet(a, "LUNA"), 1);
     EXPECT_EQ(slot_of_planet(a, "ARES"), 2);
+}
+
+TEST(E2EPlanetBlocks, ACreationWhoseTemplateTheServerRefusesSaysSoAndFreesTheName) {
+    // Room for one template (5178 bytes), not for two.
+    Server server("[limits]\nblock_store_limit = 8000\n");
+    ASSERT_GT(server.port(), 0);
+    Player a(server.port(), "Builder"), b(server.port(), "Watcher");
+    ASSERT_TRUE(a.log_in());
+    ASSERT_TRUE(b.log_in());
+    a.press_planet("terra");
+    ASSERT_TRUE(a.run_until([&] { return a.notification() == game::text_planet_created; }));
+    a.clear_notification();
+    a.press_planet("luna");
+    ASSERT_TRUE(a.run_until([&] { return a.notification() == game::text_planet_not_created; })) << a.notification();
+    ASSERT_TRUE(run_all({&a, &b}, [&] {
+        return service::orb_ini_game_exists(b.orb(), "planet_bdb_index", rt::Value("LUNA")) == 0 &&
+               service::orb_ini_game_exists(b.orb(), "planet_bdb_index", rt::Value("TERRA")) == 1;
+    })) << "the other players see the name free again and the first planet kept";
+    EXPECT_EQ(service::orb_ini_game_exists(a.orb(), "planet_bdb_index", rt::Value("LUNA")), 0);
+    EXPECT_EQ(service::orb_ini_game_exists(a.orb(), "bdb_planet_index", rt::Value(1.0)), 0) << "the slot is free";
+    EXPECT_NE(a.planet_button()->hint, game::text_enter_planet) << "nothing to enter";
+    EXPECT_NE(server.log_text().find("refused, the blocks would hold more than their limit of 8000 bytes (block_store_limit)"),
+              std::string::npos)
+        << server.log_text();
 }
 
 TEST(E2EPlanetBlocks, SavedTilesComeBackAndAnUnchangedSaveOnlyReleasesTheLock) {

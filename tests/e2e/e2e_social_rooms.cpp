@@ -127,13 +127,14 @@ TEST(E2EFriends, FriendsShowTheirPlanetOrOfflineAStoredIdIsNotAddedTwiceAndThe26
     EXPECT_GT(count_pixels(*shot, 24, 24, 184, 80, [](rt::Color p) { return p.b > 140 && p.b > p.r + 40; }), 1000);
 }
 
-TEST(E2EWorldList, FiveDistinctBusyPlanetsAreListedWithoutTheMenu) {
+TEST(E2EWorldList, TheFirstFiveDistinctTagsOfBusySessionsAreListedTheMenuIncluded) {
     Server server{e2e_chat::kConfig};
     ASSERT_GT(server.port(), 0);
-    // Nine guests: two on ALPHA, one on each of five more planets, two in menu sessions.
-    const std::vector<std::pair<std::string, int>> where = {{"ALPHA", 1}, {"ALPHA", 1}, {"BETA", 1}, {"GAMMA", 1},
-                                                            {"DELTA", 1}, {"EPSILON", 1}, {"ZETA", 1},
-                                                            {"<Menu>", 0}, {"<Menu>", 0}};
+    // Nine guests: two on ALPHA, two in menu sessions (one each), one on each of five more
+    // planets. The service lists the fullest first, ties in the order they were made.
+    const std::vector<std::pair<std::string, int>> where = {{"ALPHA", 1}, {"ALPHA", 1}, {"<Menu>", 0}, {"<Menu>", 0},
+                                                            {"BETA", 1}, {"GAMMA", 1}, {"DELTA", 1},
+                                                            {"EPSILON", 1}, {"ZETA", 1}};
     std::vector<std::unique_ptr<e2e_sess::Player>> guests;
     for (size_t i = 0; i < where.size(); ++i) {
         guests.push_back(std::make_unique<e2e_sess::Player>(server.port(), "wl_guest" + std::to_string(i)));
@@ -175,18 +176,12 @@ TEST(E2EWorldList, FiveDistinctBusyPlanetsAreListedWithoutTheMenu) {
     watcher.frame();
     auto* list = dynamic_cast<game::obj_world_list*>(watcher.game.instance_first(watcher.game.kinds.find("obj_world_list")));
     ASSERT_NE(list, nullptr);
-    std::set<std::string> tags;
-    const std::set<std::string> planets = {"ALPHA", "BETA", "GAMMA", "DELTA", "EPSILON", "ZETA"};
-    for (int i = 0; i < game::world_list_size; ++i) {
-        const std::string tag = list->world[static_cast<size_t>(i)];
-        EXPECT_FALSE(tag.empty()) << i;
-        EXPECT_TRUE(planets.count(tag)) << tag;
-        tags.insert(tag);
-    }
-    EXPECT_EQ(tags.size(), 5u) << "five distinct tags";
-    EXPECT_EQ(list->world[0], "ALPHA") << "the fullest first";
+    // Every busy session with a tag counts, the menu's too, each tag once.
+    const std::vector<std::string> expected = {"ALPHA", "<Menu>", "BETA", "GAMMA", "DELTA"};
+    for (int i = 0; i < game::world_list_size; ++i) EXPECT_EQ(list->world[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]) << i;
     EXPECT_EQ(list->line(0), "ALPHA:2");
-    EXPECT_EQ(list->count[1], 1);
+    EXPECT_EQ(list->line(1), "<Menu>:1");
+    EXPECT_EQ(list->count[2], 1);
 }
 
 TEST(E2EMaintenanceTool, AnAdminsToolRemovesOldPlanetsOnePerFrameAndOthersChangeNothing) {

@@ -105,11 +105,34 @@ TEST(PlanetCreate, WritesTheIndexesAndTheCooldownThenTheTemplate) {
         ASSERT_TRUE(g.waiting(2));
         EXPECT_FALSE(g.orb().__bdb_cache.at(2).lock_asked) << "the template is written without a lock";
         ASSERT_TRUE(g.deliver(2, {}));
-        EXPECT_EQ(g.written(2), game::encode_planet_record(game::planet_template(c.kind)));
+        const std::vector<uint8_t> record = game::encode_planet_record(game::planet_template(c.kind));
+        EXPECT_EQ(g.written(2), record);
+        EXPECT_TRUE(g.notes.empty() || g.notes.back() != game::text_planet_created) << "not before the service holds it";
+        ASSERT_TRUE(g.waiting(2)) << "the block is read back once the write-back is sent";
+        ASSERT_TRUE(g.deliver(2, record));
         EXPECT_EQ(g.notes.back(), game::text_planet_created);
+        EXPECT_EQ(g.orb().__ini_game.count("planet_bdb_index>LUNA"), 1u);
         g.frame();
         EXPECT_NE(g.game.room(), g.ctx->rm_play) << "creating does not enter";
     }
+}
+
+// The service refused the template (its blocks are full, its disk failed): the read-back
+// finds no record, the player is told, and the name and slot are free again.
+TEST(PlanetCreate, ATemplateTheServiceDidNotStoreIsReportedAndItsIndexForgotten) {
+    PlanetGame g;
+    StillClock clock(g);
+    take_slots(g, 0, 1);
+    ASSERT_EQ(game::planet_create(g.game, "luna"), 1);
+    ASSERT_TRUE(g.deliver(2, {}));
+    ASSERT_TRUE(g.waiting(2));
+    ASSERT_TRUE(g.deliver(2, {}));
+    EXPECT_EQ(g.notes.back(), game::text_planet_not_created);
+    EXPECT_EQ(g.orb().__ini_game.count("planet_bdb_index>LUNA"), 0u);
+    EXPECT_EQ(g.orb().__ini_game.count("bdb_planet_index>2"), 0u);
+    EXPECT_EQ(g.orb().__ini_player.count("player_planets>LUNA"), 0u);
+    EXPECT_EQ(g.orb().__ini_game.at("bdb_planet_index>1"), rt::Value("P1")) << "other planets stay";
+    EXPECT_EQ(game::orb_bdb_find_empty(g.game), 2);
 }
 
 TEST(PlanetEnter, RefusedForAMissingOrSuspendedPlanetKeepingTheName) {

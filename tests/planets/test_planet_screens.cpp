@@ -35,16 +35,18 @@ void list_sessions(service::Orb& o) {
     }
 }
 
-TEST(MenuRoom, TheWorldListTakesFiveBusyPlanetsOnceEach) {
+TEST(MenuRoom, TheWorldListTakesTheFirstFiveBusySessionsWithTagsOnceEach) {
     PlanetGame g;
     list_sessions(g.orb());
     g.game.room_goto(g.ctx->rm_menu);
     g.frame();
     auto* list = dynamic_cast<game::obj_world_list*>(g.game.instance_first(g.game.kinds.find("obj_world_list")));
     ASSERT_NE(list, nullptr);
-    const char* expected[] = {"EARTH:4", "MOON:2", "MARS:1", "ZETA:1", "OMEGA:1"};
+    // The menu's session counts like a planet's; an empty one, an untagged one and a
+    // second EARTH do not.
+    const char* expected[] = {"EARTH:4", "<Menu>:3", "MOON:2", "MARS:1", "ZETA:1"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(list->line(i), expected[i]) << i;
-    EXPECT_EQ(list->get("world2"), rt::Value("MOON"));
+    EXPECT_EQ(list->get("world3"), rt::Value("MOON"));
     EXPECT_EQ(list->get("count1"), rt::Value(4.0));
 }
 

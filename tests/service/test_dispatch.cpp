@@ -205,9 +205,13 @@ TEST(OrbDispatch, TheReceivePathsDebugLinesAndDialogsShowOnlyWhileSwitchedOn) {
     variable.u8(1);
     variable.string("x");
     variable.f64(55);
+    wire::Writer rights;     // the rights of player 9
+    rights.u8(3);
+    rights.u8(2);
     std::vector<uint8_t> bytes = frame(wire::msg_player_cache, define);
     append(bytes, frame(wire::msg_sync_once, unsynced));
     append(bytes, frame(wire::msg_player_variable, variable));
+    append(bytes, frame(wire::msg_player_rights, rights));
     f.game.debug_mode = true;
     f.receive(bytes);
     XRelay_parse(*f.orb, 0);
@@ -217,6 +221,15 @@ TEST(OrbDispatch, TheReceivePathsDebugLinesAndDialogsShowOnlyWhileSwitchedOn) {
     EXPECT_NE(std::find(errors.begin(), errors.end(),
                         "Server is sending corrupt player info (variables): Player does not exist (id = 9)"),
               errors.end());
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "Server is sending corrupt admin info"), errors.end());
+    // For a player with a record, message 51 sets the rights and shows nothing.
+    f.orb->__player.add(9);
+    const size_t shown = f.errors().size();
+    f.receive(frame(wire::msg_player_rights, rights));
+    XRelay_parse(*f.orb, 0);
+    EXPECT_EQ(f.orb->__player.at(9).admininfo, 2);
+    EXPECT_EQ(f.errors().size(), shown);
+    f.orb->__player.erase(9);
 
     f.orb->__debugging = 0;
     f.game.debug_mode = false;

@@ -151,3 +151,27 @@ TEST(OrbFlush, SendBufferPastItsBoundCountsAsLostAndIsDropped) {
         EXPECT_EQ(o.__socket_connected, 0);
     }
 }
+
+namespace {
+TEST(OrbFraming, ScaledIntegersGoThroughTheRepresentationOperations) {
+    // A scaled integer's representation is the magnitude over the factor, its value
+    // the representation times the factor.
+    EXPECT_EQ(XOrb_ve_getRepresentation(XOrb_ve_getDivideFactor(2), 1, 15), 3);
+    EXPECT_EQ(XOrb_ve_getOriginalValue(XOrb_ve_getDivideFactor(2), 1, 3), 15);
+    EXPECT_EQ(XOrb_ve_getOriginalValue(XOrb_ve_getDivideFactor(9), 2, 257), 257000);
+    // A factor index outside 0..14 has no factor: nothing is represented.
+    EXPECT_EQ(XOrb_ve_getDivideFactor(15), 0);
+    EXPECT_EQ(XOrb_ve_getRepresentation(0, 1, 15), 0);
+    EXPECT_EQ(XOrb_ve_getOriginalValue(0, 1, 3), 0);
+    // The codec writes and reads scaled integers through them: 7 at factor 2 is 3 (the
+    // fraction dropped), and factor index 15 reads as 0.
+    wire::Writer w;
+    XOrb_ve_writeValue(w, 7.0, 0.01, 0x08);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w.data()[0], 3);
+    const std::vector<uint8_t> factor15 = {0x78, 9};
+    wire::Reader r(factor15);
+    EXPECT_EQ(XOrb_ve_readValue(r, -1).to_number(), 0);
+    EXPECT_TRUE(r.ok());
+}
+} // namespace

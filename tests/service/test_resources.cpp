@@ -42,35 +42,21 @@ TEST(OrbResources, ARequestedFileIsKeptInTheTemporaryFolderUnderARandomNumber) {
     }
 }
 
-TEST(OrbResources, ScreenCaptureMarksAndWritesWhatTheCanvasShows) {
+TEST(OrbResources, ScreenCaptureOnlyWritesItsMarker) {
+    // The marker is all: no file goes into the temporary folder, with a canvas or without.
     OrbFixture f;
     f.configure();
-    EXPECT_FALSE(XRelay_screen_capture(*f.orb)) << "no canvas: nothing written";
+    const std::filesystem::path old_name = std::filesystem::path(rt::default_temp_dir()) / "screen_capture.png";
+    std::filesystem::remove(old_name);
+    XRelay_screen_capture(*f.orb);
     EXPECT_EQ(f.orb->__screen_capture, -10000);
-
     rt::OffscreenCanvas canvas{64, 32, &f.game.sprites, &f.game.fonts};
-    canvas.clear(rt::make_color_rgb(10, 20, 30));
-    canvas.set_color(rt::make_color_rgb(200, 40, 90));
-    canvas.draw_rectangle(32, 0, 63, 31, false);
     canvas.present();
     f.game.set_canvas(&canvas);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("capture_" + std::to_string(::getpid()) + ".png")).string();
-    ASSERT_TRUE(XRelay_screen_capture(*f.orb, path));
-    SDL_Surface* read = IMG_Load(path.c_str());
-    ASSERT_NE(read, nullptr) << "a PNG the image reader takes";
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
-    ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, 64);
-    EXPECT_EQ(rgba->h, 32);
-    const auto* px = static_cast<const uint8_t*>(rgba->pixels);
-    const auto at = [&](int x, int y) { return px + static_cast<size_t>(y) * rgba->pitch + static_cast<size_t>(x) * 4; };
-    EXPECT_EQ(at(4, 4)[0], 10) << "the left half is the cleared colour";
-    EXPECT_EQ(at(48, 16)[0], 200) << "the right half the rectangle";
-    EXPECT_EQ(at(48, 16)[2], 90);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(read);
-    std::filesystem::remove(path);
+    f.orb->__screen_capture = 0;
+    XRelay_screen_capture(*f.orb);
+    EXPECT_EQ(f.orb->__screen_capture, -10000);
+    EXPECT_FALSE(std::filesystem::exists(old_name));
     f.game.set_canvas(nullptr);
 }
 

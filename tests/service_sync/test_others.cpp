@@ -2,6 +2,7 @@
 #include "../service/orb_fixture.h"
 #include "service/orb_optimize.h"
 #include "service/orb_others.h"
+#include "service/orb_players.h"
 #include "service/orb_self.h"
 #include "sync_test_support.h"
 
@@ -239,3 +240,18 @@ TEST(OtherPlayers, FiftyThousandLeavesKeepOrderAndIndexWhileOthersArrive) {
 }
 
 } // namespace
+
+TEST(OtherPlayers, ClearMapMapDestroysEveryRecordAndEmptiesTheMap) {
+    OthersFixture f;
+    Orb& o = *f.orb;
+    XRelay_clear_map_map(o.__player);
+    EXPECT_EQ(orb_other_count(o), 0);
+    EXPECT_EQ(o.__player.find(7), nullptr);
+    EXPECT_EQ(orb_other_get_real(o, 7, "level"), 0);
+    // An empty map stays empty, and a player arriving afterwards starts a fresh record.
+    XRelay_clear_map_map(o.__player);
+    EXPECT_TRUE(o.__player.empty());
+    f.add(7, "TL_Seven");
+    EXPECT_EQ(orb_other_get_real(o, 7, "level"), 0) << "nothing of the destroyed record is left";
+    EXPECT_EQ(orb_other_count(o), 1);
+}

@@ -403,3 +403,125 @@ TEST(SyncRecords, LocalReadsAnswerTheFifteenAndTheReadOnlyValues) {
     XRelay_variable_local_set(*t, "sprite_width", 5.0);
     EXPECT_EQ(XRelay_variable_local_get(*f.orb, *t, "sprite_width")->to_number(), 40);
 }
+
+TEST(SyncRecords, PendingSlotsAreSetByTheSetVariableOperations) {
+    // A slot is clamped to 0..13, and the count of pending slots is at least slot + 1.
+    SyncFixture f;
+    Orb& o = *f.orb;
+    XRelay_instance_sync_set_variable_real(o, 2, "hp", 3.0, 0.5);
+    EXPECT_EQ(o.__instance_var[2], "hp");
+    EXPECT_EQ(o.__instance_val[2].to_number(), 3);
+    EXPECT_EQ(o.__instance_prec[2], 0.5);
+    EXPECT_EQ(o.__instance_varcount, 3);
+    XRelay_instance_sync_set_variable_string(o, 40, "label", rt::Value("crate"), 0.01);
+    EXPECT_EQ(o.__instance_var[13], "label");
+    EXPECT_EQ(o.__instance_val[13].to_string(), "crate");
+    EXPECT_EQ(o.__instance_varcount, 14);
+    XRelay_instance_sync_set_variable_real(o, -3, "first", 1.0, 0.01);
+    EXPECT_EQ(o.__instance_var[0], "first");
+    EXPECT_EQ(o.__instance_varcount, 14) << "a lower slot leaves the count";
+}
+
+TEST(SyncRecords, OneOperationPerKindSendsItsMessageAndKeepsItsRecord) {
+    SyncFixture f;
+    Orb& o = *f.orb;
+    obj_thing* t = f.make(300, 300);
+    // One-time: the message with the current room, no record. The own room already
+    // equals it, so no message 3 goes first.
+    o.__self["room"] = static_cast<double>(f.game.room());
+    XRelay_instance_sync_once(o, false, t->id, f.thing, 300, 300, 0, 0);
+    auto frames = synctest::sent(o);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].id, wire::msg_sync_once);
+    EXPECT_TRUE(o.__instance.empty());
+    o.__send_buffer.rewind();
+
+    // Extended: a sync number from the window (2001 first), a record owned here and
+    // linked to the instance; the pending variables stay out of the record.
+    XRelay_instance_sync_set_variable_real(o, 0, "hp", 3.0, 0.01);
+    const int64_t ext = XRelay_instance_sync_ext(o, true, t->id, f.thing, 300, 300, 0, 0, f.game.room());
+    EXPECT_EQ(ext, sync_id_base + 2001);
+    frames = synctest::sent(o);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].id, wire::msg_sync_extended_alt);
+    const OrbInstanceRecord* rec = XRelay_instance_find(o, SyncKey::sync(ext));
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->full_sync, 0);
+    EXPECT_EQ(rec->owner, 5);
+    EXPECT_EQ(rec->instance_id, t->id);
+    EXPECT_EQ(rec->variable("hp"), nullptr);
+    o.__send_buffer.rewind();
+
+    // Full: the next number, and the pending variables kept in the record to go once
+    // more as messages 61.
+    const int64_t full = XRelay_instance_sync_full(o, false, t->id, f.thing, 300, 300, 0, 0, f.game.room());
+    EXPECT_EQ(full, sync_id_base + 2002);
+    EXPECT_EQ(synctest::sent(o).front().id, wire::msg_sync_full);
+    rec = XRelay_instance_find(o, SyncKey::sync(full));
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->full_sync, 1);
+    ASSERT_NE(rec->variable("hp"), nullptr);
+    EXPECT_NE(std::find(rec->variable_changed.begin(), rec->variable_changed.end(), "hp"), rec->variable_changed.end());
+}
+
+TEST(SyncRecords, ExtendedAndFullWithEveryNumberOfTheWindowInUseSayWhy) {
+    // Refused a free number: in debug mode the dialog, and the last number tried.
+    SyncFixture f;
+    Orb& o = *f.orb;
+    f.game.debug_mode = true;
+    for (int n = 0; n < 1000; ++n)
+        XRelay_new_instance(o, sync_id_base + 2000 + n, 0, 0, 0, 0, 0, false, 5, 0);
+    obj_thing* t = f.make(10, 10);
+    const int64_t id = XRelay_instance_sync_ext(o, false, t->id, f.thing, 10, 10, 0, 0, 0);
+    EXPECT_GE(id, sync_id_base + 2000);
+    EXPECT_LT(id, sync_id_base + 3000);
+    const auto errors = f.errors();
+    EXPECT_NE(std::find(errors.begin(), errors.end(),
+                        "This client is syncing more than 1000 instances at the same time. There's a limit on the "
+                        "number of instances a client can sync. If you need more, you should destroy others."),
+              errors.end());
+}
+
+namespace {
+// Reads the current event the way a sync does, from inside its own events.
+class obj_event_reader final : public rt::Instance {
+public:
+    void on_create() override { create = read(); }
+    void on_step() override { step = read(); }
+    void on_user_event(int index) override {
+        if (index == 12) user = read();
+    }
+    std::pair<double, double> read() const {
+        return {XRelay_variable_local_get(*orb, *this, "event_type")->to_number(),
+                XRelay_variable_local_get(*orb, *this, "event_number")->to_number()};
+    }
+    static inline service::Orb* orb = nullptr;
+    std::pair<double, double> create, step, user;
+};
+} // namespace
+
+TEST(SyncRecords, TheLocalReaderAnswersTheCurrentEventAndTheFirstBackground) {
+    SyncFixture f;
+    obj_event_reader::orb = f.orb.get();
+    const rt::KindIndex kind = f.game.kinds.add<obj_event_reader>("obj_event_reader");
+    auto* r = f.game.instance_create_as<obj_event_reader>(0, 0, kind);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->create, (std::pair<double, double>{0, 0}));
+    f.game.frame();
+    EXPECT_EQ(r->step, (std::pair<double, double>{3, 0}));
+    orb_instance_sync(*f.orb, static_cast<double>(r->id), static_cast<double>(is_onetime));
+    EXPECT_EQ(r->user, (std::pair<double, double>{7, 22})) << "user event 12 is other event 22";
+    // Between events there is none.
+    EXPECT_EQ(XRelay_variable_local_get(*f.orb, *r, "event_type")->to_number(), -1);
+    struct Row {
+        const char* name;
+        double want;
+    };
+    const Row rows[] = {{"background_visible", 0}, {"background_index", -1}, {"background_xscale", 1},
+                        {"background_alpha", 1},   {"background_blend", 0xFFFFFF}, {"background_x", 0}};
+    for (const Row& row : rows) {
+        const std::optional<rt::Value> v = XRelay_variable_local_get(*f.orb, *r, row.name);
+        ASSERT_TRUE(v.has_value()) << row.name;
+        EXPECT_EQ(v->to_number(), row.want) << row.name;
+    }
+}

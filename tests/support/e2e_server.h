@@ -29,11 +29,11 @@ public:
     // port() is 0 when it did not. max_open_files > 0 lowers the child's descriptor limit.
     explicit Server(std::string config = {}, int max_open_files = 0)
         : config_(std::move(config)), max_open_files_(max_open_files) {
-        char tmpl[] = "/tmp/planets-e2e-XXXXXX";
-        if (!::mkdtemp(tmpl)) return;
-        root_ = tmpl;
-        if (!config_.empty()) std::ofstream(root_ / "server.ini") << config_;
-        start();
+        if (make_root()) start();
+    }
+    // The data folder elsewhere (a file system the test mounted); it is left in place.
+    Server(std::string config, std::filesystem::path data) : config_(std::move(config)), data_(std::move(data)) {
+        if (make_root()) start();
     }
     ~Server() {
         kill();
@@ -46,7 +46,7 @@ public:
     int port() const { return port_; }
     pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0; }
-    std::filesystem::path data_dir() const { return root_ / "data"; }
+    std::filesystem::path data_dir() const { return data_.empty() ? root_ / "data" : data_; }
     std::filesystem::path log_path() const { return root_ / "server.log"; }
 
     // Starts the server on the data folder (after kill(), on the same database).
@@ -128,6 +128,13 @@ public:
     }
 
 private:
+    bool make_root() {
+        char tmpl[] = "/tmp/planets-e2e-XXXXXX";
+        if (!::mkdtemp(tmpl)) return false;
+        root_ = tmpl;
+        if (!config_.empty()) std::ofstream(root_ / "server.ini") << config_;
+        return true;
+    }
     void end(int signal) {
         if (pid_ <= 0) return;
         ::kill(pid_, signal);
@@ -138,6 +145,7 @@ private:
 
     std::string config_;
     int max_open_files_ = 0;
+    std::filesystem::path data_;
     std::filesystem::path root_;
     pid_t pid_ = -1;
     int port_ = 0;

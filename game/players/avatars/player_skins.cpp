@@ -3,6 +3,7 @@
 
 #include "game/players/avatars/draw_character.h"
 #include "game/players/core/game_context.h"
+#include "game/players/core/game_fonts.h"
 #include "game/players/core/orb_player_store.h"
 #include "game/players/core/safe_ini_player.h"
 #include "runtime/game.h"
@@ -59,7 +60,37 @@ bool obj_skin_picker::get_own(std::string_view key, rt::Value& out) const {
     return false;
 }
 
+void obj_skin_panel::on_create() { depth = 100; }   // behind the pickers
+
+void obj_skin_panel::on_draw(rt::Canvas& c) {
+    namespace L = skin_layout;
+    const rt::Color col = c.color();
+    const double alpha = c.alpha();
+    c.set_color(rt::make_color_rgb(22, 26, 58));
+    c.set_alpha(0.85);
+    c.draw_roundrect_ext(L::panel_x, L::panel_y, L::panel_x + L::panel_w, L::panel_y + L::panel_h, 24, 24, false);
+    c.set_alpha(1);
+    c.set_color(rt::make_color_rgb(90, 104, 170));
+    c.draw_roundrect_ext(L::panel_x, L::panel_y, L::panel_x + L::panel_w, L::panel_y + L::panel_h, 24, 24, true);
+    c.set_color(rt::c_white);
+    c.set_font(fnt_main);
+    c.set_halign(rt::HAlign::center);
+    c.draw_text(L::panel_x + L::panel_w / 2, L::panel_y + 16, "Skins");
+    c.set_halign(rt::HAlign::left);
+    c.set_color(col);
+    c.set_alpha(alpha);
+}
+
+std::vector<rt::RoomInfo::Placement> skin_picker_instances(const rt::Game& g) {
+    namespace L = skin_layout;
+    std::vector<rt::RoomInfo::Placement> out = {{g.kinds.find("obj_skin_panel"), L::panel_x, L::panel_y}};
+    for (int i = 0; i < 3; ++i) out.push_back({g.kinds.find(kKinds[i]), L::row1_x + L::step * i, L::row1_y});
+    for (int i = 3; i < 5; ++i) out.push_back({g.kinds.find(kKinds[i]), L::row2_x + L::step * (i - 3), L::row2_y});
+    return out;
+}
+
 void register_skin_pickers(rt::Game& g) {
+    if (g.kinds.find("obj_skin_panel") == rt::kind_none) g.kinds.add<obj_skin_panel>("obj_skin_panel");
     for (int skin = 1; skin <= 5; ++skin) {
         const std::string sprite = "spr_skin_" + std::string(kNames[skin - 1]);
         if (g.sprites.find(sprite) < 0) {

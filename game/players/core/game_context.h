@@ -9,6 +9,7 @@
 #include "game/planets/planet_context.h"
 #include "game/players/core/game_options.h"
 #include "game/players/core/peer_social.h"
+#include "game/players/core/osk_text.h"
 #include "game/players/core/tamper_checks.h"
 #include "runtime/game.h"
 #include "runtime/value.h"
@@ -102,6 +103,8 @@ struct GameContext : ItemsExtension, PlanetsExtension {
     PeerSocial social;
     // What the tamper checks found, and whom they banned.
     TamperLog tamper;
+    // The on-screen keyboard extension's emoji sprites and its emoji lookup.
+    OskText osk;
 
     // Rooms in the room order.
     int rm_start = -1, rm_login = -1, rm_menu = -1, rm_play = -1, rm_fuse = -1, rm_info = -1,

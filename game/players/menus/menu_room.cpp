@@ -2,6 +2,7 @@
 // Registration of the menu room with a game (see menu_room.h).
 #include "game/players/menus/menu_room.h"
 
+#include "game/players/avatars/player_skins.h"
 #include "game/players/menus/menu_art.h"
 #include "game/players/menus/obj_button_planet.h"
 #include "game/players/menus/obj_form_planets.h"
@@ -29,6 +30,8 @@ std::vector<rt::RoomInfo::Placement> menu_room_instances(const rt::Game& g) {
         {k("obj_world_list"), L::list_x, L::list_y},
     };
     for (const auto& b : room_button_instances(g)) out.push_back(b);
+    // The skin pickers, where a player looks first after the login.
+    for (const auto& p : skin_picker_instances(g)) out.push_back(p);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // game/players/menus/menu_room.h
 // The menu room rm_menu as one piece: the planet form (obj_form_planets), the planet-name
-// box, the planet button, the list of busy planets and the row of room buttons. It
+// box, the planet button, the list of busy planets, the row of room buttons and the skin
+// pickers on their panel. It
 // registers their kinds and sprites with a game and lists the instances rm_menu places.
 #pragma once
 

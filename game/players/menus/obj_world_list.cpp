@@ -14,7 +14,6 @@ namespace game {
 
 namespace {
 constexpr const char* kind_name = "obj_world_list";
-constexpr int session_type_menu = 0;
 // Tags come from other players' requests; a drawn tag is bounded like any other text of theirs.
 constexpr size_t tag_shown_max = 24;
 } // namespace
@@ -26,7 +25,6 @@ void obj_world_list::on_create() {
         const double id = service::orb_session_id(o, p);
         const std::string tag = service::orb_session_tag(o, id);
         if (service::orb_session_player_count(o, id) < 1 || tag.empty()) continue;
-        if (service::orb_session_type(o, id) == session_type_menu) continue;
         if (std::find(world.begin(), world.begin() + taken, tag) != world.begin() + taken) continue;
         world[static_cast<size_t>(taken)] = tag;
         count[static_cast<size_t>(taken)] = service::orb_session_player_count(o, id);

@@ -1,8 +1,9 @@
 // game/players/menus/obj_world_list.h
-// The list of busy planets in the menu: up to five session tags with their player counts,
+// The list of busy sessions in the menu: up to five session tags with their player counts,
 // taken once when the list is created, in the service's order (the fullest first). A
-// session without players, without a tag, of the menu type, or with a tag already taken
-// is skipped. Drawn as tag + ":" + count, 30 pixels apart.
+// session without players, without a tag, or with a tag already taken is skipped; the
+// menu's own sessions ("<Menu>") count like the planets. Drawn as tag + ":" + count, 30
+// pixels apart.
 #pragma once
 
 #include "runtime/instance.h"
