@@ -76,6 +76,7 @@ void player_login(Orb& o, const OrbAction& a, bool show_toast) {
 }
 
 void player_logout(Orb& o, const OrbAction& a, bool show_toast) {
+    if (o.hooks.player_left) o.hooks.player_left(o, a.from);
     for (rt::InstanceId id : avatars_of(o, a.from)) {
         rt::Instance* inst = o.game.instance_find(id);
         if (!inst) continue;

@@ -54,6 +54,9 @@ struct OrbHooks {
     std::function<void(Orb&)> XRelay_login_execute;
     // The chat box's draw (`orb_chat_draw`).
     std::function<void(Orb&)> orb_chat_draw;
+    // Another player left the session or logged out (its presence leave), with its id; called
+    // whether or not it has an avatar, before the avatar goes.
+    std::function<void(Orb&, int64_t)> player_left;
     // Extra clearing at logout, one per family that keeps per-login state.
     std::vector<std::function<void(Orb&)>> on_logout;
     // Where debug lines go; the default writes them to standard error.

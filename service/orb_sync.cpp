@@ -461,9 +461,26 @@ std::string program_directory() {
     return ec ? std::string() : exe.parent_path().string() + "/";
 }
 
+// Read-only values the runtime does not keep (score, lives and health, errors, the
+// cursor, a first background, which its rooms never have, and the like), answered as
+// they read in a game without them.
+struct FixedValue {
+    std::string_view name;
+    double value;
+};
+constexpr FixedValue fixed_values[] = {
+    {"room_persistent", 0.0}, {"score", 0.0}, {"lives", -1.0}, {"health", 100.0}, {"show_score", 0.0},
+    {"show_lives", 0.0}, {"show_health", 0.0}, {"event_action", 0.0}, {"error_occurred", 0.0},
+    {"cursor_sprite", -1.0}, {"background_visible", 0.0}, {"background_foreground", 0.0},
+    {"background_index", -1.0}, {"background_x", 0.0}, {"background_y", 0.0}, {"background_width", 0.0},
+    {"background_height", 0.0}, {"background_htiled", 0.0}, {"background_vtiled", 0.0},
+    {"background_xscale", 1.0}, {"background_yscale", 1.0}, {"background_hspeed", 0.0},
+    {"background_vspeed", 0.0}, {"background_blend", 0xFFFFFF}, {"background_alpha", 1.0}, {"secure_mode", 0.0},
+    {"async_load", -1.0},
+};
+
 // Values a sync may read but never set: the instance's sprite and mask, and the game's
-// state as this runtime keeps it. The runtime has no score, lives, health, error state,
-// cursor sprite or background layers, so those read as a runtime's start values.
+// state as this runtime keeps it (the current event included).
 const std::unordered_map<std::string_view, ReadOnly>& read_only_values() {
     static const std::unordered_map<std::string_view, ReadOnly> table = {
         {"sprite_width", [](const Orb& o, const rt::Instance& i) -> rt::Value {
@@ -496,27 +513,18 @@ const std::unordered_map<std::string_view, ReadOnly>& read_only_values() {
              const rt::RoomInfo* r = o.game.rooms.get(o.game.room());
              return r ? r->name : std::string();
          }},
-        {"room_persistent", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
         {"room_first", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.rooms.first()); }},
         {"room_last", [](const Orb& o, const rt::Instance&) -> rt::Value {
              int last = o.game.rooms.first();
              for (int r = last; r != -1; r = o.game.rooms.next(r)) last = r;
              return static_cast<double>(last);
          }},
-        {"score", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"lives", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
-        {"health", [](const Orb&, const rt::Instance&) -> rt::Value { return 100.0; }},
-        {"show_score", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"show_lives", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"show_health", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
         {"caption_score", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string("Score: "); }},
         {"caption_lives", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string("Lives: "); }},
         {"caption_health", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string("Health: "); }},
         {"event_object", [](const Orb&, const rt::Instance& i) -> rt::Value { return static_cast<double>(i.kind); }},
         {"event_type", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.current_event().type); }},
         {"event_number", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.current_event().number); }},
-        {"event_action", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"error_occurred", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
         {"error_last", [](const Orb&, const rt::Instance&) -> rt::Value { return std::string(); }},
         {"keyboard_key", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.input.keyboard_key); }},
         {"keyboard_lastkey", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.input.keyboard_lastkey); }},
@@ -525,25 +533,8 @@ const std::unordered_map<std::string_view, ReadOnly>& read_only_values() {
         {"mouse_x", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.input.mouse_x; }},
         {"mouse_y", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.input.mouse_y; }},
         {"mouse_button", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(mouse_button_held(o.game.input)); }},
-        {"cursor_sprite", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
         {"background_color", [](const Orb& o, const rt::Instance&) -> rt::Value { return rt::color_to_number(o.game.background_colour); }},
         {"background_showcolor", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.background_showcolour ? 1.0 : 0.0; }},
-        // The first background: the runtime's rooms have none, so it reads as one unset.
-        {"background_visible", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"background_foreground", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"background_index", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
-        {"background_x", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"background_y", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"background_width", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"background_height", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"background_htiled", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"background_vtiled", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"background_xscale", [](const Orb&, const rt::Instance&) -> rt::Value { return 1.0; }},
-        {"background_yscale", [](const Orb&, const rt::Instance&) -> rt::Value { return 1.0; }},
-        {"background_hspeed", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"background_vspeed", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"background_blend", [](const Orb&, const rt::Instance&) -> rt::Value { return static_cast<double>(0xFFFFFF); }},
-        {"background_alpha", [](const Orb&, const rt::Instance&) -> rt::Value { return 1.0; }},
         {"view_enabled", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].enabled ? 1.0 : 0.0; }},
         {"view_current", [](const Orb& o, const rt::Instance&) -> rt::Value { return static_cast<double>(o.game.view_current()); }},
         {"view_xview", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.game.views[0].x; }},
@@ -556,8 +547,6 @@ const std::unordered_map<std::string_view, ReadOnly>& read_only_values() {
         {"temp_directory", [](const Orb&, const rt::Instance&) -> rt::Value { return rt::default_temp_dir(); }},
         {"program_directory", [](const Orb&, const rt::Instance&) -> rt::Value { return program_directory(); }},
         {"game_id", [](const Orb& o, const rt::Instance&) -> rt::Value { return o.config.game_id; }},
-        {"secure_mode", [](const Orb&, const rt::Instance&) -> rt::Value { return 0.0; }},
-        {"async_load", [](const Orb&, const rt::Instance&) -> rt::Value { return -1.0; }},
     };
     return table;
 }
@@ -580,6 +569,8 @@ std::optional<rt::Value> XRelay_variable_local_get(const Orb& o, const rt::Insta
         return inst.has(name) ? inst.get(name) : rt::Value(name == "timeline_index" ? -1.0 : 0.0);
     const auto& table = read_only_values();
     if (auto it = table.find(name); it != table.end()) return it->second(o, inst);
+    for (const FixedValue& f : fixed_values)
+        if (f.name == name) return f.value;
     return std::nullopt;
 }
 

@@ -61,6 +61,8 @@ rt::SpriteId item_icon_for(std::string_view key, uint8_t lookup) {
     return it == numbers.end() ? spr_item_blank : it->second;
 }
 
+bool paint_tile_look(std::string_view kind, int frame, rt::Pixmap& p) { return icon_art::paint_look(kind, frame, p); }
+
 rt::SpriteId scr_itembox(std::string_view key) { return item_icon_for(key, icon_itembox); }
 
 } // namespace game

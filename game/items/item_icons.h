@@ -18,6 +18,7 @@
 #include <string_view>
 
 namespace rt {
+class Pixmap;
 class SpriteTable;
 }
 
@@ -38,6 +39,12 @@ std::string item_icon_sprite_name(std::string_view icon_key);
 // The icon sprite of a key for one lookup (an IconLookups bit): the key's icon when that
 // lookup knows it, else the blank sprite. Keys compare exactly.
 rt::SpriteId item_icon_for(std::string_view key, uint8_t lookup);
+
+// A tile kind's picture where no item icon gives it, painted like the icons (frame 0 of
+// an icon, item_icon_pixels square, the block square where the icons have it): bedrock,
+// the bedrock under the spawn, the mars and moon walls, and frame 1 of the Dirt block
+// (under a solid tile). False, leaving the pixmap empty, for any other kind or frame.
+bool paint_tile_look(std::string_view kind, int frame, rt::Pixmap& p);
 
 // The icon of an item stored in a Display Block or a Chest; the blank sprite for a key
 // that it does not know. Draws nothing.

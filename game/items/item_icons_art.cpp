@@ -232,6 +232,23 @@ constexpr ArtRow kArt[] = {
     {"no_eyes", wear_no_eyes, K, W, W},
 };
 
+// Tile pictures that no icon shows, in the icons' style: the kinds without an item icon
+// and the Dirt block's frame 1 (under a solid tile).
+struct LookRow {
+    std::string_view kind;
+    int frame;
+    Painter paint;
+    rt::Color a, b, c;
+};
+constexpr rt::Color BEDROCK = rgb(70, 68, 80), CREVICE = rgb(22, 20, 28);
+constexpr LookRow kLooks[] = {
+    {"obj_block_00", 0, tile_bedrock, BEDROCK, CREVICE, W},
+    {"obj_block_br", 0, tile_bedrock_plate, BEDROCK, CREVICE, rgb(120, 128, 150)},
+    {"obj_block_qw", 1, tile_dirt_buried, DIRT, rgb(104, 66, 40), W},
+    {"obj_wall_m0", 0, tile_rock_wall, rgb(124, 56, 38), rgb(74, 30, 20), rgb(176, 96, 64)},
+    {"obj_wall_o0", 0, tile_pitted_wall, rgb(50, 50, 58), rgb(24, 24, 30), rgb(110, 112, 126)},
+};
+
 const ArtRow* find_row(std::string_view key) {
     static const std::unordered_map<std::string_view, const ArtRow*> index = [] {
         std::unordered_map<std::string_view, const ArtRow*> m;
@@ -253,6 +270,17 @@ bool paint_item_icon(std::string_view key, rt::Pixmap& p, int frame) {
     r->paint(b, r->a, r->b, r->c);
     finish_icon(p, frame == 1);
     return true;
+}
+
+bool paint_look(std::string_view kind, int frame, rt::Pixmap& p) {
+    for (const LookRow& r : kLooks)
+        if (r.kind == kind && r.frame == frame) {
+            Brush b(p);
+            r.paint(b, r.a, r.b, r.c);
+            finish_icon(p, false);
+            return true;
+        }
+    return false;
 }
 
 } // namespace game::icon_art

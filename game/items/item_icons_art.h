@@ -18,10 +18,13 @@ using Painter = void (*)(Brush&, rt::Color, rt::Color, rt::Color);
 bool paint_item_icon(std::string_view key, rt::Pixmap& p, int frame);
 // Whether the art table has a row for the key.
 bool item_icon_has_art(std::string_view key);
+// The tile looks that no icon shows (see paint_tile_look in item_icons.h).
+bool paint_look(std::string_view kind, int frame, rt::Pixmap& p);
 
 void tile_solid(Brush&, rt::Color, rt::Color, rt::Color);
 void tile_pixel(Brush&, rt::Color, rt::Color, rt::Color);
 void tile_dirt(Brush&, rt::Color, rt::Color, rt::Color);
+void tile_dirt_buried(Brush&, rt::Color, rt::Color, rt::Color);
 void tile_grass(Brush&, rt::Color, rt::Color, rt::Color);
 void tile_stone(Brush&, rt::Color, rt::Color, rt::Color);
 void tile_brick(Brush&, rt::Color, rt::Color, rt::Color);
@@ -46,6 +49,10 @@ void tile_sky_space(Brush&, rt::Color, rt::Color, rt::Color);
 void tile_mars_backdrop(Brush&, rt::Color, rt::Color, rt::Color);
 void tile_wallpaper_snow(Brush&, rt::Color, rt::Color, rt::Color);
 void tile_dry_grass(Brush&, rt::Color, rt::Color, rt::Color);
+void tile_bedrock(Brush&, rt::Color, rt::Color, rt::Color);
+void tile_bedrock_plate(Brush&, rt::Color, rt::Color, rt::Color);
+void tile_rock_wall(Brush&, rt::Color, rt::Color, rt::Color);
+void tile_pitted_wall(Brush&, rt::Color, rt::Color, rt::Color);
 void tile_spawn(Brush&, rt::Color, rt::Color, rt::Color);
 void tile_display(Brush&, rt::Color, rt::Color, rt::Color);
 void tile_pvp(Brush&, rt::Color, rt::Color, rt::Color);

@@ -22,15 +22,18 @@ constexpr rt::Color wood_dark = rgb(110, 66, 34);
 double fract(double v) { return v - std::floor(v); }
 
 // Paints the block square from a texture over u, v in 0..52, with a bevel: light along
-// the top and left edges, dark along the bottom and right, reversed for backgrounds.
-void block(Brush& b, const std::function<Ink(double, double)>& tex, bool sunken = false, double bevel = 3.2) {
+// the top and left edges, dark along the bottom and right, reversed for backgrounds. An
+// open top has square upper corners and no top bevel, so it runs on into the tile above.
+void block(Brush& b, const std::function<Ink(double, double)>& tex, bool sunken = false, double bevel = 3.2,
+           bool open_top = false) {
+    const double reach = open_top ? 8 : 0;
     b.shape(
         sq0, sq0, sq0 + sqs, sq0 + sqs,
-        [](double x, double y) { return paint::round_rect_distance(x, y, sq0, sq0, sqs, sqs, 5); },
+        [reach](double x, double y) { return paint::round_rect_distance(x, y, sq0, sq0 - reach, sqs, sqs + reach, 5); },
         [&](double x, double y) {
             const double u = x - sq0, v = y - sq0;
             Ink i = tex(u, v);
-            const double top = v, left = u, bottom = sqs - v, right = sqs - u;
+            const double top = open_top ? sqs : v, left = u, bottom = sqs - v, right = sqs - u;
             const double m = std::min({top, left, bottom, right});
             if (m < bevel) {
                 const bool lit = (top == m || left == m) != sunken;
@@ -86,18 +89,28 @@ void tile_pixel(Brush& b, rt::Color a, rt::Color, rt::Color) {
         false, 2.2);
 }
 
+// Soil with pebbles of the spot colour.
+Ink dirt_texture(rt::Color a, rt::Color spot, double u, double v) {
+    Ink i = noisy(a, u, v, 0.22, 11, 4);
+    const int cu = static_cast<int>(u / 6), cv = static_cast<int>(v / 6);
+    const double h = hash01(cu, cv, 7);
+    if (h > 0.62) {
+        const double px = cu * 6 + 1.5 + hash01(cu, cv, 8) * 3, py = cv * 6 + 1.5 + hash01(cu, cv, 9) * 3;
+        const double r = 1.1 + hash01(cu, cv, 10) * 1.2;
+        if (std::hypot(u - px, v - py) < r) i.c = shade(spot, (h - 0.8) * 0.8);
+    }
+    return i;
+}
+
 void tile_dirt(Brush& b, rt::Color a, rt::Color spot, rt::Color) {
-    block(b, [=](double u, double v) {
-        Ink i = noisy(a, u, v, 0.22, 11, 4);
-        const int cu = static_cast<int>(u / 6), cv = static_cast<int>(v / 6);
-        const double h = hash01(cu, cv, 7);
-        if (h > 0.62) {
-            const double px = cu * 6 + 1.5 + hash01(cu, cv, 8) * 3, py = cv * 6 + 1.5 + hash01(cu, cv, 9) * 3;
-            const double r = 1.1 + hash01(cu, cv, 10) * 1.2;
-            if (std::hypot(u - px, v - py) < r) i.c = shade(spot, (h - 0.8) * 0.8);
-        }
-        return i;
-    });
+    block(b, [=](double u, double v) { return dirt_texture(a, spot, u, v); });
+}
+
+void tile_dirt_buried(Brush& b, rt::Color a, rt::Color spot, rt::Color) {
+    // Deeper soil, a shade darker and open to the block above it, so a column of dirt
+    // reads as one body of earth under its top.
+    const rt::Color deep = shade(a, -0.1);
+    block(b, [=](double u, double v) { return dirt_texture(deep, spot, u, v + 17); }, false, 3.2, true);
 }
 
 void tile_grass(Brush& b, rt::Color grass, rt::Color dirt, rt::Color) {
@@ -400,6 +413,94 @@ void tile_wallpaper_snow(Brush& b, rt::Color a, rt::Color c2, rt::Color) {
 }
 
 void tile_dry_grass(Brush& b, rt::Color a, rt::Color dirt, rt::Color) { tile_grass(b, a, dirt, a); }
+
+// Cobbles packed tight with deep crevices between them: the stone that nothing breaks.
+void tile_bedrock(Brush& b, rt::Color a, rt::Color crevice, rt::Color) {
+    constexpr double size = 13;
+    block(b, [=](double u, double v) {
+        const int gu = static_cast<int>(std::floor(u / size)), gv = static_cast<int>(std::floor(v / size));
+        double d1 = 1e9, d2 = 1e9, cx = 0, cy = 0;
+        int bu = 0, bv = 0;
+        for (int dv = -1; dv <= 1; ++dv)
+            for (int du = -1; du <= 1; ++du) {
+                const int iu = gu + du, iv = gv + dv;
+                const double px = (iu + 0.2 + 0.6 * hash01(iu, iv, 71)) * size;
+                const double py = (iv + 0.2 + 0.6 * hash01(iu, iv, 72)) * size;
+                const double d = std::hypot(u - px, v - py);
+                if (d < d1) {
+                    d2 = d1;
+                    d1 = d;
+                    cx = px;
+                    cy = py;
+                    bu = iu;
+                    bv = iv;
+                } else if (d < d2) {
+                    d2 = d;
+                }
+            }
+        Ink i = noisy(shade(a, (hash01(bu, bv, 73) - 0.5) * 0.3), u, v, 0.22, 74, 3);
+        const double edge = d2 - d1;
+        if (edge < 1.5) return ink(crevice);
+        if (edge < 3) i.c = shade(i.c, -0.2);
+        else if ((u - cx) + (v - cy) < -4) i.c = shade(i.c, 0.14);   // the cobble's lit upper face
+        return i;
+    });
+}
+
+// Bedrock with the spawn's steel base plate bolted across its top.
+void tile_bedrock_plate(Brush& b, rt::Color a, rt::Color crevice, rt::Color plate) {
+    tile_bedrock(b, a, crevice, plate);
+    b.rect(sq0, sq0, sqs, 16, 5, ink(shade(plate, 0.28)), ink(shade(plate, -0.12)));
+    b.line(sq0 + 1.5, sq0 + 16, sq0 + sqs - 1.5, sq0 + 16, 1.6, ink(shade(plate, -0.55)));
+    b.line(sq0 + 5, sq0 + 3, sq0 + sqs - 5, sq0 + 3, 1.2, ink(white, 0.35));
+    for (double x : {sq0 + 7, sq0 + sqs / 2, sq0 + sqs - 7}) {
+        b.circle(x, sq0 + 9, 2.4, ink(shade(plate, -0.4)));
+        b.circle(x - 0.5, sq0 + 8.5, 1.5, ink(shade(plate, 0.45)));
+    }
+}
+
+// A cave wall of layered rock with pebbles, set back like every background.
+void tile_rock_wall(Brush& b, rt::Color a, rt::Color seam, rt::Color pebble) {
+    constexpr double band = 9;
+    block(
+        b,
+        [=](double u, double v) {
+            const double layer = v + 3 * std::sin(u * 0.21 + 0.7) + 1.5 * std::sin(u * 0.63);
+            const int row = static_cast<int>(std::floor(layer / band));
+            Ink i = noisy(shade(a, (hash01(row, 0, 141) - 0.5) * 0.24), u, v, 0.24, 142, 3.5);
+            const double in_band = fract(layer / band) * band;
+            if (in_band < 1.1) i.c = seam;
+            else if (in_band < 2.3) i.c = shade(i.c, 0.1);
+            const int cu = static_cast<int>(u / 7), cv = static_cast<int>(v / 7);
+            if (hash01(cu, cv, 143) > 0.78 && std::hypot(fract(u / 7) - 0.5, fract(v / 7) - 0.5) < 0.2)
+                i.c = shade(pebble, (hash01(cu, cv, 144) - 0.5) * 0.3);
+            return i;
+        },
+        true);
+}
+
+// A dark wall of regolith with pits in it, set back like every background.
+void tile_pitted_wall(Brush& b, rt::Color a, rt::Color pit, rt::Color speck) {
+    struct Pit {
+        double x, y, r;
+    };
+    static constexpr Pit pits[] = {{14, 36, 5.5}, {37, 15, 6.5}, {41, 41, 3.5}, {11, 11, 3}, {26, 26, 2.2}};
+    block(
+        b,
+        [=](double u, double v) {
+            Ink i = noisy(a, u, v, 0.3, 151, 3);
+            for (const Pit& p : pits) {
+                const double d = std::hypot(u - p.x, v - p.y);
+                const double side = ((u - p.x) + (v - p.y)) / p.r;   // the upper left inner wall is in shade
+                if (d < p.r) i.c = shade(pit, 0.18 * side * (d / p.r));
+                else if (d < p.r + 1.2 && side > 0) i.c = shade(a, 0.2);
+            }
+            const int cu = static_cast<int>(u / 3), cv = static_cast<int>(v / 3);
+            if (hash01(cu, cv, 152) > 0.93) i.c = speck;
+            return i;
+        },
+        true);
+}
 
 // ---- pictures ------------------------------------------------------------------------
 

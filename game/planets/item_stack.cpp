@@ -41,7 +41,7 @@ obj_item_stack* stack_at(rt::Game& g, std::string_view kind, double x, double y)
 
 const StackKind* stack_kind_for_item(std::string_view item) {
     for (const StackKind& s : stack_kinds)
-        if (s.item == item) return &s;
+        if (s.droppable && s.item == item) return &s;
     return nullptr;
 }
 
@@ -52,15 +52,20 @@ std::string stack_entry_key(std::string_view planet_name, std::string_view kind,
 void obj_item_stack::on_create() {
     obj_tile::on_create();
     for (const StackKind& s : stack_kinds)
-        if (tile && tile->name == s.kind) item = std::string(s.item);
+        if (tile && tile->name == s.kind) stack = &s;
+    item = stack ? std::string(stack->item) : std::string();
     float_ = 0;
     back = 0;
     timer = 3;
     claimed = false;
     stepped_off = false;
+    // The Mars Rock stack starts without a count; its step takes one.
+    if (stack && stack->item.empty()) return;
+    take_pending_amount();
     read_amount();
     // The planet is saved with the new stack; while its record is still being read (the
     // loader creating the tiles) a save would be refused, so the save timer takes it then.
+    if (!stack || !stack->droppable) return;
     if (obj_world* w = world_find(*game)) {
         if (w->loaded && planet().session_requests == 0) planet_save(*game, w->planet_index);
         world_arm_save(*game, save_after_placement);
@@ -68,7 +73,7 @@ void obj_item_stack::on_create() {
 }
 
 void obj_item_stack::touch() {
-    if (claimed || code.empty()) return;
+    if (claimed || code.empty() || item.empty()) return;
     const rt::KindIndex player = game->kinds.find("obj_player");
     const bool on_it = player != rt::kind_none && game->instance_place(*this, x, y, player) != nullptr;
     // A stack appearing under the player (its own drop) waits until the player has left it.
@@ -88,9 +93,24 @@ void obj_item_stack::touch() {
     service::orb_p2p_send(planet().orb, 2, service::p2p_target_session, {rt::Value(code)});
 }
 
+std::string obj_item_stack::entry_key() const {
+    const std::string_view entry = stack && !stack->entry.empty() ? stack->entry : tile ? tile->name : "";
+    return stack_entry_key(planet().globals.planet_name, entry, x, y);
+}
+
+// A drop's count waits in `amount` until a stack without a count entry takes it.
+void obj_item_stack::take_pending_amount() {
+    PlanetContext& p = planet();
+    if (p.globals.amount == 0) return;
+    const std::string key = entry_key();
+    if (service::orb_ini_game_exists(p.orb, drop_section, key) == 1) return;
+    service::orb_ini_game_write(p.orb, drop_section, key, rt::Value(p.globals.amount));
+    p.globals.amount = 0;
+}
+
 void obj_item_stack::pick_up() {
     PlanetContext& p = planet();
-    const std::string key = stack_entry_key(p.globals.planet_name, tile ? tile->name : "", x, y);
+    const std::string key = entry_key();
     const double n = service::orb_ini_game_exists(p.orb, drop_section, key) == 1
                          ? service::orb_ini_game_read(p.orb, drop_section, key).to_number()
                          : 0;
@@ -105,7 +125,7 @@ void obj_item_stack::pick_up() {
 
 void obj_item_stack::read_amount() {
     PlanetContext& p = planet();
-    const std::string key = stack_entry_key(p.globals.planet_name, tile ? tile->name : "", x, y);
+    const std::string key = entry_key();
     amount = service::orb_ini_game_exists(p.orb, drop_section, key) == 1
                  ? service::orb_ini_game_read(p.orb, drop_section, key)
                  : rt::Value("");
@@ -121,6 +141,7 @@ void obj_item_stack::on_step() {
     } else {
         --timer;
     }
+    take_pending_amount();
     read_amount();
     touch();
 }
@@ -133,8 +154,11 @@ void obj_item_stack::on_draw(rt::Canvas& c) {
             return;
         }
     }
-    c.draw_sprite_stretched_ext(item_icon_for(item, icon_inventory), 0, x + 8, y + 8 + float_, stack_icon_size,
-                                stack_icon_size, rt::c_white, 1);
+    if (stack && stack->picture.empty())   // the Wood block stack lies still
+        c.draw_sprite(game->sprites.find("spr_wall_qrd"), 0, x, y);
+    else
+        c.draw_sprite_stretched_ext(item_icon_for(stack ? stack->picture : item, icon_inventory), 0, x + 8,
+                                    y + 8 + float_, stack_icon_size, stack_icon_size, rt::c_white, 1);
     const std::string text = amount.to_string();
     c.set_font(0);
     c.set_halign(rt::HAlign::center);

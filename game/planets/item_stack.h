@@ -1,7 +1,8 @@
 // game/planets/item_stack.h
-// Item stacks on the ground, as far as dropping needs them, and `on_drop`. A stack is a
-// wall-layer tile holding a count of one block item, drawn as the item's icon bobbing
-// above the ground with the count beside it. Its count lives in the game store, section
+// Item stacks on the ground and `on_drop`. A stack is a wall-layer tile holding a count
+// of one block item, drawn as the item's icon bobbing above the ground with the count
+// beside it. A new stack whose count entry is missing takes the pending drop amount (the
+// global `amount`) when it is not 0, and clears it. Its count lives in the game store, section
 // "drop", key planet name + stack kind + x + y, so every client of the planet shows it;
 // the tile itself is stored in the planet record like any wall.
 //
@@ -34,20 +35,27 @@ namespace game {
 
 struct ItemsContext;
 
-// The four stack kinds and the block item each holds.
+// The stack kinds and the block item each holds. The four droppable ones ask for a save
+// when they appear; the Wood block stack lies still and keeps its count under
+// "obj_wall_qrd"; the Mars Rock stack only shows a count (nothing picks it up).
 struct StackKind {
-    std::string_view kind;   // obj_wall_qwd ...
-    std::string_view item;   // obj_block_qw ...
+    std::string_view kind;          // obj_wall_qwd ...
+    std::string_view item;          // obj_block_qw ...; "" for none: no pick-up
+    std::string_view picture = {};  // the key whose icon bobs at half size; "" for the still `spr_wall_qrd`
+    std::string_view entry = {};    // the count entry's name; "" is the kind's name
+    bool droppable = true;          // a drop of the item makes it; it asks for a save at creation
 };
 inline constexpr StackKind stack_kinds[] = {
-    {"obj_wall_qwd", "obj_block_qw"},
-    {"obj_wall_qed", "obj_block_qe"},
-    {"obj_wall_qtd", "obj_block_qt"},
-    {"obj_wall_qyd", "obj_block_qy"},
+    {"obj_wall_qwd", "obj_block_qw", "obj_block_qw"},
+    {"obj_wall_qed", "obj_block_qe", "obj_block_qe"},
+    {"obj_wall_qtd", "obj_block_qt", "obj_block_qt"},
+    {"obj_wall_qyd", "obj_block_qy", "obj_block_qy"},
+    {"obj_wall_qrdd", "obj_block_qr", "", "obj_wall_qrd", false},
+    {"obj_wall_mud", "", "obj_block_mu", "", false},
 };
 inline constexpr std::string_view drop_section = "drop";
 
-// The stack kind that holds an item, or null for an item no stack holds.
+// The droppable stack kind that holds an item, or null for an item no drop makes.
 const StackKind* stack_kind_for_item(std::string_view item);
 // The game-store key of a stack's count.
 std::string stack_entry_key(std::string_view planet_name, std::string_view kind, double x, double y);
@@ -58,6 +66,7 @@ public:
     void on_step() override;
     void on_draw(rt::Canvas& c) override;
 
+    const StackKind* stack = nullptr;   // its row of stack_kinds
     std::string item;    // the block item the stack holds
     rt::Value amount = rt::Value("");   // the count as last read ("" while the entry is missing)
     double float_ = 0;   // vertical offset of the picture and count, -2 to 2
@@ -74,6 +83,8 @@ protected:
     bool get_own(std::string_view key, rt::Value& out) const override;
 
 private:
+    std::string entry_key() const;
+    void take_pending_amount();
     void read_amount();
     void touch();
 };

@@ -64,7 +64,12 @@ void obj_tile::on_create() {
     code = tile ? tile_code_at_cell(*tile, static_cast<int>(x), static_cast<int>(y)) : std::string();
 }
 
-void obj_tile::on_draw(rt::Canvas& c) { draw_tile(c); }
+void obj_tile::on_draw(rt::Canvas& c) {
+    // The Dirt block shows its buried look (frame 1) while a solid tile stands above it.
+    static const TileKind* const dirt = tile_kind_by_name("obj_block_qw");
+    const bool buried = tile == dirt && game->instance_place(*this, x, y - 16, planet().kinds.par_block) != nullptr;
+    draw_tile(c, buried ? 1 : 0);
+}
 
 void obj_tile::on_end_step() { remove_if_pending(); }
 

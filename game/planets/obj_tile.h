@@ -43,7 +43,8 @@ public:
     // Snaps to the grid, sets the tile code, the image and the collision shape. Derived
     // kinds call it first.
     void on_create() override;
-    // Draws the image and, while it has progress, the crack of its stage.
+    // Draws the image (the Dirt block's frame 1 while a solid tile stands above it) and,
+    // while it has progress, the crack of its stage.
     void on_draw(rt::Canvas& c) override;
     // Removes the tile (scattering its gems) when its code is pending removal. In the end
     // step rather than the drawing, so a client that draws nothing removes it too.

@@ -458,7 +458,9 @@ void world_note_change(rt::Game& g, double x, double y, int64_t sender) {
     obj_world* w = world_find(g);
     if (!w) return;
     const bool own = sender == service::orb_self_playerid(planets(g).orb);
-    w->journal.note(x, y, own ? CellAuthor::own : CellAuthor::peer);
+    // A peer's change that came before the record was read may not match the room (the
+    // load can build over it), so no leave hands it over.
+    w->journal.note(x, y, own ? CellAuthor::own : CellAuthor::peer, w->loaded ? sender : 0);
     if (own && w->alarm[0] < 0) w->alarm[0] = save_after_placement;
 }
 
@@ -466,8 +468,14 @@ void world_note_owner(rt::Game& g, int64_t sender) {
     obj_world* w = world_find(g);
     if (!w) return;
     const bool own = sender == service::orb_self_playerid(planets(g).orb);
-    w->journal.owner = own ? CellAuthor::own : CellAuthor::peer;
+    w->journal.note_owner(own ? CellAuthor::own : CellAuthor::peer, w->loaded ? sender : 0);
     if (own && w->alarm[0] < 0) w->alarm[0] = save_after_owner;
+}
+
+void world_on_peer_left(rt::Game& g, int64_t player) {
+    obj_world* w = world_find(g);
+    if (!w || !w->loaded || player == service::orb_self_playerid(planets(g).orb)) return;
+    if (w->journal.adopt_peer(player) && w->alarm[0] < 0) w->alarm[0] = save_after_placement;
 }
 
 } // namespace game

@@ -141,5 +141,10 @@ bool world_take_owner_change(rt::Game& g, int64_t sender, const std::string& own
 // is not running, so a change whose message came back after a save is saved too.
 void world_note_change(rt::Game& g, double x, double y, int64_t sender);
 void world_note_owner(rt::Game& g, int64_t sender);
+// A peer left the planet's session (for another session, or the service): its changes
+// this client has seen and nobody changed since become this client's own, and the save
+// timer is armed for them when it is not running. A peer saves only its own changes, so
+// those it made within its save delay would otherwise never reach the record.
+void world_on_peer_left(rt::Game& g, int64_t player);
 
 } // namespace game

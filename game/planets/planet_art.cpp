@@ -9,6 +9,7 @@
 #include "runtime/sprites.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 
@@ -30,41 +31,50 @@ void add(rt::SpriteTable& t, const std::string& name, int w, int h, int frames,
 // that square so neighbouring tiles meet edge to edge.
 constexpr double icon_square_first = 6.0 / 64.0, icon_square_size = 52.0 / 64.0;
 
-// Area-averaged resampling of the icon's square into the cell, premultiplied so the
-// transparent corners do not darken the edges.
-void paint_from_icon(rt::Pixmap& out, const rt::Pixmap& icon) {
-    const double side = icon.width() * icon_square_size, first = icon.width() * icon_square_first;
-    const double step = side / cell;
-    for (int y = 0; y < cell; ++y) {
-        for (int x = 0; x < cell; ++x) {
-            double r = 0, g = 0, b = 0, a = 0, n = 0;
+// Area-averaged resampling of the source square (`first`, `side` in source pixels) into
+// the n-pixel square at (ox, oy), premultiplied so transparent parts do not darken edges.
+void resample(rt::Pixmap& out, const rt::Pixmap& src, double first, double side, int ox, int oy, int n) {
+    const double step = side / n;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            double r = 0, g = 0, b = 0, a = 0, count = 0;
             const double x0 = first + x * step, y0 = first + y * step;
             for (int sy = static_cast<int>(y0); sy < static_cast<int>(std::ceil(y0 + step)); ++sy)
                 for (int sx = static_cast<int>(x0); sx < static_cast<int>(std::ceil(x0 + step)); ++sx) {
-                    const uint32_t p = icon.get(sx, sy);
+                    const uint32_t p = src.get(sx, sy);
                     const double pa = (p >> 24) / 255.0;
                     r += (p & 0xFF) * pa;
                     g += ((p >> 8) & 0xFF) * pa;
                     b += ((p >> 16) & 0xFF) * pa;
                     a += pa;
-                    n += 1;
+                    count += 1;
                 }
-            if (a <= 0 || n <= 0) continue;
+            if (a <= 0 || count <= 0) continue;
             const auto ch = [&](double v) { return static_cast<uint8_t>(std::clamp(v / a, 0.0, 255.0)); };
-            out.set(x, y, rt::Pixmap::rgba(make_color_rgb(ch(r), ch(g), ch(b)),
-                                           static_cast<uint8_t>(std::clamp(a / n * 255.0, 0.0, 255.0))));
+            paint::blend(out, ox + x, oy + y, Ink{make_color_rgb(ch(r), ch(g), ch(b)), 1}, std::clamp(a / count, 0.0, 1.0));
         }
     }
 }
 
-// A tile whose item has no icon: a plain square in a colour taken from its name, so two
-// such kinds still look different.
-void paint_plain(rt::Pixmap& p, std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    const rt::Color c = make_color_rgb(80 + (h & 0x7F), 80 + ((h >> 8) & 0x7F), 80 + ((h >> 16) & 0x7F));
-    paint::round_rect(p, 1, 1, cell - 2, cell - 2, 4, Ink{c, 1});
-    paint::round_rect_outline(p, 1, 1, cell - 2, cell - 2, 4, 1.5, Ink{make_color_rgb(20, 20, 30), 0.6});
+// A tile from a picture in the icons' layout: its block square fills the cell.
+void paint_from_icon(rt::Pixmap& out, const rt::Pixmap& icon) {
+    resample(out, icon, icon.width() * icon_square_first, icon.width() * icon_square_size, 0, 0, cell);
+}
+
+// The stacks on the ground show the held block's icon at half size where they draw it,
+// bobbing (the count beside it is the stack's own drawing).
+constexpr std::pair<std::string_view, std::string_view> stack_pictures[] = {
+    {"obj_wall_qwd", "obj_block_qw"}, {"obj_wall_qed", "obj_block_qe"}, {"obj_wall_qtd", "obj_block_qt"},
+    {"obj_wall_qyd", "obj_block_qy"}, {"obj_wall_qud", "obj_block_qu"}, {"obj_wall_mud", "obj_block_mu"},
+};
+constexpr int stack_icon_at = 8, stack_icon_side = 16;
+
+// The Wood block stack lies still: a small Wood block on the ground with its shadow.
+void paint_wood_stack(rt::Pixmap& p, const rt::Pixmap* wood) {
+    paint::fill_shape(
+        p, 4, 24, 28, 31, [](double x, double y) { return (std::hypot((x - 16) / 10, (y - 28) / 2.5) - 1) * 2.5; },
+        [](double, double) { return Ink{make_color_rgb(0, 0, 0), 0.3}; });
+    if (wood) resample(p, *wood, 0, wood->width(), 7, 10, 18);
 }
 
 void paint_grid(rt::Pixmap& p) {
@@ -121,18 +131,34 @@ std::string tile_sprite_name(std::string_view kind_name) {
 void register_planet_sprites(rt::SpriteTable& t) {
     register_item_icons(t);
     rt::SpriteTable* table = &t;
+    const auto icon_pixels = [table](std::string_view key) -> const rt::Pixmap* {
+        const std::string icon_key(item_icon_key(key));
+        const rt::SpriteId icon = icon_key.empty() ? -1 : table->find(item_icon_sprite_name(icon_key));
+        return icon >= 0 ? table->frame_pixels(icon, 0) : nullptr;
+    };
+    const auto from_look = [](rt::Pixmap& p, std::string_view kind, int frame) {
+        rt::Pixmap look(item_icon_pixels, item_icon_pixels);
+        if (paint_tile_look(kind, frame, look)) paint_from_icon(p, look);
+    };
     for (const TileKind& k : tile_kinds()) {
         const std::string name(k.name);
-        const std::string icon_key(item_icon_key(name));
-        const rt::SpriteId icon = icon_key.empty() ? -1 : t.find(item_icon_sprite_name(icon_key));
-        add(t, tile_sprite_name(name), cell, cell, 1, [table, icon, name](rt::Pixmap& p, int) {
-            const rt::Pixmap* src = icon >= 0 ? table->frame_pixels(icon, 0) : nullptr;
-            if (src)
-                paint_from_icon(p, *src);
-            else
-                paint_plain(p, name);
+        rt::Pixmap probe(item_icon_pixels, item_icon_pixels);
+        const int frames = paint_tile_look(name, 1, probe) ? 2 : 1;
+        add(t, tile_sprite_name(name), cell, cell, frames, [=](rt::Pixmap& p, int frame) {
+            if (frame > 0) return from_look(p, name, frame);
+            for (const auto& [stack, block] : stack_pictures)
+                if (stack == name) {
+                    if (const rt::Pixmap* src = icon_pixels(block))
+                        resample(p, *src, 0, src->width(), stack_icon_at, stack_icon_at, stack_icon_side);
+                    return;
+                }
+            if (name == "obj_wall_qrdd") return paint_wood_stack(p, icon_pixels("obj_block_qr"));
+            if (const rt::Pixmap* src = icon_pixels(name)) return paint_from_icon(p, *src);
+            from_look(p, name, 0);
         });
     }
+    // The Wood block stack's own image, drawn at its cell's corner.
+    add(t, "spr_wall_qrd", cell, cell, 1, [=](rt::Pixmap& p, int) { paint_wood_stack(p, icon_pixels("obj_block_qr")); });
     add(t, "spr_block", cell, cell, 1, [](rt::Pixmap& p, int) { p.fill(rt::Pixmap::rgba(rt::c_white)); });
     add(t, "spr_none", 1, 1, 1, [](rt::Pixmap&, int) {});
     add(t, "spr_grid", build_grid_cells * cell, build_grid_cells * cell, 1, [](rt::Pixmap& p, int) { paint_grid(p); });

@@ -1,7 +1,10 @@
 // game/planets/planet_art.h
 // The code-painted sprites of the play room: every tile kind's image (`spr_block_qw` for
 // `obj_block_qw`, the kind's item icon cut to its square and resampled to the 32-pixel
-// cell, so a tile looks like the item that places it), the tiles' collision shape
+// cell, so a tile looks like the item that places it; kinds without an icon take their
+// look from paint_tile_look, and the stacks on the ground show the held block's icon at
+// half size; `spr_block_qw` has a second frame, the Dirt block under a solid tile), the
+// Wood block stack's image `spr_wall_qrd`, the tiles' collision shape
 // `spr_block`, the build grid `spr_grid`, the empty sprite `spr_none`, the placement flash
 // `spr_placed` and the four skies (`sprite270` day, `spr_night`, `spr_background_default`
 // space, `spr_mars`).

@@ -5,6 +5,7 @@
 #include "game/planets/crack_art.h"
 #include "game/planets/item_stack.h"
 #include "game/planets/obj_background.h"
+#include "game/planets/obj_bloc.h"
 #include "game/planets/obj_gem.h"
 #include "game/planets/obj_placed.h"
 #include "game/planets/obj_tile.h"
@@ -76,6 +77,7 @@ void register_planets(rt::Game& g, PlanetContext& ctx) {
     register_special_tiles(g);
     register_play_tiles(g);
     register_item_stacks(g);
+    register_obj_bloc(g);
     register_interactive_tiles(g);
     ctx.kinds.obj_world = g.kinds.add<obj_world>("obj_world");
     ctx.kinds.obj_placed = register_obj_placed(g);

@@ -34,6 +34,7 @@ struct PlanetGlobals {
     double next = 0;                    // the leave flag: a finished save also leaves
     double pvp = 0;                     // 1 while a PvP block exists
     double noclip = 0;                  // 1 while the moderator no-clip mode is on: hazards spare the player
+    double amount = 0;                  // a drop's count, until the first stack without a count entry takes it
 };
 
 // Calls into the higher layers; each may be empty, which does nothing (or, for the

@@ -6,11 +6,35 @@
 
 namespace game {
 
-void PlanetJournal::note(double x, double y, CellAuthor who) {
+void PlanetJournal::note(double x, double y, CellAuthor who, int64_t peer) {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     const double col = std::floor(x / cell_size), row = std::floor(y / cell_size);
     if (col < 0 || row < 0 || col >= planet_columns || row >= planet_rows) return;
-    cells[static_cast<size_t>(row)][static_cast<size_t>(col)] = who;
+    const auto r = static_cast<size_t>(row), c = static_cast<size_t>(col);
+    cells[r][c] = who;
+    peers[r][c] = who == CellAuthor::peer ? peer : 0;
+}
+
+void PlanetJournal::note_owner(CellAuthor who, int64_t peer) {
+    owner = who;
+    owner_peer = who == CellAuthor::peer ? peer : 0;
+}
+
+bool PlanetJournal::adopt_peer(int64_t peer) {
+    if (peer == 0) return false;
+    bool any = false;
+    for (size_t r = 0; r < planet_rows; ++r)
+        for (size_t c = 0; c < planet_columns; ++c)
+            if (cells[r][c] == CellAuthor::peer && peers[r][c] == peer) {
+                cells[r][c] = CellAuthor::own;
+                peers[r][c] = 0;
+                any = true;
+            }
+    if (owner == CellAuthor::peer && owner_peer == peer) {
+        note_owner(CellAuthor::own);
+        any = true;
+    }
+    return any;
 }
 
 bool PlanetJournal::has_own() const {
@@ -32,12 +56,15 @@ JournalMerge merge_own_changes(PlanetJournal& journal, const PlanetLayers& room,
             out.record.blocks[r][c] = from.blocks[r][c];
             out.record.walls[r][c] = from.walls[r][c];
             if (who == CellAuthor::none && !same) out.adopt.push_back({r, c});
-            if (who == CellAuthor::own || same) who = CellAuthor::none;
+            if (who == CellAuthor::own || same) {
+                who = CellAuthor::none;
+                journal.peers[r][c] = 0;
+            }
         }
     const bool same_owner = room_owner == current_owner;
     out.owner = journal.owner == CellAuthor::own ? room_owner : current_owner;
     out.adopt_owner = journal.owner == CellAuthor::none && !same_owner;
-    if (journal.owner == CellAuthor::own || same_owner) journal.owner = CellAuthor::none;
+    if (journal.owner == CellAuthor::own || same_owner) journal.note_owner(CellAuthor::none);
     return out;
 }
 

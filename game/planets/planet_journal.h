@@ -13,6 +13,12 @@
 // from the room, was changed by a save this client never heard of (one made before it
 // joined the planet): the room takes the block's content there. A cell a peer changed is
 // left to that peer's save until the block shows it.
+//
+// A peer that leaves the planet's session saves no more, so each client still on it takes
+// that peer's cells over as its own (adopt_peer) and its next save writes them. Several
+// clients may each do so: they write the same content, since they applied the same
+// changes in the same order. A cell changed by anyone after the leaver is no longer the
+// leaver's, so a cell the leaver saved and a third player changed since is left alone.
 #pragma once
 
 #include "game/planets/planet_record.h"
@@ -28,10 +34,18 @@ enum class CellAuthor : uint8_t { none, own, peer };
 
 struct PlanetJournal {
     std::array<std::array<CellAuthor, planet_columns>, planet_rows> cells{};
+    // The player id of each peer cell's change; 0 for one that no leave may hand over (a
+    // change that came before this client had read the record).
+    std::array<std::array<int64_t, planet_columns>, planet_rows> peers{};
     CellAuthor owner = CellAuthor::none;
+    int64_t owner_peer = 0;
 
     // Notes a change of the cell that holds the pixel (x, y); nothing outside the planet.
-    void note(double x, double y, CellAuthor who);
+    void note(double x, double y, CellAuthor who, int64_t peer = 0);
+    void note_owner(CellAuthor who, int64_t peer = 0);
+    // Takes the cells and the owner that `peer` changed last over as this client's own;
+    // true when there was any.
+    bool adopt_peer(int64_t peer);
     bool has_own() const;
 };
 

@@ -267,6 +267,20 @@ inline bool has_line(Player& p, const std::string& part) {
     return panel && std::any_of(panel->messages.begin(), panel->messages.end(), has);
 }
 
+// Waits until each game shows the other's avatar with its name, then puts B a little to
+// the right of A on the ground and lets them settle; true once both stand so.
+inline bool side_by_side(Player& a, Player& b, int settle_frames = 90) {
+    if (!run_all({&a, &b}, [&] {
+            game::obj_other_player* ba = avatar_of(a, b);
+            return me(a) && me(b) && ba && !ba->username.empty() && avatar_of(b, a);
+        }))
+        return false;
+    me(b)->set("target_x", me(a)->x + 96);
+    me(b)->set("target_y", me(a)->y);
+    run_all({&a, &b}, [] { return false; }, settle_frames);
+    return true;
+}
+
 // Types a chat line as a player does: Enter opens the keyboard, the text is typed, Enter
 // closes it and sends.
 inline void press(Player& p, int key) {

@@ -44,14 +44,8 @@ TEST(E2EAvatarClicks, FriendTradeAndPvpClicksReachTheOtherGameAsTheirPeerMessage
     rt::HeadlessRunner canvas_b(b.game);
     ASSERT_TRUE(b.log_in());
     ASSERT_TRUE(b.enter("clicks"));
-    ASSERT_TRUE(run_all({&a, &b}, [&] {
-        game::obj_other_player* ba = avatar_of(a, b);
-        return me(a) && me(b) && ba && !ba->username.empty() && avatar_of(b, a);
-    })) << "Alice's game shows Bob's avatar";
     // Bob a little to the right of Alice, both on the ground.
-    me(b)->set("target_x", me(a)->x + 96);
-    me(b)->set("target_y", me(a)->y);
-    run_all({&a, &b}, [] { return false; }, 90);
+    ASSERT_TRUE(e2e_planets::clicks::side_by_side(a, b)) << "Alice's game shows Bob's avatar";
 
     // Bob's game records what reaches it after its own handler; its trade window is this
     // recorder (the game's trade window hooks in here).

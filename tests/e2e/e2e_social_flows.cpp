@@ -49,13 +49,7 @@ TEST(E2ESocialFlows, TheAvatarsFriendButtonThenFriendMakesBothFriendsAndBothFrie
     Player b(server.port(), "bobby");
     ASSERT_TRUE(b.register_and_log_in());
     ASSERT_TRUE(b.enter("BUDDIES"));
-    ASSERT_TRUE(run_all({&a, &b}, [&] {
-        game::obj_other_player* ba = avatar_of(a, b);
-        return me(a) && me(b) && ba && !ba->username.empty() && avatar_of(b, a);
-    })) << "Alice's game shows Bob's avatar";
-    me(b)->set("target_x", me(a)->x + 96);
-    me(b)->set("target_y", me(a)->y);
-    run_all({&a, &b}, [] { return false; }, 60);
+    ASSERT_TRUE(e2e_planets::clicks::side_by_side(a, b)) << "Alice's game shows Bob's avatar";
 
     // Alice opens Bob's info panel with the editing tool; the release in its friend zone asks.
     game::obj_other_player* bob = avatar_of(a, b);

@@ -67,6 +67,38 @@ TEST(PlanetJournal, TheOwnerMergesAsACellDoes) {
     }
 }
 
+// A peer that leaves hands over the cells and the owner it changed last, and nothing a
+// later change took from it, nor another peer's, nor a change heard before the load (0).
+TEST(PlanetJournal, ALeaversLastChangesBecomeOwnAndNothingElse) {
+    constexpr int64_t leaver = 7, other = 9;
+    game::PlanetJournal j;
+    const auto at = [](int col) { return col * 32.0 + 3; };
+    j.note(at(1), 40, CellAuthor::peer, leaver);
+    j.note(at(2), 40, CellAuthor::peer, leaver);
+    j.note(at(2), 40, CellAuthor::peer, other);   // a later change owns the cell
+    j.note(at(3), 40, CellAuthor::peer, other);
+    j.note(at(4), 40, CellAuthor::peer, leaver);
+    j.note(at(4), 40, CellAuthor::own);
+    j.note(at(5), 40, CellAuthor::peer, 0);
+    j.note_owner(CellAuthor::peer, leaver);
+    EXPECT_FALSE(j.adopt_peer(0));
+    ASSERT_TRUE(j.adopt_peer(leaver));
+    const CellAuthor expected[] = {CellAuthor::none, CellAuthor::own, CellAuthor::peer, CellAuthor::peer,
+                                   CellAuthor::own, CellAuthor::peer};
+    for (size_t c = 0; c < 6; ++c) EXPECT_EQ(j.cells[1][c], expected[c]) << "cell " << c;
+    EXPECT_EQ(j.owner, CellAuthor::own);
+    EXPECT_FALSE(j.adopt_peer(leaver)) << "nothing is left to hand over";
+
+    // The adopted cell is written by the save as an own change; the other peer's is not.
+    game::PlanetLayers room, block;
+    room.blocks[1][1] = room.blocks[1][3] = kind("obj_block_qw");
+    const game::JournalMerge m = game::merge_own_changes(j, room, "7", block, "");
+    EXPECT_EQ(m.record.blocks[1][1], kind("obj_block_qw"));
+    EXPECT_EQ(m.record.blocks[1][3], nullptr);
+    EXPECT_EQ(m.owner, "7");
+    EXPECT_TRUE(j.adopt_peer(other)) << "the other peer's cells are still its own";
+}
+
 TEST(PlanetJournal, ANoteOutsideThePlanetChangesNothing) {
     game::PlanetJournal j;
     for (double x : {-1.0, 48.0 * 32, std::nan("")}) j.note(x, 10, CellAuthor::own);

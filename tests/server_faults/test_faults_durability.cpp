@@ -1,7 +1,9 @@
 // Every write the server acknowledged is there after a SIGKILL and a restart, and no write
 // that did not hold is acknowledged: on a full file system, on a volume that fails
-// mid-run, and with the database locked by another process for 30 s. A database locked
-// for 12 s delays only the writes: an honest client's reads are answered meanwhile.
+// mid-run, with the database locked by another process for 30 s, and after another
+// process merely opened and closed the database. A database locked for 12 s delays only
+// the writes: an honest client's reads are answered meanwhile. A client that closes while
+// its write waits still has everything it sent stored.
 #include "tests/server_faults/fault_clients.h"
 #include "tests/server_faults/fault_volume.h"
 
@@ -173,6 +175,46 @@ TEST(StorageFaults, WithTheDatabaseLocked12sAnHonestClientsReadsAreAnsweredAtOnc
     // and far below the lock's 12 s that a read waiting for it would take.
     EXPECT_LT(worst, 2000.0);
     ASSERT_TRUE(await_content(writer, 6, writer_from, 60s).has_value()) << "the write is acknowledged once it holds";
+}
+
+// Another process that opens the database and closes it again must find it in use: the
+// server's connections hold their locks, so the other's close leaves the write-ahead log
+// alone, and what the server commits afterwards is still there after a crash.
+TEST(StorageFaults, AnotherProcessOpeningAndClosingTheDatabaseTakesNothingFromTheServer) {
+    e2e_support::Server server;
+    ASSERT_GT(server.port(), 0);
+    Client writer(server.port());
+    ASSERT_TRUE(writer.login_guest("Writer"));
+    { Locker visitor(server.data_dir() / "planets.db", 0ms); ASSERT_TRUE(visitor.locked()); }
+    Written w;
+    for (int i = 0; i < 3; ++i) {
+        const auto got = write_then_read(writer, i, pattern(i, kBlockBytes), 10s);
+        ASSERT_TRUE(got.has_value());
+        w.acknowledged[i] = *got;
+    }
+    EXPECT_TRUE(std::filesystem::exists(server.data_dir() / "planets.db-wal")) << "the log is where the server writes it";
+    expect_acknowledged_survive(server, w.acknowledged);
+}
+
+TEST(StorageFaults, AClientThatClosesWhileItsWriteWaitsHasEverythingItSentStored) {
+    e2e_support::Server server;
+    ASSERT_GT(server.port(), 0);
+    {
+        Locker locker(server.data_dir() / "planets.db", 3s);
+        ASSERT_TRUE(locker.locked());
+        Client leaving(server.port());
+        ASSERT_TRUE(leaving.login_guest("Leaving"));
+        for (int i = 0; i < 4; ++i) send_write(leaving, i, pattern(i, kBlockBytes));
+    }   // the client is gone, then the lock
+    Client reader(server.port());
+    ASSERT_TRUE(reader.login_guest("Reader"));
+    for (int i = 0; i < 4; ++i) {
+        const size_t from = reader.seen.size();
+        send_open(reader, i);
+        const auto got = await_content(reader, i, from, 30s);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(*got, pattern(i, kBlockBytes)) << "block " << i << ", sent before the client closed";
+    }
 }
 
 } // namespace

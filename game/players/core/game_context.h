@@ -32,8 +32,7 @@ struct GameGlobals : PlanetGlobals {
     double version = 32;
     std::string friend_;
     // `drag` is the items layer's (ItemsContext::drag): the drawer sets it.
-    // rm_start
-    double amount = 0;
+    // rm_start sets `amount`, a planets global
     // rm_login (and `noclip`, a planets global)
     double shoes = 1;
     std::string gems;

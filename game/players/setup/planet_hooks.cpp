@@ -2,6 +2,7 @@
 // The planets' hooks and the play room (see planet_hooks.h).
 #include "game/players/setup/planet_hooks.h"
 
+#include "game/planets/obj_world.h"
 #include "game/planets/planet_record.h"
 #include "game/planets/tile_rules.h"
 #include "game/players/core/game_context.h"
@@ -33,6 +34,9 @@ void bind_planet_hooks(GameContext& ctx) {
             if (c->hooks.notify) c->hooks.notify(text);
         };
     if (!h.name_inappropriate) h.name_inappropriate = [](const std::string& name) { return string_inappropriate(name); };
+    // A peer's presence leave hands its unsaved changes of the planet to this client's saves.
+    if (!c->orb.hooks.player_left)
+        c->orb.hooks.player_left = [g](service::Orb&, int64_t player) { world_on_peer_left(*g, player); };
     if (!h.options_open) h.options_open = [g] { return first(*g, "obj_options") != nullptr; };
     if (!h.own_username)
         h.own_username = [c, g]() -> std::string {
