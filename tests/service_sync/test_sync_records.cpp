@@ -472,14 +472,17 @@ TEST(SyncRecords, ExtendedAndFullWithEveryNumberOfTheWindowInUseSayWhy) {
     for (int n = 0; n < 1000; ++n)
         XRelay_new_instance(o, sync_id_base + 2000 + n, 0, 0, 0, 0, 0, false, 5, 0);
     obj_thing* t = f.make(10, 10);
-    const int64_t id = XRelay_instance_sync_ext(o, false, t->id, f.thing, 10, 10, 0, 0, 0);
-    EXPECT_GE(id, sync_id_base + 2000);
-    EXPECT_LT(id, sync_id_base + 3000);
-    const auto errors = f.errors();
-    EXPECT_NE(std::find(errors.begin(), errors.end(),
-                        "This client is syncing more than 1000 instances at the same time. There's a limit on the "
-                        "number of instances a client can sync. If you need more, you should destroy others."),
-              errors.end());
+    const std::string why = "This client is syncing more than 1000 instances at the same time. There's a limit on "
+                            "the number of instances a client can sync. If you need more, you should destroy others.";
+    for (const bool full : {false, true}) {
+        const size_t shown = f.errors().size();
+        const int64_t id = full ? XRelay_instance_sync_full(o, false, t->id, f.thing, 10, 10, 0, 0, 0)
+                                : XRelay_instance_sync_ext(o, false, t->id, f.thing, 10, 10, 0, 0, 0);
+        EXPECT_GE(id, sync_id_base + 2000) << full;
+        EXPECT_LT(id, sync_id_base + 3000) << full;
+        ASSERT_GT(f.errors().size(), shown) << full;
+        EXPECT_EQ(f.errors().back(), why) << full;
+    }
 }
 
 namespace {
