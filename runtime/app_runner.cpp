@@ -49,7 +49,7 @@ bool parse_button(std::string_view w, MouseButton& b) {
 } // namespace
 
 std::string app_usage() {
-    return "usage: planets [--server HOST:PORT] [--save-dir DIR] [--seed N]\n"
+    return "usage: planets [--server HOST:PORT] [--save-dir DIR] [--seed N] [--window-slot N]\n"
            "               [--headless] [--frames N] [--input FILE] [--screenshot FILE]\n";
 }
 
@@ -100,6 +100,14 @@ bool parse_app_options(int argc, const char* const* argv, AppOptions& out, std::
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             out.screenshot = std::string(v);
+        } else if (a == "--window-slot") {
+            int64_t n = 0;
+            if (!value(v)) return false;
+            if (!parse_int(v, n) || n < 0 || n > 63) {
+                message = "--window-slot wants a number from 0 to 63, got " + std::string(v) + "\n";
+                return false;
+            }
+            out.window_slot = static_cast<int>(n);
         } else if (a == "--seed") {
             int64_t n = 0;
             if (!value(v)) return false;
@@ -284,7 +292,7 @@ int run_window(Game& g, const AppOptions& o, InputScript script) {
         return 2;
     }
     std::string error;
-    auto canvas = WindowCanvas::open("Planets", g.gui_width, g.gui_height, &g.sprites, &g.fonts, error);
+    auto canvas = WindowCanvas::open("Planets", g.gui_width, g.gui_height, &g.sprites, &g.fonts, error, o.window_slot);
     if (!canvas) {
         std::fprintf(stderr, "cannot open a window: %s\n", error.c_str());
         SDL_Quit();

@@ -38,6 +38,7 @@ struct AppOptions {
     std::string server;           // HOST:PORT as given
     std::string server_host;
     int server_port = 0;
+    int window_slot = -1;         // >= 0: the window's place among windows side by side
     std::vector<std::string> parameters;   // every argument, for the launch parameters
 };
 

@@ -27,6 +27,7 @@ struct Game::Impl {
 
     int pending_room = -1;
     bool pending_restart = false, pending_end = false, in_frame = false, started = false;
+    bool drawing = false;   // inside the draw phases (a dialog's picture is not drawn again)
 
     // Every live instance sorted for drawing; rebuilt when instances come or go, and
     // re-sorted only when a depth changed, so a steady frame costs one pass.
@@ -515,7 +516,14 @@ void Game::Impl::draw(Game& g, Canvas& c) {
         if (order[i]->alive() && order[i]->visible) order[i]->on_draw_labels(c);
     for (size_t i = 0; i < n; ++i)
         if (order[i]->alive() && order[i]->visible) order[i]->on_draw_gui(c);
-    c.present();
+}
+
+void Game::draw_picture(Canvas& c) {
+    if (!impl_->drawing) {
+        impl_->drawing = true;
+        impl_->draw(*this, c);
+        impl_->drawing = false;
+    }
 }
 
 void Game::room_to_gui(double x, double y, double& gui_x, double& gui_y) const {
@@ -601,7 +609,10 @@ void Game::frame() {
     m.run_animation(sprites);
     m.sweep();
     if (canvas_) {
+        m.drawing = true;
         m.draw(*this, *canvas_);
+        m.drawing = false;
+        canvas_->present();
         m.sweep();
     }
     ++frames_;

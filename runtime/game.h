@@ -198,6 +198,12 @@ public:
     void start();
     // Runs one frame in the fixed order above.
     void frame();
+    // Draws the room and the GUI layer as the frame does (phases 7 to 9), without presenting:
+    // the picture a modal dialog shows behind itself. Nothing steps; a call from inside a
+    // draw event draws nothing.
+    void draw_picture(Canvas& c);
+    // The font the runtime's own dialogs are drawn in; the game sets one of its set.
+    FontId dialog_font = -1;
     // The number of frames run so far.
     int64_t frame_count() const { return frames_; }
     bool ended() const { return ended_; }

@@ -530,14 +530,23 @@ int64_t OffscreenCanvas::count_pixels_not(Color c) const {
 // ---- window ----
 
 std::unique_ptr<WindowCanvas> WindowCanvas::open(const std::string& title, int w, int h, const SpriteTable* sprites,
-                                                 const FontTable* fonts, std::string& error) {
+                                                 const FontTable* fonts, std::string& error, int slot) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<WindowCanvas> c(new WindowCanvas(sprites, fonts));
-    c->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, win_w = w, win_h = h;
+    SDL_Rect screen{};
+    if (slot >= 0 && SDL_GetDisplayUsableBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+        const int half = screen.w / 2;
+        win_w = std::min(w, half);
+        win_h = std::min(screen.h, win_w * h / std::max(1, w));
+        win_w = win_h * w / std::max(1, h);
+        x = screen.x + (slot % 2) * half + (half - win_w) / 2;
+        y = screen.y + (screen.h - win_h) / 2 + (slot / 2) * 32;   // later pairs a little lower
+    }
+    c->window_ = SDL_CreateWindow(title.c_str(), x, y, win_w, win_h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!c->window_) {
         error = SDL_GetError();
         return nullptr;

@@ -187,11 +187,13 @@ private:
 };
 
 // A resizable window whose drawing area keeps the logical size w × h (letterboxed),
-// so mouse positions arrive in those coordinates.
+// so mouse positions arrive in those coordinates. A slot >= 0 places it among windows
+// side by side: slot 0 in the left half of the screen, 1 in the right half, and so on,
+// each as large as its half allows; a slot of -1 opens it centred at w × h.
 class WindowCanvas final : public RendererCanvas {
 public:
     static std::unique_ptr<WindowCanvas> open(const std::string& title, int w, int h, const SpriteTable* sprites,
-                                              const FontTable* fonts, std::string& error);
+                                              const FontTable* fonts, std::string& error, int slot = -1);
     ~WindowCanvas() override;
     SDL_Window* window() const { return window_; }
     // The next present() also writes the frame to a PNG.

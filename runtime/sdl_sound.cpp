@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <string>
 
 namespace rt {
 
@@ -14,6 +19,22 @@ namespace {
 using Note = SdlSound::Note;
 using Tune = SdlSound::Tune;
 using Wave = SdlSound::Wave;
+
+// Whether the machine has anything to play sound through: a chosen driver, a sound server
+// of the session, or a sound card. Without one the audio libraries print pages of
+// complaints on opening; the game says so in one line instead.
+bool sound_output_present() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+        std::error_code ec;
+        const std::filesystem::path dir(run);
+        if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+            return true;
+    }
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return cards && std::getline(cards, first) && !first.empty() && first.find("no soundcards") == std::string::npos;
+}
 
 // Equal-tempered pitch of a note number (69 = A4 at 440 Hz).
 double pitch(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
@@ -78,6 +99,10 @@ const SdlSound::Tune& SdlSound::tune_for(std::string_view name) {
 
 SdlSound::SdlSound(Output output, int sample_rate) : output_(output), rate_(sample_rate > 0 ? sample_rate : 44100) {
     if (output_ != Output::device) return;
+    if (!sound_output_present()) {
+        std::fprintf(stderr, "No sound device found: the game plays without sound.\n");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     audio_inited_ = true;
     SDL_AudioSpec want{}, have{};

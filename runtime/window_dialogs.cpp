@@ -1,5 +1,6 @@
 // runtime/window_dialogs.cpp: dialogs in the game window.
 #include "runtime/window_dialogs.h"
+#include "runtime/dialog_box.h"
 #include "runtime/game.h"
 #include "runtime/value.h"
 
@@ -34,85 +35,102 @@ struct DrawStateGuard {
 
 } // namespace
 
-void WindowDialogs::show_message(std::string_view text) {
-    const std::string t(text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Planets", t.c_str(), canvas_.window());
-    game_.input.clear();
-}
-
-bool WindowDialogs::show_question(std::string_view text) {
-    const std::string t(text);
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-    };
-    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, canvas_.window(), "Planets", t.c_str(), 2, buttons,
-                                  nullptr};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) pressed = 0;
-    game_.input.clear();
-    return pressed == 1;
-}
-
-bool WindowDialogs::prompt(std::string_view caption, std::string& value, bool numeric) {
+bool WindowDialogs::modal(DialogBox& d, bool numeric) {
     DrawStateGuard guard(canvas_);
-    bool done = false, accepted = false;
-    while (!done) {
+    canvas_.set_offset(0, 0);
+    const int w = canvas_.width(), h = canvas_.height();
+    const FontId font = game_.dialog_font;
+    const TextMetrics& m = game_.text_metrics();
+    // The game's picture as it stands, drawn once and shown dimmed behind the box.
+    const SurfaceId picture = canvas_.surface_create(w, h);
+    if (picture >= 0 && canvas_.surface_set_target(picture)) {
+        game_.draw_picture(canvas_);
+        canvas_.surface_reset_target();
+    }
+    d.layout(m, font, w, h);
+    const DialogButton* hovered = nullptr;
+    const DialogButton* pressed = nullptr;
+    const bool question = d.kind == DialogBox::Kind::question, prompt = d.kind == DialogBox::Kind::prompt;
+    int answer = -1;   // 1 accepted (OK, Yes), 0 not (Cancel, No, the window closed)
+    while (answer < 0) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
-                SDL_PushEvent(&e);   // the main loop sees it after the prompt
-                done = true;
+        while (answer < 0 && SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                SDL_PushEvent(&e);   // the main loop sees it after the dialog
+                answer = 0;
                 break;
-            }
-            if (e.type == SDL_TEXTINPUT) {
+            case SDL_MOUSEMOTION: hovered = d.button_at(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) pressed = d.button_at(e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    const DialogButton* b = d.button_at(e.button.x, e.button.y);
+                    if (b && b == pressed) answer = b->accept ? 1 : 0;
+                    pressed = nullptr;
+                }
+                break;
+            case SDL_TEXTINPUT:
+                if (!prompt) break;
                 for (const char* p = e.text.text; *p; ++p) {
                     const char c = *p;
                     if (c == '#') continue;
                     if (numeric && !((c >= '0' && c <= '9') || c == '-' || c == '.')) continue;
-                    if (value.size() < 1024) value.push_back(c);
+                    if (d.value.size() < 1024) d.value.push_back(c);
                 }
-            } else if (e.type == SDL_KEYDOWN) {
+                break;
+            case SDL_KEYDOWN: {
                 const auto k = e.key.keysym.sym;
-                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-                    accepted = true;
-                    done = true;
-                } else if (k == SDLK_ESCAPE) {
-                    done = true;
-                } else if (k == SDLK_BACKSPACE) {
-                    while (!value.empty()) {
-                        const auto c = static_cast<unsigned char>(value.back());
-                        value.pop_back();
+                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) answer = 1;
+                else if (k == SDLK_ESCAPE) answer = d.kind == DialogBox::Kind::message ? 1 : 0;
+                else if (question && k == SDLK_y) answer = 1;
+                else if (question && k == SDLK_n) answer = 0;
+                else if (prompt && k == SDLK_BACKSPACE) {
+                    while (!d.value.empty()) {
+                        const auto c = static_cast<unsigned char>(d.value.back());
+                        d.value.pop_back();
                         if ((c & 0xC0) != 0x80) break;
                     }
                 }
+                break;
+            }
+            default: break;
             }
         }
-        const double w = canvas_.width(), h = canvas_.height();
-        const double bw = 560, bh = 190, bx = (w - bw) / 2, by = (h - bh) / 2;
-        canvas_.set_offset(0, 0);
+        d.caret = (SDL_GetTicks() / 500) % 2 == 0;
         canvas_.set_alpha(1);
-        canvas_.clear(make_color_rgb(16, 18, 28));
-        canvas_.set_color(make_color_rgb(44, 50, 72));
-        canvas_.draw_roundrect_ext(bx, by, bx + bw, by + bh, 12, 12, false);
-        canvas_.set_color(make_color_rgb(120, 140, 200));
-        canvas_.draw_roundrect_ext(bx, by, bx + bw, by + bh, 12, 12, true);
-        canvas_.set_font(-1);
-        canvas_.set_halign(HAlign::left);
-        canvas_.set_valign(VAlign::top);
-        canvas_.set_color(c_white);
-        canvas_.draw_text_ext_transformed(bx + 20, by + 18, caption, -1, bw - 40, 1, 1, 0);
-        canvas_.set_color(make_color_rgb(20, 22, 32));
-        canvas_.draw_rectangle(bx + 20, by + 96, bx + bw - 20, by + 128, false);
-        canvas_.set_color(c_white);
-        const bool caret = (SDL_GetTicks() / 500) % 2 == 0;
-        canvas_.draw_text(bx + 28, by + 102, value + (caret ? "|" : ""));
-        canvas_.set_color(make_color_rgb(170, 180, 210));
-        canvas_.draw_text(bx + 20, by + bh - 34, "Enter: OK    Esc: Cancel");
+        canvas_.clear(c_black);
+        if (picture >= 0) canvas_.draw_surface_ext(picture, 0, 0, 1, 1, c_white, 1);
+        draw_dialog_box(canvas_, m, font, d, hovered);
         canvas_.present();
         SDL_Delay(16);
     }
+    if (picture >= 0) canvas_.surface_free(picture);
     game_.input.clear();
+    return answer == 1;
+}
+
+void WindowDialogs::show_message(std::string_view text) {
+    DialogBox d;
+    d.text = std::string(text);
+    modal(d, false);
+}
+
+bool WindowDialogs::show_question(std::string_view text) {
+    DialogBox d;
+    d.kind = DialogBox::Kind::question;
+    d.text = std::string(text);
+    return modal(d, false);
+}
+
+bool WindowDialogs::prompt(std::string_view caption, std::string& value, bool numeric) {
+    DialogBox d;
+    d.kind = DialogBox::Kind::prompt;
+    d.text = std::string(caption);
+    d.value = value;
+    const bool accepted = modal(d, numeric);
+    if (accepted) value = d.value;
     return accepted;
 }
 
@@ -167,8 +185,9 @@ int WindowDialogs::show_message_async(std::string_view text) {
 void WindowDialogs::show_error(std::string_view text, bool fatal) {
     const std::string t(text);
     std::fprintf(stderr, "%s: %s\n", fatal ? "fatal error" : "error", t.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, fatal ? "Fatal error" : "Error", t.c_str(), canvas_.window());
-    game_.input.clear();
+    DialogBox d;
+    d.text = (fatal ? "Fatal error: " : "Error: ") + t;
+    modal(d, false);
     if (fatal) fatal_ = true;
 }
 

@@ -1,7 +1,7 @@
 // runtime/window_dialogs.h
-// Dialogs in the game window: message boxes and yes/no questions as the system's
-// message boxes, text and number prompts as a modal box drawn on the window's canvas.
-// Each blocks the game until answered; no frame runs meanwhile. The asynchronous
+// Dialogs in the game window: messages, yes/no questions and text and number prompts as a
+// modal box drawn in the game over its dimmed picture (dialog_box.h), answered by a click
+// on its buttons or by keys. Each blocks the game until answered; no frame runs meanwhile. The asynchronous
 // forms block the same way and deliver their answer at the start of the next frame.
 #pragma once
 
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace rt {
+
+struct DialogBox;
 
 class WindowDialogs final : public Dialogs {
 public:
@@ -30,6 +32,8 @@ public:
 private:
     // The modal prompt; false when cancelled.
     bool prompt(std::string_view caption, std::string& value, bool numeric);
+    // Shows the box until answered; true when accepted (OK, Yes).
+    bool modal(DialogBox& box, bool numeric);
     WindowCanvas& canvas_;
     Game& game_;
     std::vector<DialogEvent> ready_;

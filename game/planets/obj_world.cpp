@@ -199,6 +199,8 @@ void obj_world::on_step() {
             service::orb_session_create_ext(ctx.orb, 1, ctx.globals.planet_name);
         }
     }
+    // A way off that waited for a save whose answer never came: taken now.
+    if (departure && game->platform().clock->micros() >= departure->deadline_us) planet_depart(*game);
     update_access();
     follow_player();
     update_building();

@@ -69,6 +69,15 @@ public:
     bool load_in_flight = false;
     bool save_in_flight = false;
 
+    // A way off the planet that waits for this client's save (planet_leave_saved,
+    // planet_enter_saved): to the menu, or into the planet `to`, by `deadline_us` at the latest.
+    struct Departure {
+        bool leave = true;
+        std::string to;
+        int64_t deadline_us = 0;
+    };
+    std::optional<Departure> departure;
+
     // This client's drops whose placement message has not come back yet: a drop whose
     // message is refused gives its items back (item_stack.h).
     struct DropInFlight {

@@ -137,7 +137,8 @@ void on_planet_save(rt::Game& g, int block) {
     }
     write_record(o, block, rec);
     service::orb_bdb_close(o, block);
-    if (ctx.globals.next == 1) planet_leave(g);
+    if (w->departure) planet_depart(g);
+    else if (ctx.globals.next == 1) planet_leave(g);
 }
 
 void on_planet_load(rt::Game& g, int block) {

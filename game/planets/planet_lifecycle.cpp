@@ -165,20 +165,68 @@ int planet_create(rt::Game& g, std::string_view name) { return create_from_templ
 int moon_create(rt::Game& g, std::string_view name) { return create_from_template(g, name, PlanetTemplate::moon); }
 int mars_create(rt::Game& g, std::string_view name) { return create_from_template(g, name, PlanetTemplate::mars); }
 
+namespace {
+
+// Whether the planet may not be entered, with its chat line.
+bool entry_refused(PlanetContext& ctx, const std::string& name) {
+    service::Orb& o = ctx.orb;
+    if (service::orb_ini_game_exists(o, rt::Value(bdb_index_section), rt::Value(name)) != 1) {
+        chat(ctx, text_no_such_planet);
+        return true;
+    }
+    if (service::orb_ini_game_exists(o, "planet_suspended", rt::Value(name)) == 1) {
+        chat(ctx, text_suspended);
+        return true;
+    }
+    return false;
+}
+
+// Sets the way off to wait for a save when this client's unsaved changes would be lost by
+// it; true when it waits (also when a way off already waits).
+bool wait_for_save(rt::Game& g, bool leave, const std::string& to) {
+    PlanetContext& ctx = planets(g);
+    obj_world* w = world_find(g);
+    if (!w) return false;
+    if (w->departure) return true;
+    if (!w->loaded || !w->planet_index || !w->journal.has_own() || !g.instance_first(ctx.kinds.spawn)) return false;
+    const service::Orb& o = ctx.orb;
+    const bool alone = service::orb_session_player_count(o, service::orb_session_current_id(o)) <= 1;
+    if (!alone && (leave || to != ctx.globals.planet_name)) return false;
+    w->departure = obj_world::Departure{leave, to, g.platform().clock->micros() + departure_wait_us};
+    // A save in flight reads the journal at its answer, so it writes these changes too.
+    if (!w->save_in_flight) planet_save(g, w->planet_index);
+    return true;
+}
+
+} // namespace
+
+void planet_leave_saved(rt::Game& g) {
+    if (!wait_for_save(g, true, "")) planet_leave(g);
+}
+
+int planet_enter_saved(rt::Game& g, std::string_view typed) {
+    PlanetContext& ctx = planets(g);
+    const std::string name = planet_name_upper(typed);
+    if (entry_refused(ctx, name)) return 0;
+    return wait_for_save(g, false, name) ? 1 : planet_enter(g, name);
+}
+
+void planet_depart(rt::Game& g) {
+    obj_world* w = world_find(g);
+    if (!w || !w->departure) return;
+    const obj_world::Departure d = *w->departure;
+    w->departure.reset();
+    if (d.leave) planet_leave(g);
+    else planet_enter(g, d.to);
+}
+
 int planet_enter(rt::Game& g, std::string_view typed) {
     PlanetContext& ctx = planets(g);
     service::Orb& o = ctx.orb;
     const std::string name = planet_name_upper(typed);
     // The checks come before the name changes, so a refused entry leaves the player on
     // the planet (and under the name) they were on.
-    if (service::orb_ini_game_exists(o, rt::Value(bdb_index_section), rt::Value(name)) != 1) {
-        chat(ctx, text_no_such_planet);
-        return 0;
-    }
-    if (service::orb_ini_game_exists(o, "planet_suspended", rt::Value(name)) == 1) {
-        chat(ctx, text_suspended);
-        return 0;
-    }
+    if (entry_refused(ctx, name)) return 0;
     ctx.globals.planet_name = name;
     ask_session(ctx);
     const double session = session_by_tag(g, name);
@@ -314,7 +362,7 @@ bool on_option(rt::Game& g, std::string_view dialog, double choice) {
     if (choice == 1) {
         ctx.globals.next = 1;
         g.with(g.kinds.find("obj_block_sg"), [](rt::Instance& i) { i.set("destroy", rt::Value(1.0)); });
-        planet_leave(g);
+        planet_leave_saved(g);
         return false;
     }
     if (choice == 2) {

@@ -74,6 +74,17 @@ void planet_leave(rt::Game& g);
 // told with `text` and goes back to the menu, where another planet can be chosen. Nothing is
 // announced to the planet, which never saw the player.
 void planet_give_up(rt::Game& g, std::string_view text);
+// A player's own ways off the planet (Leave, "/leave", a portal). A client saves only its
+// own changes, and those who stay take a leaver's over; so when this client has changes not
+// saved yet and nobody else is on the planet (or the portal leads back into this planet,
+// whose new world loads the record), the save is asked for first and the way is taken on
+// its answer, or after `departure_wait_us` without one. Otherwise as planet_leave and
+// planet_enter, at once. planet_enter_saved refuses as planet_enter does, at once.
+inline constexpr int64_t departure_wait_us = 10'000'000;
+void planet_leave_saved(rt::Game& g);
+int planet_enter_saved(rt::Game& g, std::string_view name);
+// Takes the way off that waits for a save; nothing when none waits.
+void planet_depart(rt::Game& g);
 
 // Open the slot's block with a lock for saving (only while a spawn block exists, by a
 // world that has read its record) or loading. Nothing for a world without a slot. The

@@ -54,7 +54,7 @@ bool obj_portal::enter() {
     p.globals.allowed = 0;
     p.globals.currentworld = to;
     inventory_select_break_tool(*game);
-    return planet_enter(*game, to) == 1;
+    return planet_enter_saved(*game, to) == 1;
 }
 
 void obj_portal::on_hold(HoldStage stage, const TileHold&) {

@@ -6,11 +6,15 @@
 //     after B's save, the record and a third player's load equal B's room.
 //   - A saved a block, C broke it, then A left: C's break stands, and A's later, unsaved
 //     block is written by both who stay.
+//   - Alone on the planet, A leaves by a portal (elsewhere or back into the planet), Leave
+//     or "/leave" with changes its save has not written (the lock is held): A stays until
+//     the save's answer, which writes them, and then goes; its next load has them.
 #include "e2e_planet_player.h"
 
 #include "game/planets/tile_break.h"
 #include "game/players/chat/obj_chat.h"
 #include "game/players/avatars/obj_other_player.h"
+#include "service/orb_sessions.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +44,11 @@ bool has_avatar_of(Player& viewer, int64_t player) {
     return found;
 }
 
-enum class Way { portal, leave_button, leave_command, lost_connection };
+enum class Way { portal, portal_here, leave_button, leave_command, lost_connection };
 const char* way_name(Way w) {
     switch (w) {
     case Way::portal: return "portal";
+    case Way::portal_here: return "portal into the same planet";
     case Way::leave_button: return "Leave";
     case Way::leave_command: return "/leave";
     case Way::lost_connection: return "lost connection";
@@ -118,7 +123,7 @@ TEST_F(E2EPlanetLeave, ChangesUnsavedByAPlayerWhoLeavesAreSavedByWhoStays) {
     ASSERT_TRUE(run({&a, &b}, [&] { return a.orb().__ini_game.count("planet_bdb_index>ELSEWHERE") > 0; }));
     ASSERT_TRUE(settle({&a, &b}));
     int col = 1;
-    for (const Way way : {Way::portal, Way::leave_button, Way::leave_command, Way::lost_connection}) {
+    for (const Way way : {Way::portal, Way::portal_here, Way::leave_button, Way::leave_command, Way::lost_connection}) {
         SCOPED_TRACE(way_name(way));
         col += 4;
         ASSERT_EQ(a.cell(Layer::block, col, 24), dirt);
@@ -126,8 +131,10 @@ TEST_F(E2EPlanetLeave, ChangesUnsavedByAPlayerWhoLeavesAreSavedByWhoStays) {
         place(a, {&a, &b}, col, 8);
         break_at(a, {&a, &b}, col, 24);
         const int64_t leaver = a.id();
+        const rt::InstanceId world = a.world()->id;
         switch (way) {
-        case Way::portal: ASSERT_EQ(game::planet_enter(a.game, "elsewhere"), 1); break;
+        case Way::portal: ASSERT_EQ(game::planet_enter_saved(a.game, "elsewhere"), 1); break;
+        case Way::portal_here: ASSERT_EQ(game::planet_enter_saved(a.game, "merge"), 1); break;
         case Way::leave_button: game::on_option(a.game, "planet", 1); break;
         case Way::leave_command: game::chat_send(*a.ctx, rt::Value("/leave")); break;
         case Way::lost_connection: a.game.platform().sockets->destroy(a.orb().__socket); break;
@@ -135,20 +142,27 @@ TEST_F(E2EPlanetLeave, ChangesUnsavedByAPlayerWhoLeavesAreSavedByWhoStays) {
         // A lost connection leaves A's game stopped; otherwise A's game runs on, and its
         // old save's answer, when it comes, only closes the block.
         const bool a_runs = way != Way::lost_connection;
-        const auto b_heard = [&] { return !has_avatar_of(b, leaver); };
-        ASSERT_TRUE(a_runs ? run({&a, &b}, b_heard) : run({&b}, b_heard)) << "B heard that A left";
-        release_lock();
+        if (way == Way::portal_here) {
+            // A stays in the planet's session, and its new world loads the record: A's own
+            // save writes its changes first.
+            release_lock();
+            ASSERT_TRUE(run({&a, &b}, [&] { return a.world() && a.world()->id != world && a.world()->loaded; }));
+        } else {
+            const auto b_heard = [&] { return !has_avatar_of(b, leaver); };
+            ASSERT_TRUE(a_runs ? run({&a, &b}, b_heard) : run({&b}, b_heard)) << "B heard that A left";
+            release_lock();
+        }
         ASSERT_TRUE(a_runs ? settle({&a, &b}) : settle({&b}));
         const game::PlanetLayers record = record_of(b, server);
         EXPECT_EQ(record.blocks[8][static_cast<size_t>(col)], game::tile_kind_by_name(dirt)) << "A's placement";
         EXPECT_EQ(record.blocks[24][static_cast<size_t>(col)], nullptr) << "A's break";
         expect_record_is_room_of(b, "visitor" + std::to_string(col));
         if (HasFatalFailure() || !a_runs) return;
-        // A comes back for the next way.
+        // A comes back for the next way (through the portal into the same planet it is back).
         if (way == Way::portal) {
             ASSERT_EQ(game::planet_enter(a.game, "merge"), 1);
             ASSERT_TRUE(run({&a, &b}, [&] { return a.world() && a.world()->loaded && a.planets().session_requests == 0; }));
-        } else {
+        } else if (way != Way::portal_here) {
             ASSERT_TRUE(a.enter("merge"));
         }
         ASSERT_TRUE(run({&a, &b}, [&] { return a.game.instance_first(a.game.kinds.find("obj_player")) != nullptr; }));
@@ -182,6 +196,60 @@ TEST_F(E2EPlanetLeave, ACellTheLeaverSavedAndAThirdPlayerChangedKeepsTheThirdPla
     EXPECT_EQ(record.blocks[8][8], game::tile_kind_by_name(dirt)) << "A's unsaved block is saved";
     EXPECT_EQ(game::room_layers(c.game), record) << "C's room";
     expect_record_is_room_of(b, "visitor");
+}
+
+TEST_F(E2EPlanetLeave, APlayerAloneWithUnsavedChangesLeavesOnlyOnceTheyAreSaved) {
+    ASSERT_EQ(game::planet_create(b.game, "elsewhere"), 1);
+    ASSERT_TRUE(run({&a, &b}, [&] { return a.orb().__ini_game.count("planet_bdb_index>ELSEWHERE") > 0; }));
+    ASSERT_TRUE(settle({&a, &b}));
+    const int64_t stayer = b.id();
+    game::chat_send(*b.ctx, rt::Value("/leave"));
+    service::Orb& o = a.orb();
+    ASSERT_TRUE(run({&a, &b}, [&] {
+        return !has_avatar_of(a, stayer) && service::orb_session_player_count(o, service::orb_session_current_id(o)) == 1;
+    })) << "A is alone";
+    const int here = e2e_planets::slot_of_planet(a, planet);
+    int col = 1;
+    for (const Way way : {Way::portal, Way::portal_here, Way::leave_button, Way::leave_command}) {
+        SCOPED_TRACE(way_name(way));
+        col += 4;
+        hold_lock(a);
+        place(a, {&a}, col, 8);
+        break_at(a, {&a}, col, 24);
+        const rt::InstanceId world = a.world()->id;
+        switch (way) {
+        case Way::portal: ASSERT_EQ(game::planet_enter_saved(a.game, "elsewhere"), 1); break;
+        case Way::portal_here: ASSERT_EQ(game::planet_enter_saved(a.game, "merge"), 1); break;
+        case Way::leave_button: game::on_option(a.game, "planet", 1); break;
+        case Way::leave_command: game::chat_send(*a.ctx, rt::Value("/leave")); break;
+        case Way::lost_connection: break;
+        }
+        const auto gone = [&] { return !a.world() || a.world()->id != world; };
+        run({&a}, gone, 30);
+        EXPECT_FALSE(gone()) << "A waits for its save";
+        release_lock();
+        ASSERT_TRUE(run({&a}, gone)) << "A goes once the save is answered";
+        ASSERT_TRUE(settle({&a}));
+        const game::PlanetLayers record = record_of(a, server);
+        EXPECT_EQ(record.blocks[8][static_cast<size_t>(col)], game::tile_kind_by_name(dirt)) << "A's placement";
+        EXPECT_EQ(record.blocks[24][static_cast<size_t>(col)], nullptr) << "A's break";
+        // Back on the planet: its load is what A left.
+        if (way == Way::portal) {
+            ASSERT_EQ(game::planet_enter(a.game, "merge"), 1);
+        } else if (way != Way::portal_here) {
+            ASSERT_TRUE(run({&a}, [&] { return a.game.room() == a.ctx->rm_menu; }));
+            a.press_planet("merge");
+        }
+        ASSERT_TRUE(run({&a}, [&] {
+            return a.world() && a.world()->loaded && a.world()->planet_index == here && a.planets().session_requests == 0 &&
+                   a.game.instance_first(a.game.kinds.find("obj_player"));
+        }));
+        hold_player(a, 400, 110);
+        ASSERT_TRUE(settle({&a}));
+        EXPECT_EQ(game::room_layers(a.game), record_of(a, server)) << "A's load";
+        EXPECT_EQ(a.cell(Layer::block, col, 8), dirt);
+        EXPECT_EQ(a.cell(Layer::block, col, 24), "");
+    }
 }
 
 } // namespace

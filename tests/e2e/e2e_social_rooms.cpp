@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <filesystem>
 #include <set>
 
@@ -123,6 +126,23 @@ TEST(E2EFriends, FriendsShowTheirPlanetOrOfflineAStoredIdIsNotAddedTwiceAndThe26
     EXPECT_EQ(count_pixels(*shot, x + 370, row1, x + 390, row1 + 32, [](rt::Color p) { return reddish(p) || greenish(p); }),
               0) << "statuses end at x + 368";
     EXPECT_EQ(count_pixels(*shot, x + 16, row1 + 36, x + 370, row1 + 64, whitish), 0) << "free places show nothing";
+    // Each row stands on its own band of the background: the even rows on the painted
+    // stripes, their names' letters inside them, the odd rows between two stripes.
+    const auto band = [&](int y) {
+        const rt::Color p = shot->pixel(x + 200, y);
+        return p.r + p.g + p.b;
+    };
+    EXPECT_GT(band(row1 + 16 + 8) - band(row1 + 8), 12) << "a stripe under row 2, none under row 1";
+    EXPECT_LT(std::abs(band(row1 + 16 + 8) - band(row1 + 48 + 8)), 6) << "and under row 4";
+    int top = 800, bottom = -1;
+    for (int y = row1 + 15; y < row1 + 40; ++y)
+        for (int px = x + 16; px < x + 140; ++px)
+            if (whitish(shot->pixel(px, y))) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GE(top, row1 + 16) << "cidney's letters start inside the stripe";
+    EXPECT_LT(bottom, row1 + 32) << "and end inside it";
     // The room buttons stand in their row at the top.
     EXPECT_GT(count_pixels(*shot, 24, 24, 184, 80, [](rt::Color p) { return p.b > 140 && p.b > p.r + 40; }), 1000);
 }

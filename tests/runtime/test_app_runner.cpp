@@ -10,10 +10,12 @@ namespace {
 
 TEST(AppOptions, ParsesTheCommandLine) {
     const char* argv[] = {"planets", "--server", "127.0.0.1:25500", "--save-dir", "/tmp/x", "--headless",
-                          "--frames", "30", "--input", "in.txt", "--screenshot", "out.png", "--seed", "7"};
+                          "--frames", "30", "--input", "in.txt", "--screenshot", "out.png", "--seed", "7",
+                          "--window-slot", "1"};
     rt::AppOptions o;
     std::string msg;
-    ASSERT_TRUE(rt::parse_app_options(14, argv, o, msg)) << msg;
+    ASSERT_TRUE(rt::parse_app_options(16, argv, o, msg)) << msg;
+    EXPECT_EQ(o.window_slot, 1);
     EXPECT_EQ(o.server_host, "127.0.0.1");
     EXPECT_EQ(o.server_port, 25500);
     EXPECT_EQ(o.save_dir, "/tmp/x");
@@ -23,13 +25,14 @@ TEST(AppOptions, ParsesTheCommandLine) {
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_TRUE(o.has_seed);
     EXPECT_EQ(o.seed, 7u);
-    EXPECT_EQ(o.parameters.size(), 14u);
+    EXPECT_EQ(o.parameters.size(), 16u);
 }
 
 TEST(AppOptions, RejectsBadArguments) {
     const std::vector<std::vector<const char*>> bad = {
         {"planets", "--server", "nohost"}, {"planets", "--server", "h:0"}, {"planets", "--server", "h:70000"},
         {"planets", "--frames", "-1"}, {"planets", "--frames"}, {"planets", "--bogus"}, {"planets", "--seed", "x"},
+        {"planets", "--window-slot", "-1"}, {"planets", "--window-slot", "x"},
     };
     for (const auto& args : bad) {
         rt::AppOptions o;

@@ -86,8 +86,8 @@ TEST(HostileResources, AFrameTrickledByteByByteEndsItsConnection) {
     EXPECT_FALSE(honest.closed());
 }
 
-TEST(HostileResources, AFreshDataFolderAndEveryDatabaseFileAreTheOwnersOnly) {
-    e2e_support::Server server;
+// The data folder is 0700 and every database file 0600, once the server has written.
+void expect_owners_only(e2e_support::Server& server) {
     ASSERT_GT(server.port(), 0);
     {
         // A write, so that the -wal and -shm files exist.
@@ -112,6 +112,30 @@ TEST(HostileResources, AFreshDataFolderAndEveryDatabaseFileAreTheOwnersOnly) {
         EXPECT_EQ(mode(e.path()), 0600) << e.path();
     }
     EXPECT_GE(files, 3) << "planets.db, -wal and -shm";
+}
+
+TEST(HostileResources, AFreshDataFolderAndEveryDatabaseFileAreTheOwnersOnly) {
+    e2e_support::Server server;
+    expect_owners_only(server);
+}
+
+TEST(HostileResources, AnOpenDataFolderAndItsOldDatabaseAreMadeTheOwnersOnly) {
+    char tmpl[] = "/tmp/planets-open-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::filesystem::path folder = tmpl;
+    {
+        e2e_support::Server first("", folder);
+        ASSERT_GT(first.port(), 0);
+    }
+    // As an operator's own folder usually is, with a database copied in.
+    ::chmod(folder.c_str(), 0755);
+    ::chmod((folder / "planets.db").c_str(), 0644);
+    {
+        e2e_support::Server server("", folder);
+        expect_owners_only(server);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 } // namespace

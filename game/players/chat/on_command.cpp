@@ -105,7 +105,8 @@ bool help(const Command& c) {
 }
 
 bool leave(const Command& c) {
-    c.leave();
+    if (c.ctx.social.hooks.planet_leave) c.ctx.social.hooks.planet_leave();
+    else planet_leave_saved(c.game());
     return true;
 }
 

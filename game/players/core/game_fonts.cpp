@@ -25,6 +25,7 @@ void register_game_fonts(rt::Game& g) {
     };
     // The ids are what every draw call passes, so the set goes first into the table.
     for (const Row& r : rows) g.fonts.add(rt::FontInfo{r.name, "DejaVu Sans", r.size, r.bold, false});
+    g.dialog_font = fnt_main;   // the runtime's dialogs speak in the game's own font
 }
 
 rt::FontId scaled_font(rt::Game& g, rt::FontId font, double scale) {
