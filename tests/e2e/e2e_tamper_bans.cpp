@@ -2,12 +2,14 @@
 // shadow-copy wrappers (the HUD's gem count, the stored statistics, the level, the own
 // name, the side rooms' gem count) bans the account on the service, so its next login
 // is refused as banned; the name and level checks also write the ban record (seen by
-// every other client) and log out. The other stories hold every game to never being
-// banned while it plays honestly.
+// every other client) and log out. A long honest game trips none; the other stories also
+// hold every game to never being banned while it plays honestly.
 #include "e2e_planet_player.h"
 #include "game/items/items_context.h"
 #include "game/items/safe_ini_player.h"
+#include "game/planets/tile_break.h"
 #include "game/players/core/tamper_checks.h"
+#include "game/players/menus/obj_adverts.h"
 #include "runtime/instance.h"
 #include "service/orb_stores.h"
 #include "service/orb_time.h"
@@ -126,6 +128,65 @@ TEST(E2ETamperBans, EachCheckBansTheAccountAndTheNameAndLevelChecksRecordTheBanA
         }
         EXPECT_EQ(login_code(server.port(), k.name), 7) << "the service refuses the banned account";
     }
+}
+
+TEST(E2ETamperBans, ALongHonestGameOfBuildingBreakingPickUpsAndAnAdvertTripsNoCheck) {
+    using game::Layer;
+    Server server{kConfig};
+    ASSERT_GT(server.port(), 0) << "the server did not start";
+    Player a(server.port(), "honesty");
+    ASSERT_TRUE(a.register_and_log_in());
+    ASSERT_TRUE(a.create_and_enter("FAIRPLAY"));
+    ASSERT_TRUE(a.run_until([&] { return e2e_planets::clicks::me(a) != nullptr; }));
+    e2e_planets::hold_player(a, 200, 110);
+    const auto stored = [&](const char* key) {
+        return game::safe_ini_player_read_real(*a.ctx->items.player_store, "status", key);
+    };
+    // Twelve placements and breaks: experience and level-ups through the wrappers, the HUD,
+    // the statistics and the level checked every frame.
+    for (int i = 0; i < 12; ++i) {
+        const double x = 96 + 32 * i, y = 96;
+        a.hold("obj_block_qw", 1);
+        a.press_world(x + 4, y + 4);
+        ASSERT_TRUE(a.run_until([&] { return a.cell(Layer::block, static_cast<int>(x / 32), 3) == "obj_block_qw"; }, 60)) << i;
+        for (int f = 0; f < 60 && !a.cell(Layer::block, static_cast<int>(x / 32), 3).empty(); ++f) {
+            game::TileHold h;
+            h.x = x + 16;
+            h.y = y + 16;
+            h.player_x = x;
+            h.player_y = y;
+            h.power = 10;
+            game::tiles_hold(a.game, h);
+            a.frame();
+        }
+        ASSERT_EQ(a.cell(Layer::block, static_cast<int>(x / 32), 3), "") << i;
+    }
+    // Five gems picked up where the player stands.
+    const double gems_before = stored("gems");
+    rt::Instance* me = e2e_planets::clicks::me(a);
+    for (int i = 0; i < 5; ++i) {
+        a.game.instance_create(me->x, me->y, a.game.kinds.find("obj_gem"));
+        a.frames(5);
+    }
+    EXPECT_EQ(stored("gems"), gems_before + 5);
+    a.frames(60);
+    // The advert's reward in rm_info, where the side rooms' gem check runs.
+    a.game.room_goto(a.ctx->rm_info);
+    ASSERT_TRUE(a.run_until([&] { return a.game.room() == a.ctx->rm_info; }));
+    auto* advert = dynamic_cast<game::obj_interstitial*>(a.game.instance_first(a.game.kinds.find("obj_interstitial")));
+    ASSERT_NE(advert, nullptr);
+    advert->reward = 1;   // as the provider's callback sets it once the advert was watched
+    a.frames(60);
+    EXPECT_EQ(stored("gems"), gems_before + 55);
+    // Back on the planet from the menu, with a new HUD.
+    a.game.room_goto(a.ctx->rm_menu);
+    ASSERT_TRUE(a.run_until([&] { return a.planet_box() != nullptr; }));
+    ASSERT_TRUE(a.enter("FAIRPLAY"));
+    a.frames(120);
+    EXPECT_EQ(a.ctx->tamper.banned, 0);
+    for (const std::string& line : a.ctx->tamper.lines)
+        EXPECT_TRUE(line.starts_with("tamper check speed:")) << line;
+    EXPECT_GT(stored("level"), 1) << "the breaks and placements levelled the player up";
 }
 
 } // namespace
