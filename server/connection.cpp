@@ -22,6 +22,8 @@ namespace {
 // id, four f64 handshake constants (49 bytes).
 constexpr size_t kRequestPayload = 49;
 constexpr uint32_t kRequestCap = 256;
+// The receive buffer a connection keeps between reads.
+constexpr size_t kKeptInput = 4 * 1024;
 
 std::string describe(double v) {
     char buf[64];
@@ -90,6 +92,8 @@ void Connection::parse() {
         return;
     }
     in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(pos));
+    // A large frame's room is not kept once it is served.
+    if (in_.empty() && in_.capacity() > kKeptInput) std::vector<uint8_t>().swap(in_);
     // A frame part-way in is timed from its first byte: a tail left after whole frames
     // began in this read; a tail left with nothing taken keeps its earlier start.
     if (in_.empty() || held()) partial_since_ms_ = -1;
@@ -165,7 +169,15 @@ void Connection::write_player(wire::Writer& body, int64_t player_id) {
 
 void Connection::write_variable(wire::Writer& body, wire::VarKind kind, std::string_view name,
                                 const wire::CompactValue& value, double precision) {
-    wire::write_variable(body, out_, send_vars_[kind], kind, name, value, precision);
+    auto& cache = send_vars_[kind];
+    if (!cache) cache = std::make_unique<wire::VariableNameEncodeCache>();
+    wire::write_variable(body, out_, *cache, kind, name, value, precision);
+}
+
+wire::VariableNameDecodeTable& Connection::variable_table(wire::VarKind kind) {
+    auto& table = recv_vars_[kind];
+    if (!table) table = std::make_unique<wire::VariableNameDecodeTable>();
+    return *table;
 }
 
 void Connection::send_ping(int64_t now_ms) {

@@ -14,8 +14,10 @@
 // A bad frame ends this connection only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,7 +126,8 @@ public:
     void close(std::string_view why);
 
     // ---- what handlers read -------------------------------------------------------------------
-    wire::VariableNameDecodeTable& variable_table(wire::VarKind kind) { return recv_vars_[kind]; }
+    // Made at a kind's first use: a client that only moves never needs the name tables.
+    wire::VariableNameDecodeTable& variable_table(wire::VarKind kind);
     wire::PlayerIdDecodeTable& player_table() { return recv_players_; }
 
     // Pings: the hub calls send_ping on its timer; a reply (empty 100) ends the round trip.
@@ -162,9 +165,10 @@ private:
     std::vector<uint8_t> in_;
     wire::Writer out_;
 
-    wire::VariableNameDecodeTables recv_vars_;
+    // About 8 KiB each, so made when a kind is first used.
+    std::array<std::unique_ptr<wire::VariableNameDecodeTable>, wire::kVarKinds> recv_vars_;
+    std::array<std::unique_ptr<wire::VariableNameEncodeCache>, wire::kVarKinds> send_vars_;
     wire::PlayerIdDecodeTable recv_players_;
-    wire::VariableNameEncodeCaches send_vars_;
     wire::PlayerIdEncodeCache send_players_;
 
     int holds_ = 0;

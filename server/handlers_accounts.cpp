@@ -65,6 +65,9 @@ struct HasAccountBucket {
 struct AccountFamily {
     HashQueue hashes{default_hash_threads(), HashQueue::Limits{}};
     std::unordered_map<uint64_t, HasAccountBucket> has_account;   // by connection id
+    // Logged-in names, lowered, to their connection ids: a login checks its name in one
+    // look-up however many are online.
+    std::unordered_map<std::string, uint64_t> online_names;
 };
 
 namespace {
@@ -122,11 +125,12 @@ void send_register_status(Connection& c, RegistrationStatus status) {
 }
 
 bool name_in_use(Hub& hub, const Connection& self, std::string_view name) {
-    bool used = false;
-    hub.for_each([&](Connection& other) {
-        if (&other != &self && other.logged_in && ascii_lower(other.name) == ascii_lower(name)) used = true;
-    });
-    return used;
+    const std::string lowered = ascii_lower(name);
+    auto& names = family(hub).online_names;
+    auto it = names.find(lowered);
+    if (it == names.end()) return false;
+    const Connection* other = hub.find(it->second);
+    return other != nullptr && other != &self && other->logged_in && ascii_lower(other->name) == lowered;
 }
 
 void storage_failure(const std::string& what, const DbError& e) {
@@ -153,6 +157,7 @@ void complete_login(Hub& hub, Connection& c, PlayerId id, const std::string& nam
     hub.bind_player(c, id);
     c.logged_in = true;
     c.name = name;
+    family(hub).online_names[ascii_lower(name)] = c.id();
     c.guest = guest;
     c.rights = guest ? 0 : account_rights(hub.settings(), name);
 
@@ -407,6 +412,8 @@ void log_out(Hub& hub, Connection& c) {
     for (const auto& hook : hub.on_logout) hook(c);
     log_info("logout: " + c.name + " on connection " + std::to_string(c.id()));
     hub.unbind_player(c);
+    auto& names = family(hub).online_names;
+    if (auto it = names.find(ascii_lower(c.name)); it != names.end() && it->second == c.id()) names.erase(it);
     c.logged_in = false;
     c.player_id = 0;
     c.name.clear();

@@ -5,7 +5,10 @@
 // A mover whose sync window another member of the new session holds gets a free one
 // (25) before the 92; when every window is held there, the move is refused and logged.
 // and the pushes that follow every move: presence (5) to the mover and to the members
-// of both sessions, and the session list (94) to every logged-in client.
+// of both sessions, and the session list (94) to every logged-in client: at most one
+// list a client per interval ([timing] session_list_interval_ms), and only when it
+// differs from the last one that client got, so arrivals cost the same per player
+// however many are online.
 //
 // Presence (5): u8 type, player reference, then for types 0 and 2 the name. 0 someone
 // joined your session, 1 someone left it by logging out, 2 someone is in the session
@@ -14,8 +17,12 @@
 //
 // Session list (94): u8 count, then per session u32 id, u8 type, u8 players, string tag.
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include <asio.hpp>
@@ -45,9 +52,12 @@ enum Presence : uint8_t { joined = 0, logged_out = 1, present = 2, left = 3 };
 struct SessionsState {
     std::map<uint16_t, SessionInfo> sessions;
     std::unordered_map<uint64_t, uint16_t> session_of;   // connection id -> session id
+    std::unordered_map<std::string, uint16_t> by_tag;     // type 1 sessions by folded tag
     uint16_t next_id = 1;
     MemberStateWriter member_state;
-    bool push_pending = false;   // a list push is posted to the event loop
+    bool push_pending = false;   // a list push is waiting on the event loop
+    int64_t last_push_ms = INT64_MIN / 2;
+    std::unordered_map<uint64_t, size_t> list_sent;   // connection id -> digest of the last list it got
 };
 
 namespace {
@@ -99,25 +109,51 @@ std::vector<Connection*> open_members(Hub& hub, const SessionInfo& s, const Conn
 
 wire::Writer list_body(Hub& hub);
 
+size_t digest(const wire::Writer& body) {
+    const auto bytes = body.span();
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// Sends body to c unless c's last list was the same.
+void send_list_if_changed(SessionsState& s, Connection& c, const wire::Writer& body, size_t d) {
+    auto [it, fresh] = s.list_sent.try_emplace(c.id(), d);
+    if (!fresh && it->second == d) return;
+    it->second = d;
+    c.send(wire::msg_session_list, body);
+}
+
 void push_list_now(Hub& hub) {
+    SessionsState& s = state(hub);
+    s.last_push_ms = hub.steady_ms();
     const wire::Writer body = list_body(hub);   // the same bytes for everyone
+    const size_t d = digest(body);
     hub.for_each([&](Connection& c) {
-        if (c.logged_in && c.is_open()) c.send(wire::msg_session_list, body);
+        if (c.logged_in && c.is_open()) send_list_if_changed(s, c, body, d);
     });
 }
 
-// On an event loop the push waits for the end of the current turn, so a burst of moves
-// (every player of a planet arriving at once) costs one list per client, not one per move.
+// On an event loop the push waits for the end of the current turn, and for the rest of
+// the interval since the last push, so a burst of moves (every player of a planet
+// arriving at once) costs one list per client, not one per move.
 void push_list_to_all(Hub& hub) {
     if (hub.io == nullptr) return push_list_now(hub);
     SessionsState& s = state(hub);
     if (s.push_pending) return;
     s.push_pending = true;
+    const int64_t wait_ms = std::max<int64_t>(0, s.last_push_ms + hub.settings().session_list_interval_ms - hub.steady_ms());
+    // The timer lives in its handler, so an event loop that ends first takes it along.
+    auto timer = std::make_shared<asio::steady_timer>(*hub.io, std::chrono::milliseconds(wait_ms));
     Hub* h = &hub;
-    asio::post(*hub.io, [h] {
+    timer->async_wait([h, timer](const asio::error_code& ec) {
+        if (ec) return;
         state(*h).push_pending = false;
         push_list_now(*h);
     });
+}
+
+void remove_session(SessionsState& s, std::map<uint16_t, SessionInfo>::iterator it) {
+    if (it->second.type == 1) s.by_tag.erase(fold_case(it->second.tag));
+    s.sessions.erase(it);
 }
 
 // Takes c out of its session and tells the others with `type`; answers the session's
@@ -136,7 +172,7 @@ void detach(Hub& hub, Connection& c, Presence type) {
     // look it up again afterwards.
     for (Connection* m : open_members(hub, it->second, &c)) send_presence(hub, *m, c, type);
     it = s.sessions.find(id);
-    if (it != s.sessions.end() && it->second.members.empty()) s.sessions.erase(it);
+    if (it != s.sessions.end() && it->second.members.empty()) remove_session(s, it);
 }
 
 // Moves c into session `to` (which exists) and sends everything a move causes.
@@ -173,7 +209,7 @@ void move_into(Hub& hub, Connection& c, uint16_t to) {
     // A send that ended c's own connection has run its leave already; a session made
     // for it stays empty and goes.
     if (!c.is_open()) {
-        if (found->second.members.empty()) s.sessions.erase(found);
+        if (found->second.members.empty()) remove_session(s, found);
         return;
     }
     SessionInfo& target = found->second;
@@ -202,10 +238,7 @@ void on_create(Hub& hub, Connection& c, wire::Reader& r) {
     }
     SessionsState& s = state(hub);
     if (type == 1) {
-        const std::string folded = fold_case(tag);
-        for (auto& [id, info] : s.sessions) {
-            if (info.type == 1 && fold_case(info.tag) == folded) return move_into(hub, c, id);
-        }
+        if (auto found = s.by_tag.find(fold_case(tag)); found != s.by_tag.end()) return move_into(hub, c, found->second);
     }
     const uint16_t id = allocate_id(s);
     if (id == 0) {
@@ -216,6 +249,7 @@ void on_create(Hub& hub, Connection& c, wire::Reader& r) {
     info.id = id;
     info.type = type;
     info.tag = std::move(tag);
+    if (type == 1) s.by_tag.emplace(fold_case(info.tag), id);
     s.sessions.emplace(id, std::move(info));
     move_into(hub, c, id);
 }
@@ -277,7 +311,11 @@ wire::Writer list_body(Hub& hub) {
 
 } // namespace
 
-void send_session_list(Hub& hub, Connection& c) { c.send(wire::msg_session_list, list_body(hub)); }
+void send_session_list(Hub& hub, Connection& c) {
+    const wire::Writer body = list_body(hub);
+    state(hub).list_sent[c.id()] = digest(body);
+    c.send(wire::msg_session_list, body);
+}
 
 void leave_session(Hub& hub, Connection& c) {
     if (current_session(hub, c) == 0) return;
@@ -291,8 +329,14 @@ void register_sessions_handlers(Hub& hub) {
     hub.set_handler(wire::msg_session_join, on_join);
     // A fresh login sees the sessions at once; the client never asks for the list.
     hub.on_login.push_back([&hub](Connection& c) { send_session_list(hub, c); });
-    hub.on_logout.push_back([&hub](Connection& c) { leave_session(hub, c); });
-    hub.on_closed.push_back([&hub](Connection& c) { leave_session(hub, c); });
+    hub.on_logout.push_back([&hub](Connection& c) {
+        leave_session(hub, c);
+        state(hub).list_sent.erase(c.id());
+    });
+    hub.on_closed.push_back([&hub](Connection& c) {
+        leave_session(hub, c);
+        state(hub).list_sent.erase(c.id());
+    });
 }
 
 } // namespace server

@@ -17,6 +17,7 @@
 // a guest highscore 0).
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "server/accounts.h"
 #include "server/connection.h"
@@ -38,6 +39,25 @@ constexpr int kHighscoresPushed = 100;   // entries per list sent to clients
 // What the family keeps beside the hub (Hub::social).
 struct SocialFamily {
     std::unordered_map<uint64_t, std::set<PlayerId>> friends_of;   // by connection id, logged in only
+    // The other way round: whose lists hold a player (connection ids), so a login or
+    // logout tells its friends without a walk over everyone online.
+    std::unordered_map<PlayerId, std::set<uint64_t>> listed_by;
+
+    void add(uint64_t connection, PlayerId friend_id) {
+        friends_of[connection].insert(friend_id);
+        listed_by[friend_id].insert(connection);
+    }
+    void forget(uint64_t connection) {
+        auto it = friends_of.find(connection);
+        if (it == friends_of.end()) return;
+        for (PlayerId f : it->second) {
+            auto fans = listed_by.find(f);
+            if (fans == listed_by.end()) continue;
+            fans->second.erase(connection);
+            if (fans->second.empty()) listed_by.erase(fans);
+        }
+        friends_of.erase(it);
+    }
 };
 
 namespace {
@@ -57,12 +77,15 @@ void send_friend(Connection& c, uint8_t id, PlayerId friend_id, std::string_view
 // Tells every logged-in player who has c as a friend that c came or went.
 void tell_friends(Hub& hub, Connection& c, bool online) {
     auto& fam = family(hub);
-    hub.for_each([&](Connection& other) {
-        if (&other == &c || !other.logged_in) return;
-        auto it = fam.friends_of.find(other.id());
-        if (it != fam.friends_of.end() && it->second.contains(c.player_id))
-            send_friend(other, online ? wire::msg_friend_online : wire::msg_friend_offline, c.player_id, c.name);
-    });
+    auto fans = fam.listed_by.find(c.player_id);
+    if (fans == fam.listed_by.end()) return;
+    // A send can end a connection, whose logout changes these sets: walk a copy.
+    const std::vector<uint64_t> ids(fans->second.begin(), fans->second.end());
+    for (uint64_t id : ids) {
+        Connection* other = hub.find(id);
+        if (other == nullptr || other == &c || !other->logged_in) continue;
+        send_friend(*other, online ? wire::msg_friend_online : wire::msg_friend_offline, c.player_id, c.name);
+    }
 }
 
 void push_highscores(Hub& hub, Connection& c, const HighscoreList& list, bool define) {
@@ -133,7 +156,7 @@ void on_friend_request(Hub& hub, Connection& c, wire::Reader& r) {
             conn->send(wire::msg_friend_request, out);
             if (status != FriendAddStatus::added || !a.account) return;
             const Account& f = *a.account;
-            family(h).friends_of[conn->id()].insert(f.id);
+            family(h).add(conn->id(), f.id);
             send_friend(*conn, wire::msg_friend, f.id, f.name);
             if (h.find_player(f.id) != nullptr) send_friend(*conn, wire::msg_friend_online, f.id, f.name);
         });
@@ -210,12 +233,12 @@ void push_social(Hub& hub, Connection& c) {
     Storage* st = hub.storage();
     if (st == nullptr) return;
     wire::Writer w;
-    auto& mine = family(hub).friends_of[c.id()];
-    mine.clear();
+    auto& fam = family(hub);
+    fam.forget(c.id());
     if (!c.guest) {
         if (auto friends = st->friends_of(c.player_id)) {
             for (const auto& f : friends.value()) {
-                mine.insert(f.id);
+                fam.add(c.id(), f.id);
                 send_friend(c, wire::msg_friend, f.id, f.name);
             }
             for (const auto& f : friends.value())
@@ -269,7 +292,7 @@ void register_social_handlers(Hub& hub) {
     hub.on_login.push_back([&hub](Connection& c) { tell_friends(hub, c, true); });
     hub.on_logout.push_back([&hub](Connection& c) {
         tell_friends(hub, c, false);
-        family(hub).friends_of.erase(c.id());
+        family(hub).forget(c.id());
     });
 }
 

@@ -104,6 +104,7 @@ std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
             else if (key == "block_lock_timeout_ms") ok = parse_int(value, s.block_lock_timeout_ms, 10, 3600000);
             else if (key == "frame_timeout_ms") ok = parse_int(value, s.frame_timeout_ms, 10, 3600000);
             else if (key == "write_wait_ms") ok = parse_int(value, s.write_wait_ms, 0, 3600000);
+            else if (key == "session_list_interval_ms") ok = parse_int(value, s.session_list_interval_ms, 0, 600000);
             else known = false;
         } else if (section == "limits") {
             if (key == "frame_cap") ok = parse_int<uint32_t>(value, s.frame_cap, 64, (1u << 21) - 1);

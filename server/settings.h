@@ -4,7 +4,8 @@
 //
 //   [network]    address, port, data (folder of the database)
 //   [handshake]  game_id, protocol_version, constant1..constant4
-//   [timing]     ping_interval_ms, block_lock_timeout_ms, frame_timeout_ms, write_wait_ms
+//   [timing]     ping_interval_ms, block_lock_timeout_ms, frame_timeout_ms, write_wait_ms,
+//                session_list_interval_ms
 //   [limits]     frame_cap, max_output_bytes, game_store_limit, player_store_limit,
 //                block_store_limit, block_growth_per_minute, p2p_rate, p2p_burst,
 //                p2p_broadcast_rate, p2p_broadcast_burst, p2p_relay_bytes_per_second,
@@ -48,6 +49,7 @@ struct Settings {
     int block_lock_timeout_ms = 10'000;          // a data-block lock is taken back after this long
     int frame_timeout_ms = 30'000;               // a frame part-way in must be whole within this
     int write_wait_ms = 60'000;                  // a write waits this long for a database another process locked
+    int session_list_interval_ms = 1000;         // a client gets at most one session list push per interval
 
     uint32_t frame_cap = 64 * 1024;              // largest size field (payload + 1) accepted
     size_t max_output_bytes = 16u << 20;         // unsent bytes after which a client is dropped

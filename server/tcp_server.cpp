@@ -39,6 +39,9 @@ int open_spare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 // event loop's own, the log, and what libraries open now and then.
 constexpr rlim_t kReservedDescriptors = 32;
 
+// The write buffer a connection keeps between writes; a larger one goes after its write.
+constexpr size_t kKeptWriteBuffer = 4 * 1024;
+
 size_t connection_cap() {
     rlimit lim{};
     if (::getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
@@ -57,8 +60,15 @@ public:
 
     void start() { read_next(); }
 
+    // Waits for the end of the loop's turn, so that everything sent to this client while
+    // the turn serves its reads and timers leaves in one write.
     void output_ready() override {
-        if (!writing_) write_next();
+        if (writing_ || flush_posted_ || shut_) return;
+        flush_posted_ = true;
+        asio::post(socket_.get_executor(), [self = shared_from_this()] {
+            self->flush_posted_ = false;
+            if (!self->writing_) self->write_next();
+        });
     }
 
     void close_requested() override {
@@ -79,17 +89,27 @@ public:
     }
 
 private:
+    // Waits until the socket is readable, then reads into the loop's one read buffer: a
+    // connection holds no buffer of its own while it waits.
     void read_next() {
         if (shut_) return;
         auto self = shared_from_this();
-        socket_.async_read_some(asio::buffer(rbuf_), [self](const asio::error_code& ec, size_t n) {
+        socket_.async_wait(tcp::socket::wait_read, [self](const asio::error_code& wait_ec) {
+            if (self->shut_) return;
+            asio::error_code ec = wait_ec;
+            size_t n = 0;
+            if (!ec) n = self->socket_.read_some(asio::buffer(self->server_.read_buffer_), ec);
+            if (ec == asio::error::would_block || ec == asio::error::try_again) {
+                self->read_next();
+                return;
+            }
             if (ec) {
                 // Frames that came before the end are still served, then the connection ends.
                 self->conn_.input_ended(ec == asio::error::eof ? "closed by the client" : ec.message());
                 self->shut();
                 return;
             }
-            self->conn_.receive(std::span<const uint8_t>(self->rbuf_.data(), n));
+            self->conn_.receive(std::span<const uint8_t>(self->server_.read_buffer_.data(), n));
             if (!self->conn_.is_closed()) self->read_next();
         });
     }
@@ -105,6 +125,8 @@ private:
         auto self = shared_from_this();
         asio::async_write(socket_, asio::buffer(wbuf_), [self](const asio::error_code& ec, size_t) {
             self->writing_ = false;
+            // A burst's buffer is not kept for the quiet turns after it.
+            if (self->wbuf_.capacity() > kKeptWriteBuffer) std::vector<uint8_t>().swap(self->wbuf_);
             if (ec) {
                 self->conn_.transport_closed(ec.message());
                 self->shut();
@@ -128,9 +150,9 @@ private:
     uint64_t link_id_;
     tcp::socket socket_;
     Connection conn_;
-    std::array<uint8_t, 16 * 1024> rbuf_{};
     std::vector<uint8_t> wbuf_;
     bool writing_ = false;
+    bool flush_posted_ = false;
     bool closing_ = false;
     bool shut_ = false;
 };
@@ -190,6 +212,7 @@ void TcpServer::accept_next() {
             socket.set_option(tcp::no_delay(true), ignored);
             const auto remote = socket.remote_endpoint(ignored);
             const uint64_t id = next_link_++;
+            socket.non_blocking(true, ignored);
             auto link = std::make_shared<SocketLink>(*this, id, std::move(socket), remote.address().to_string());
             links_[id] = link;
             link->start();

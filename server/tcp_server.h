@@ -7,6 +7,7 @@
 // the hub they unregister from is alive.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ private:
     bool stopped_ = false;
     uint64_t next_link_ = 1;
     std::unordered_map<uint64_t, std::shared_ptr<SocketLink>> links_;
+    // What one read takes from a socket; shared by every connection of this loop.
+    std::array<uint8_t, 16 * 1024> read_buffer_{};
 };
 
 } // namespace server

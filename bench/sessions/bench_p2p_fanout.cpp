@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/redis_server.h"
 #include "server/account_settings.h"
 #include "server/log.h"
 #include "server/storage.h"
@@ -54,16 +55,12 @@ constexpr int kSampleEvery = 8;      // latency samples: every 8th delivery per 
 
 int64_t now_ns() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
 
+using bench_support::free_port;
+using bench_support::RedisServer;
+using bench_support::RespReader;
 using test_support::connect_loopback;
 
 bool write_all(int fd, const uint8_t* p, size_t n) { return test_support::write_all(fd, {p, n}); }
-
-uint16_t free_port() {
-    uint16_t port = 0;
-    const int fd = test_support::listen_loopback(1, port);
-    if (fd >= 0) ::close(fd);
-    return port;
-}
 
 // What one run measured.
 struct Figures {
@@ -145,31 +142,20 @@ void measure(Shared& s, double seconds) {
 // A frame reader over a blocking socket.
 class FrameReader {
 public:
-    explicit FrameReader(int fd) : fd_(fd) {}
+    explicit FrameReader(int fd) : in_(fd) {}
     // The next frame; false when the socket closed.
     bool next(wire::FrameView& f) {
         for (;;) {
-            const std::span<const uint8_t> rest(buf_.data() + pos_, len_ - pos_);
-            if (wire::peek_frame(rest, 1u << 21, f) == wire::FrameStatus::complete) {
-                pos_ += f.total;
+            if (wire::peek_frame(in_.rest(), 1u << 21, f) == wire::FrameStatus::complete) {
+                in_.take(f.total);
                 return true;
             }
-            if (pos_ > 0) {
-                std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
-                len_ -= pos_;
-                pos_ = 0;
-            }
-            if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);
-            const ssize_t k = ::recv(fd_, buf_.data() + len_, buf_.size() - len_, 0);
-            if (k <= 0) return false;
-            len_ += static_cast<size_t>(k);
+            if (!in_.fill()) return false;
         }
     }
 
 private:
-    int fd_;
-    std::vector<uint8_t> buf_ = std::vector<uint8_t>(1 << 16);
-    size_t len_ = 0, pos_ = 0;
+    bench_support::ReadBuffer in_;
 };
 
 struct PlanetsClient {
@@ -323,110 +309,6 @@ Figures run_planets(double seconds, int n) {
 }
 
 // ---- Redis --------------------------------------------------------------------------------
-
-class RedisServer {
-public:
-    explicit RedisServer(uint16_t port) : port_(port) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            if (null >= 0) {
-                ::dup2(null, STDOUT_FILENO);
-                ::dup2(null, STDERR_FILENO);
-            }
-            const std::string p = std::to_string(port);
-            ::execlp("redis-server", "redis-server", "--port", p.c_str(), "--bind", "127.0.0.1", "--save", "",
-                     "--appendonly", "no", "--protected-mode", "no", "--loglevel", "warning",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~RedisServer() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    // Waits until the server answers PING (up to about 5 s).
-    bool ready() {
-        for (int i = 0; i < 500; ++i) {
-            const int fd = connect_loopback(port_);
-            if (fd >= 0) {
-                const char ping[] = "*1\r\n$4\r\nPING\r\n";
-                write_all(fd, reinterpret_cast<const uint8_t*>(ping), sizeof ping - 1);
-                char buf[16] = {};
-                const ssize_t k = ::recv(fd, buf, sizeof buf, 0);
-                ::close(fd);
-                if (k >= 5 && std::strncmp(buf, "+PONG", 5) == 0) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-private:
-    uint16_t port_;
-    pid_t pid_ = -1;
-};
-
-// A minimal RESP reader: the replies a subscriber and a publisher get.
-class RespReader {
-public:
-    explicit RespReader(int fd) : fd_(fd) {}
-    // The next line (without CRLF); false when the socket closed.
-    bool line(std::string& out) {
-        for (;;) {
-            for (size_t i = pos_; i + 1 < len_; ++i)
-                if (buf_[i] == '\r' && buf_[i + 1] == '\n') {
-                    out.assign(reinterpret_cast<const char*>(buf_.data() + pos_), i - pos_);
-                    pos_ = i + 2;
-                    return true;
-                }
-            if (!fill()) return false;
-        }
-    }
-    // n bytes then CRLF.
-    bool bulk(size_t n, std::string& out) {
-        while (len_ - pos_ < n + 2)
-            if (!fill()) return false;
-        out.assign(reinterpret_cast<const char*>(buf_.data() + pos_), n);
-        pos_ += n + 2;
-        return true;
-    }
-    // One reply of the form *N followed by N bulk strings or integers; the elements.
-    bool array(std::vector<std::string>& items) {
-        std::string l;
-        if (!line(l) || l.empty() || l[0] != '*') return false;
-        const int n = std::atoi(l.c_str() + 1);
-        items.resize(static_cast<size_t>(std::max(n, 0)));
-        for (auto& item : items) {
-            if (!line(l) || l.empty()) return false;
-            if (l[0] == '$') {
-                if (!bulk(static_cast<size_t>(std::atoi(l.c_str() + 1)), item)) return false;
-            } else {
-                item = l.substr(1);
-            }
-        }
-        return true;
-    }
-
-private:
-    bool fill() {
-        if (pos_ > 0) {
-            std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
-            len_ -= pos_;
-            pos_ = 0;
-        }
-        if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);
-        const ssize_t k = ::recv(fd_, buf_.data() + len_, buf_.size() - len_, 0);
-        if (k <= 0) return false;
-        len_ += static_cast<size_t>(k);
-        return true;
-    }
-    int fd_;
-    std::vector<uint8_t> buf_ = std::vector<uint8_t>(1 << 16);
-    size_t len_ = 0, pos_ = 0;
-};
 
 Figures run_redis(double seconds, int n) {
     const uint16_t port = free_port();

@@ -104,6 +104,22 @@ struct E2EPlanetLeave : e2e_planets::TwoOnOnePlanet {
         ASSERT_TRUE(e2e_sess::round_trip({holder.get()}, *holder));
         holder.reset();
     }
+    // A goes the given way, as the player does (the portal tile calls planet_enter_saved).
+    void take(Way way) {
+        switch (way) {
+        case Way::portal: ASSERT_EQ(game::planet_enter_saved(a.game, "elsewhere"), 1); break;
+        case Way::portal_here: ASSERT_EQ(game::planet_enter_saved(a.game, "merge"), 1); break;
+        case Way::leave_button: game::on_option(a.game, "planet", 1); break;
+        case Way::leave_command: game::chat_send(*a.ctx, rt::Value("/leave")); break;
+        case Way::lost_connection: a.game.platform().sockets->destroy(a.orb().__socket); break;
+        }
+    }
+    // B makes the planet a portal leads to.
+    void make_elsewhere() {
+        ASSERT_EQ(game::planet_create(b.game, "elsewhere"), 1);
+        ASSERT_TRUE(run({&a, &b}, [&] { return a.orb().__ini_game.count("planet_bdb_index>ELSEWHERE") > 0; }));
+        ASSERT_TRUE(settle({&a, &b}));
+    }
     // After the saves: the record, the rooms of those who stayed and a new player's load agree.
     void expect_record_is_room_of(Player& stayer, const std::string& visitor) {
         const game::PlanetLayers record = record_of(stayer, server);
@@ -119,9 +135,7 @@ struct E2EPlanetLeave : e2e_planets::TwoOnOnePlanet {
 };
 
 TEST_F(E2EPlanetLeave, ChangesUnsavedByAPlayerWhoLeavesAreSavedByWhoStays) {
-    ASSERT_EQ(game::planet_create(b.game, "elsewhere"), 1);   // the portal's destination
-    ASSERT_TRUE(run({&a, &b}, [&] { return a.orb().__ini_game.count("planet_bdb_index>ELSEWHERE") > 0; }));
-    ASSERT_TRUE(settle({&a, &b}));
+    ASSERT_NO_FATAL_FAILURE(make_elsewhere());
     int col = 1;
     for (const Way way : {Way::portal, Way::portal_here, Way::leave_button, Way::leave_command, Way::lost_connection}) {
         SCOPED_TRACE(way_name(way));
@@ -132,13 +146,7 @@ TEST_F(E2EPlanetLeave, ChangesUnsavedByAPlayerWhoLeavesAreSavedByWhoStays) {
         break_at(a, {&a, &b}, col, 24);
         const int64_t leaver = a.id();
         const rt::InstanceId world = a.world()->id;
-        switch (way) {
-        case Way::portal: ASSERT_EQ(game::planet_enter_saved(a.game, "elsewhere"), 1); break;
-        case Way::portal_here: ASSERT_EQ(game::planet_enter_saved(a.game, "merge"), 1); break;
-        case Way::leave_button: game::on_option(a.game, "planet", 1); break;
-        case Way::leave_command: game::chat_send(*a.ctx, rt::Value("/leave")); break;
-        case Way::lost_connection: a.game.platform().sockets->destroy(a.orb().__socket); break;
-        }
+        ASSERT_NO_FATAL_FAILURE(take(way));
         // A lost connection leaves A's game stopped; otherwise A's game runs on, and its
         // old save's answer, when it comes, only closes the block.
         const bool a_runs = way != Way::lost_connection;
@@ -199,9 +207,7 @@ TEST_F(E2EPlanetLeave, ACellTheLeaverSavedAndAThirdPlayerChangedKeepsTheThirdPla
 }
 
 TEST_F(E2EPlanetLeave, APlayerAloneWithUnsavedChangesLeavesOnlyOnceTheyAreSaved) {
-    ASSERT_EQ(game::planet_create(b.game, "elsewhere"), 1);
-    ASSERT_TRUE(run({&a, &b}, [&] { return a.orb().__ini_game.count("planet_bdb_index>ELSEWHERE") > 0; }));
-    ASSERT_TRUE(settle({&a, &b}));
+    ASSERT_NO_FATAL_FAILURE(make_elsewhere());
     const int64_t stayer = b.id();
     game::chat_send(*b.ctx, rt::Value("/leave"));
     service::Orb& o = a.orb();
@@ -217,13 +223,7 @@ TEST_F(E2EPlanetLeave, APlayerAloneWithUnsavedChangesLeavesOnlyOnceTheyAreSaved)
         place(a, {&a}, col, 8);
         break_at(a, {&a}, col, 24);
         const rt::InstanceId world = a.world()->id;
-        switch (way) {
-        case Way::portal: ASSERT_EQ(game::planet_enter_saved(a.game, "elsewhere"), 1); break;
-        case Way::portal_here: ASSERT_EQ(game::planet_enter_saved(a.game, "merge"), 1); break;
-        case Way::leave_button: game::on_option(a.game, "planet", 1); break;
-        case Way::leave_command: game::chat_send(*a.ctx, rt::Value("/leave")); break;
-        case Way::lost_connection: break;
-        }
+        ASSERT_NO_FATAL_FAILURE(take(way));
         const auto gone = [&] { return !a.world() || a.world()->id != world; };
         run({&a}, gone, 30);
         EXPECT_FALSE(gone()) << "A waits for its save";

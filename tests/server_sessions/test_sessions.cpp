@@ -164,6 +164,41 @@ TEST_F(Sessions, ListGoesToEveryLoginFullestFirstAndAtMost255) {
     hub_->io = nullptr;
 }
 
+TEST_F(Sessions, ListPushIsAtMostOneAnIntervalAndOnlyWhenChanged) {
+    hub_->settings().session_list_interval_ms = 100;
+    asio::io_context io;
+    hub_->io = &io;
+    TestClient& a = quick_player("TL_a", 3001);
+    TestClient& b = quick_player("TL_b", 3002);
+    a.create_session(1, "MOON");
+    io.poll();
+    const auto first = last_list(b.drain());
+    ASSERT_TRUE(first.has_value()) << "the first change goes out at the end of the turn";
+    a.drain();
+
+    b.create_session(1, "MOON");
+    io.poll();
+    EXPECT_TRUE(b.take(wire::msg_session_list).empty()) << "the next waits for the rest of the interval";
+    io.restart();
+    io.run_one_for(std::chrono::seconds(10));
+    const auto second = last_list(b.drain());
+    ASSERT_TRUE(second.has_value());
+    ASSERT_EQ(second->size(), 1u);
+    EXPECT_EQ(second->front().players, 2);
+    a.drain();
+
+    // b leaves for another planet and comes back within one interval: the list is what
+    // everyone got last, so nobody gets it again.
+    b.create_session(1, "SUN");
+    b.create_session(1, "MOON");
+    io.restart();
+    io.run_one_for(std::chrono::seconds(10));
+    EXPECT_TRUE(a.take(wire::msg_session_list).empty());
+    EXPECT_TRUE(b.take(wire::msg_session_list).empty());
+    clients_.clear();
+    hub_->io = nullptr;
+}
+
 TEST_F(Sessions, RefusedRequestsChangeNothing) {
     TestClient& a = player("TL_alice");
     TestClient anon(*hub_);   // connected, never logged in
