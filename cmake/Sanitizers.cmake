@@ -1,6 +1,9 @@
 if(PLANETS_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": a NaN or an out-of-range number turned
+  # into an integer is caught too.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(PLANETS_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

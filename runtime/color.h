@@ -16,8 +16,9 @@ constexpr Color make_color_rgb(int r, int g, int b) {
 }
 // The runtime packs colours as 0xBBGGRR numbers where the game stores them in values.
 constexpr double color_to_number(Color c) { return c.r + c.g * 256.0 + c.b * 65536.0; }
+// A number that is no colour (NaN) reads as black; one out of range is clamped.
 constexpr Color color_from_number(double n) {
-    const auto v = static_cast<uint32_t>(n < 0 ? 0 : n > 16777215 ? 16777215 : n);
+    const auto v = static_cast<uint32_t>(!(n > 0) ? 0 : n > 16777215 ? 16777215 : n);
     return Color{static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF), static_cast<uint8_t>((v >> 16) & 0xFF)};
 }
 // Linear blend from a (amount 0) to b (amount 1).

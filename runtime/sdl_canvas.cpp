@@ -60,6 +60,9 @@ void RendererCanvas::release_textures() {
     for (auto& [k, t] : text_cache_)
         if (t.tex) SDL_DestroyTexture(t.tex);
     text_cache_.clear();
+    text_cache_bytes_ = 0;
+    if (text_uncached_) SDL_DestroyTexture(text_uncached_);
+    text_uncached_ = nullptr;
     for (auto& s : surfaces_)
         if (s.tex) SDL_DestroyTexture(s.tex);
     surfaces_.clear();
@@ -236,12 +239,38 @@ const RendererCanvas::TextTex* RendererCanvas::text_texture(FontId font, std::st
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     // Scaled text is smoothed; sprites stay crisp (nearest) as pixel art should.
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    const size_t bytes = t.bytes();
+    if (bytes > text_cache_max_bytes / 4) {
+        // Too big to keep: drawn this once, freed at the next present.
+        if (text_uncached_) SDL_DestroyTexture(text_uncached_);
+        text_uncached_ = tex;
+        text_scratch_ = std::move(t);
+        return &text_scratch_;
+    }
     if (it != text_cache_.end()) {
+        text_cache_bytes_ -= std::min(text_cache_bytes_, it->second.bytes());
         if (it->second.tex) SDL_DestroyTexture(it->second.tex);
         it->second = std::move(t);
+        text_cache_bytes_ += bytes;
         return &it->second;
     }
+    if (text_cache_bytes_ + bytes > text_cache_max_bytes) evict_text(text_cache_max_bytes - bytes, frame_);
+    text_cache_bytes_ += bytes;
     return &text_cache_.emplace(key, std::move(t)).first->second;
+}
+
+void RendererCanvas::evict_text(size_t bytes, uint64_t before) {
+    std::vector<std::pair<uint64_t, uint64_t>> unused;   // (last use, key)
+    for (const auto& [k, t] : text_cache_)
+        if (t.used < before) unused.emplace_back(t.used, k);
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [used, k] : unused) {
+        if (text_cache_bytes_ <= bytes) break;
+        auto it = text_cache_.find(k);
+        text_cache_bytes_ -= std::min(text_cache_bytes_, it->second.bytes());
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        text_cache_.erase(it);
+    }
 }
 
 void RendererCanvas::draw_text_ext_transformed(double x, double y, std::string_view text, double sep,
@@ -424,10 +453,14 @@ void RendererCanvas::pop_clip() {
 
 void RendererCanvas::present() {
     ++frame_;
+    if (text_uncached_) SDL_DestroyTexture(text_uncached_);
+    text_uncached_ = nullptr;
+    text_scratch_ = TextTex{};
     // Lines not drawn for a while leave the cache once it is full.
     if (text_cache_.size() > kTextCacheMax) {
         for (auto it = text_cache_.begin(); it != text_cache_.end();) {
             if (it->second.used + 2 < frame_) {
+                text_cache_bytes_ -= std::min(text_cache_bytes_, it->second.bytes());
                 if (it->second.tex) SDL_DestroyTexture(it->second.tex);
                 it = text_cache_.erase(it);
             } else {
@@ -435,6 +468,9 @@ void RendererCanvas::present() {
             }
         }
     }
+    if (text_cache_bytes_ > text_cache_max_bytes) evict_text(text_cache_max_bytes, frame_ - 1);
+    if (text_cache_bytes_ > text_cache_idle_bytes && frame_ % 60 == 0 && frame_ > text_idle_frames)
+        evict_text(text_cache_idle_bytes, frame_ - text_idle_frames);
     show();
 }
 

@@ -81,8 +81,17 @@ public:
     double offset_y() const { return dy_; }
     void present() override;
 
-    // Number of text lines kept rendered (for tests of the cache bound).
+    // Number of text lines kept rendered, and the bytes their textures and texts take (for
+    // tests of the cache bounds).
     size_t cached_text_lines() const { return text_cache_.size(); }
+    size_t cached_text_bytes() const { return text_cache_bytes_; }
+    // The bytes the rendered lines may take together: past it, lines not drawn this frame or
+    // the last go, the longest unused first; a line that alone is past a quarter of it is
+    // drawn but not kept. Lines unused for a few seconds go anyway once the cache is past a
+    // small size, so a burst of long lines does not stay resident.
+    static constexpr size_t text_cache_max_bytes = 24u << 20;
+    static constexpr size_t text_cache_idle_bytes = 4u << 20;
+    static constexpr uint64_t text_idle_frames = 180;
 
 protected:
     void attach(SDL_Renderer* r, int w, int h);
@@ -107,6 +116,7 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         uint64_t used = 0;
+        size_t bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4 + text.capacity(); }
     };
     struct Surf {
         SDL_Texture* tex = nullptr;
@@ -140,6 +150,12 @@ private:
     const FontTable* fonts_;
     std::vector<SpriteTex> sprite_tex_;
     std::unordered_map<uint64_t, TextTex> text_cache_;
+    size_t text_cache_bytes_ = 0;
+    // A line rendered but too big to keep: freed at the next present.
+    SDL_Texture* text_uncached_ = nullptr;
+    TextTex text_scratch_;
+    // Frees cached lines not used since `before` until the cache takes at most `bytes`.
+    void evict_text(size_t bytes, uint64_t before);
     std::vector<Surf> surfaces_;
     std::vector<Target> targets_;
     struct ClipRect { int x, y, w, h; };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -50,6 +51,20 @@ public:
 private:
     std::variant<double, std::string> v_;
 };
+
+// A number turned into the integer type T: its whole part when it is finite and within T's
+// range, else `otherwise`. Numbers from peers and files (NaN, infinities, 1e300) go through
+// this wherever they become an integer, an index or a sprite, since a plain cast of such a
+// number is undefined.
+template <class T>
+constexpr T integer_or(double n, T otherwise) {
+    static_assert(std::is_integral_v<T>);
+    // The bounds are exact doubles: 2^(bits - 1) is half the type's span.
+    constexpr double half = static_cast<double>(uint64_t{1} << (sizeof(T) * 8 - 1));
+    constexpr double lo = std::is_signed_v<T> ? -half : 0.0;
+    constexpr double hi = std::is_signed_v<T> ? half : 2 * half;
+    return n >= lo && n < hi ? static_cast<T>(n) : otherwise;
+}
 
 // Parses a decimal number the way the runtime's real() does: leading and trailing
 // blanks allowed, "" and malformed texts give 0.

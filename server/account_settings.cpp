@@ -41,6 +41,7 @@ StorageOptions storage_options_from(const Settings& s, std::string& problem) {
 StoreWritePolicy store_policy_from(const Settings& s) {
     StoreWritePolicy p;
     p.restricted_sections = s.restricted_sections;
+    p.creator_sections = s.creator_sections;
     return p;
 }
 

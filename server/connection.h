@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/peer_budget.h"
 #include "wire/buffer.h"
 #include "wire/compact_value.h"
 #include "wire/frame.h"
@@ -143,6 +144,9 @@ public:
 
     // The sync window this connection was given (message 25); -1 before any.
     int sync_window = -1;
+
+    // What this connection may still relay as peer messages (handlers_p2p.cpp).
+    PeerBudget peer_budget;
 
 private:
     void parse();

@@ -11,6 +11,11 @@
 //
 // The values are checked before anything is relayed: a malformed message would make
 // every receiver drop its connection, so it ends only the sender's (a bad frame).
+//
+// Each connection relays within its budget (peer_budget.h, settings [limits] p2p_*): a
+// rate of messages, a lower one for messages to everyone, and the bytes of all copies,
+// so one flooding client cannot fill every other client's queue. A message past the
+// budget is dropped whole; the drops are logged once per interval.
 #include <algorithm>
 #include <span>
 #include <vector>
@@ -19,6 +24,8 @@
 #include "server/handlers.h"
 #include "server/hub.h"
 #include "server/log.h"
+#include "server/peer_budget.h"
+#include "server/settings.h"
 #include "server/sessions.h"
 #include "wire/compact_value.h"
 #include "wire/message_ids.h"
@@ -50,6 +57,29 @@ void relay(Connection& to, int64_t sender, int rights, std::span<const uint8_t> 
     to.send(wire::msg_p2p, body);
 }
 
+// Whether the sender's budget covers a message of `bytes` to `receivers` clients; counts
+// and, once per interval, logs what it drops.
+bool within_budget(Hub& hub, Connection& c, bool broadcast, size_t bytes, size_t receivers) {
+    const Settings& s = hub.settings();
+    const int64_t now = hub.steady_ms ? hub.steady_ms() : 0;
+    PeerBudget& b = c.peer_budget;
+    const double copies = static_cast<double>(bytes + 8) * static_cast<double>(receivers);
+    // Each bucket is asked only when the ones before let the message through, so a refused
+    // message spends nothing of the later ones.
+    const bool ok = b.messages.take(1, s.p2p_rate, s.p2p_burst, now) &&
+                    (!broadcast || b.broadcasts.take(1, s.p2p_broadcast_rate, s.p2p_broadcast_burst, now)) &&
+                    b.bytes.take(copies, s.p2p_relay_bytes_per_second, s.p2p_relay_bytes_burst, now);
+    if (ok) return true;
+    ++b.dropped;
+    if (b.logged_ms < 0 || now - b.logged_ms >= s.p2p_drop_log_interval_ms) {
+        log_warning("p2p: " + c.name + " (connection " + std::to_string(c.id()) + ") is past its peer-message budget; " +
+                    std::to_string(b.dropped) + " message(s) dropped");
+        b.logged_ms = now;
+        b.dropped = 0;
+    }
+    return false;
+}
+
 void on_p2p(Hub& hub, Connection& c, wire::Reader& r) {
     const int64_t target = c.player_table().read(r);
     const std::span<const uint8_t> rest = r.bytes(r.remaining());
@@ -60,17 +90,21 @@ void on_p2p(Hub& hub, Connection& c, wire::Reader& r) {
     }
     if (!c.logged_in) return;
     const int64_t sender = c.player_id;
+    std::vector<Connection*> to;
     if (target == kTargetSession) {
-        for (Connection* m : session_members(hub, c, true)) relay(*m, sender, c.rights, rest);
+        to = session_members(hub, c, true);
     } else if (target == kTargetEveryone) {
-        hub.for_each([&](Connection& to) {
-            if (to.logged_in && to.is_open()) relay(to, sender, c.rights, rest);
+        hub.for_each([&](Connection& other) {
+            if (other.logged_in && other.is_open()) to.push_back(&other);
         });
-    } else if (Connection* to = hub.find_player(target); to != nullptr && to->logged_in && to->is_open()) {
-        relay(*to, sender, c.rights, rest);
+    } else if (Connection* one = hub.find_player(target); one != nullptr && one->logged_in && one->is_open()) {
+        to.push_back(one);
     } else {
         log_debug("p2p: no player " + std::to_string(target) + " for a message of " + std::to_string(sender));
+        return;
     }
+    if (!within_budget(hub, c, target == kTargetEveryone, rest.size(), to.size())) return;
+    for (Connection* m : to) relay(*m, sender, c.rights, rest);
 }
 
 } // namespace

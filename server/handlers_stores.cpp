@@ -9,7 +9,11 @@
 // registry `player_username` takes only the writer's own id and name) or that
 // the storage refuses (limits, bad input, a full or failing disk, a database locked past
 // write_wait_ms) is dropped, and the writer's mirror is put right by pushing the stored
-// value (or its absence) back; the log line names the reason. Writes commit on the
+// value (or its absence) back; the log line names the reason. Entries of the creator
+// sections (the planet index, a planet's lock owner) are created once and then changed or
+// deleted only by their creator or a moderator: who created one is kept under the
+// creator-record section, which no client writes or sees, and the rule is checked on the
+// storage worker with the write itself, so two creations racing cannot both take. Writes commit on the
 // storage worker with the writer held, so each is durable (or refused and corrected)
 // before the connection's next request is served, and the others are told of a
 // game-store change only once it is durable. When not even the stored value can be read
@@ -106,12 +110,53 @@ template <class R>
 struct Outcome {
     DbResult<R> done;
     DbResult<std::optional<StoreValue>> stored;
+    bool not_creator = false;   // refused by the creator rule; nothing was written
 };
+
+// Who may change an entry of a creator section: the writer, as the worker sees it.
+struct Author {
+    bool guarded = false;       // the key lies in a creator section
+    PlayerId player_id = 0;
+    int rights = 0;
+};
+
+Author author_of(Hub& hub, const Connection& c, PlayerId owner, const std::string& key) {
+    return {owner == 0 && in_creator_section(policy(hub), key), c.player_id, c.rights};
+}
+
+// The creator rule, read on the worker: whether the author may change key, and whether the
+// entry is new (its creator is then to be recorded).
+DbResult<bool> creator_allows(Storage& s, const Author& a, const std::string& key, bool& created) {
+    created = false;
+    auto entry = s.store_get(0, key);
+    if (!entry) return entry.error();
+    auto record = s.store_get(0, creator_record_key(key));
+    if (!record) return record.error();
+    const bool exists = entry.value().has_value();
+    std::optional<int64_t> creator;
+    if (record.value() && record.value()->is_number()) creator = static_cast<int64_t>(record.value()->number());
+    created = !exists;
+    return store_creator_allowed(exists, creator ? &*creator : nullptr, a.player_id, a.rights);
+}
 
 template <class R>
 Outcome<R> with_stored(Storage& s, PlayerId owner, const std::string& key, DbResult<R> done, bool took) {
     if (took) return {std::move(done), std::optional<StoreValue>()};
     return {std::move(done), s.store_get(owner, key)};
+}
+
+// A refusal by the creator rule (or a fault reading it): nothing written, the stored value
+// to put the writer's mirror right with.
+template <class R>
+Outcome<R> refused_by_rule(Storage& s, const std::string& key, const DbResult<bool>& rule) {
+    Outcome<R> out = with_stored(s, 0, key, rule ? DbResult<R>(R{}) : DbResult<R>(rule.error()), false);
+    out.not_creator = rule.ok();
+    return out;
+}
+
+void log_not_creator(const char* what, const std::string& key, uint64_t id, const std::string& writer) {
+    log_debug(std::string("game-store ") + what + " of " + key + " by connection " + std::to_string(id) + " (" +
+              writer + ") refused: only its creator or a moderator may change it");
 }
 
 std::string refusal_reason(const DbResult<StoreWriteStatus>& w, std::int32_t limit) {
@@ -138,12 +183,28 @@ void apply_write(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner, co
                  const StoreValue& value) {
     write_through(
         hub, c,
-        [owner, key, value](Storage& s) {
+        [owner, key, value, a = author_of(hub, c, owner, key)](Storage& s) {
+            bool created = false;
+            if (a.guarded) {
+                const DbResult<bool> rule = creator_allows(s, a, key, created);
+                if (!rule || !rule.value()) return refused_by_rule<StoreWriteStatus>(s, key, rule);
+            }
             auto w = s.store_set(owner, key, value);
             const bool took = w && w.value() == StoreWriteStatus::written;
+            // Player ids stay far below 2^53: the number keeps them exactly. An entry whose
+            // creator could not be kept is left to moderators.
+            if (took && created) {
+                auto noted = s.store_set(0, creator_record_key(key), StoreValue(static_cast<double>(a.player_id)));
+                if (!noted || noted.value() != StoreWriteStatus::written)
+                    log_warning("game-store: the creator of " + key + " could not be kept");
+            }
             return with_stored(s, owner, key, std::move(w), took);
         },
         [k, owner, key, value, id = c.id(), writer = c.name](Hub& h, Connection* conn, const Outcome<StoreWriteStatus>& out) {
+            if (out.not_creator) {
+                log_not_creator("write", key, id, writer);
+                return correct_with(conn, k, key, out.stored);
+            }
             if (out.done && out.done.value() == StoreWriteStatus::written) {
                 if (owner == 0) to_others(h, id, k, key, value);
                 return;
@@ -160,12 +221,22 @@ void apply_write(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner, co
 void apply_erase(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner, const std::string& key) {
     write_through(
         hub, c,
-        [owner, key](Storage& s) {
+        [owner, key, a = author_of(hub, c, owner, key)](Storage& s) {
+            if (a.guarded) {
+                bool created = false;
+                const DbResult<bool> rule = creator_allows(s, a, key, created);
+                if (!rule || !rule.value()) return refused_by_rule<bool>(s, key, rule);
+            }
             auto e = s.store_erase(owner, key);
             const bool took = e.ok();
+            if (took && a.guarded) (void)s.store_erase(0, creator_record_key(key));
             return with_stored(s, owner, key, std::move(e), took);
         },
         [k, owner, key, id = c.id(), writer = c.name](Hub& h, Connection* conn, const Outcome<bool>& out) {
+            if (out.not_creator) {
+                log_not_creator("delete", key, id, writer);
+                return correct_with(conn, k, key, out.stored);
+            }
             if (out.done) {
                 if (owner == 0 && out.done.value()) to_others(h, id, k, key, std::nullopt);
                 return;
@@ -224,7 +295,8 @@ void push_store(Hub& hub, Connection& c, const StoreKind& k, PlayerId owner) {
         log_warning("store list: " + all.error().message);
         return;
     }
-    for (const auto& e : all.value()) send_value(c, k, e.key, e.value);
+    for (const auto& e : all.value())
+        if (owner != 0 || !is_creator_record(e.key)) send_value(c, k, e.key, e.value);
 }
 
 } // namespace

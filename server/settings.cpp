@@ -37,6 +37,27 @@ bool parse_double(std::string_view v, double& out) {
     return true;
 }
 
+// A number of at least `lo` (a rate or a burst); the value is kept only when it is one.
+bool parse_at_least(std::string_view v, double& out, double lo) {
+    double d = 0;
+    if (!parse_double(v, d) || !(d >= lo)) return false;
+    out = d;
+    return true;
+}
+
+// "a, b ,c" as its items, blanks around each cut, empty items left out.
+std::vector<std::string> comma_list(std::string_view rest) {
+    std::vector<std::string> out;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string_view item = trim(rest.substr(0, comma));
+        if (!item.empty()) out.emplace_back(item);
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
@@ -93,6 +114,15 @@ std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
             else if (key == "block_store_limit") ok = parse_int<int64_t>(value, s.block_store_limit, 0, 1ll << 40);
             else if (key == "block_growth_per_minute")
                 ok = parse_int<int64_t>(value, s.block_growth_per_minute, 0, 1ll << 40);
+            else if (key == "p2p_rate") ok = parse_at_least(value, s.p2p_rate, 0.001);
+            else if (key == "p2p_burst") ok = parse_at_least(value, s.p2p_burst, 1);
+            else if (key == "p2p_broadcast_rate") ok = parse_at_least(value, s.p2p_broadcast_rate, 0.001);
+            else if (key == "p2p_broadcast_burst") ok = parse_at_least(value, s.p2p_broadcast_burst, 1);
+            else if (key == "p2p_relay_bytes_per_second") ok = parse_at_least(value, s.p2p_relay_bytes_per_second, 1);
+            // At least one frame's worth, so any single message can go to one receiver.
+            else if (key == "p2p_relay_bytes_burst") ok = parse_at_least(value, s.p2p_relay_bytes_burst, 1 << 21);
+            else if (key == "p2p_drop_log_interval_ms")
+                ok = parse_int(value, s.p2p_drop_log_interval_ms, 10, 3600000);
             else known = false;
         } else if (section == "version") {
             int v = 0;
@@ -108,17 +138,9 @@ std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
             else if (key == "max_accounts_per_address") ok = parse_int(value, s.max_accounts_per_address, 0, 1'000'000);
             else if (key == "registration_exempt_loopback") { ok = parse_int(value, v, 0, 1); s.registration_exempt_loopback = v == 1; }
             else if (key == "throttle_loopback") { ok = parse_int(value, v, 0, 1); s.throttle_loopback = v == 1; }
-            else if (key == "restricted_sections") {
-                s.restricted_sections.clear();
-                std::string_view rest = value;
-                while (!rest.empty()) {
-                    const size_t comma = rest.find(',');
-                    const std::string_view item = trim(rest.substr(0, comma));
-                    if (!item.empty()) s.restricted_sections.emplace_back(item);
-                    if (comma == std::string_view::npos) break;
-                    rest.remove_prefix(comma + 1);
-                }
-            } else known = false;
+            else if (key == "restricted_sections") s.restricted_sections = comma_list(value);
+            else if (key == "creator_sections") s.creator_sections = comma_list(value);
+            else known = false;
         } else if (section == "rights") {
             int v = 0;
             ok = !key.empty() && parse_int(value, v, 0, 255);

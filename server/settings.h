@@ -7,12 +7,15 @@
 //   [timing]     ping_interval_ms, block_lock_timeout_ms, frame_timeout_ms, write_wait_ms,
 //                session_list_interval_ms
 //   [limits]     frame_cap, max_output_bytes, game_store_limit, player_store_limit,
-//                block_store_limit, block_growth_per_minute
+//                block_store_limit, block_growth_per_minute, p2p_rate, p2p_burst,
+//                p2p_broadcast_rate, p2p_broadcast_burst, p2p_relay_bytes_per_second,
+//                p2p_relay_bytes_burst, p2p_drop_log_interval_ms
 //   [version]    update_available (0 or 1)
 //   [log]        level (debug, info, warning), remote_port (the game's remote-log posts on
 //                127.0.0.1; -1: off, 0: a free port), remote_file (default DATA/remote.log)
 //   [accounts]   salt1 (Base64), salt2, hash_memory_kib, hash_passes, max_accounts_per_address,
-//                registration_exempt_loopback, throttle_loopback, restricted_sections
+//                registration_exempt_loopback, throttle_loopback, restricted_sections,
+//                creator_sections
 //   [rights]     one line per account name: NAME = rights (moderators > 0)
 //   [achievements], [statistics]   one line per definition: ID = short_name: description
 //   [highscores] one line per list: ID = title
@@ -54,6 +57,16 @@ struct Settings {
     int32_t player_store_limit = 250'000;
     int64_t block_store_limit = 1ll << 30;       // bytes all data blocks together may hold
     int64_t block_growth_per_minute = 4ll << 20; // bytes one account or address may add to the blocks a minute
+    // Peer messages (22) one connection may have relayed: messages a second and the burst
+    // above that rate, the same for messages to everyone online (target -1), and the bytes
+    // of all the copies made (size times receivers). Excess is dropped, logged once per interval.
+    double p2p_rate = 300;
+    double p2p_burst = 600;
+    double p2p_broadcast_rate = 20;
+    double p2p_broadcast_burst = 40;
+    double p2p_relay_bytes_per_second = 1 << 20;
+    double p2p_relay_bytes_burst = 4 << 20;
+    int p2p_drop_log_interval_ms = 10'000;
 
     bool update_available = false;               // version reports are answered with 65
     std::string log_level = "info";
@@ -73,6 +86,10 @@ struct Settings {
     bool throttle_loopback = false;              // failed logins from loopback count per address
     // Game-store sections that only accounts with rights > 0 may write.
     std::vector<std::string> restricted_sections{"system", "Locked", "qk5m3tzv9pbxn4c"};
+    // Game-store sections whose entries are created once and then changed or deleted only by
+    // the account that created them or by an account with rights > 0: the planet index and
+    // the owner a lock gives a planet.
+    std::vector<std::string> creator_sections{"planet_bdb_index", "bdb_planet_index", "planet_lock_owner"};
     // Rights per account name (compared ignoring case); accounts not listed have 0.
     std::vector<std::pair<std::string, int>> rights;
     // Social definitions the server makes at start-up (ids are u32).

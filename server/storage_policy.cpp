@@ -37,6 +37,7 @@ bool same_section(std::string_view a, std::string_view b) {
 
 bool store_write_allowed(const StoreWritePolicy& policy, std::string_view storage_key, StoreOp op,
                          int rights, std::string_view account_name) {
+    if (is_creator_record(storage_key)) return false;
     if (rights > 0) return true;
     const auto section = store_section(storage_key);
     const bool restricted = std::any_of(policy.restricted_sections.begin(), policy.restricted_sections.end(),
@@ -51,6 +52,26 @@ bool store_write_allowed(const StoreWritePolicy& policy, std::string_view storag
     if (!prefix.empty() && account_name.size() > prefix.size() && account_name.starts_with(prefix))
         return record == ascii_lower(account_name.substr(prefix.size()));
     return false;
+}
+
+std::string creator_record_key(std::string_view storage_key) {
+    std::string k(creator_record_section);
+    k += '>';
+    k += storage_key;
+    return k;
+}
+
+bool is_creator_record(std::string_view storage_key) { return same_section(store_section(storage_key), creator_record_section); }
+
+bool in_creator_section(const StoreWritePolicy& policy, std::string_view storage_key) {
+    const auto section = store_section(storage_key);
+    return std::any_of(policy.creator_sections.begin(), policy.creator_sections.end(),
+                       [&](const std::string& s) { return same_section(s, section); });
+}
+
+bool store_creator_allowed(bool entry_exists, const std::int64_t* creator, std::int64_t player_id, int rights) {
+    if (rights > 0 || !entry_exists) return true;
+    return creator != nullptr && *creator == player_id && player_id != 0;
 }
 
 bool username_entry_allowed(const StoreWritePolicy& policy, std::string_view storage_key, StoreOp op,

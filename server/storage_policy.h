@@ -19,6 +19,9 @@ struct StoreWritePolicy {
     // The account-name prefix the game adds ("TL_"); the own-ban exception accepts the name with or
     // without it, because the game keys ban records by the name it shows, which lacks the prefix.
     std::string name_prefix = "TL_";
+    // Sections whose entries are created once and then changed or deleted only by the account
+    // that created them or by one with rights > 0 (store_creator_allowed).
+    std::vector<std::string> creator_sections{"planet_bdb_index", "bdb_planet_index", "planet_lock_owner"};
     // The name registry (player id as text -> the player's name): each account writes only the entry
     // of its own id, and only with its own name, so no account can give another player a name.
     std::string username_section = "player_username";
@@ -26,11 +29,25 @@ struct StoreWritePolicy {
 
 enum class StoreOp { write, erase };
 
+// Where the server keeps who created an entry of a creator section: the section of these
+// records takes no write or delete from any client, and is never pushed to one.
+inline constexpr std::string_view creator_record_section = "store_creator";
+std::string creator_record_key(std::string_view storage_key);
+bool is_creator_record(std::string_view storage_key);
+// Whether the key lies in one of the policy's creator sections (compared as restricted ones are).
+bool in_creator_section(const StoreWritePolicy& policy, std::string_view storage_key);
+// The creator rule for a key of a creator section: a missing entry may be created (or
+// deleted: nothing happens) by anyone; an existing one is changed or deleted only by its
+// recorded creator, or by an account with rights > 0. An entry with no creator record (one
+// older than the rule) is left to accounts with rights > 0.
+bool store_creator_allowed(bool entry_exists, const std::int64_t* creator, std::int64_t player_id, int rights);
+
 // The section of a storage key: the text before its first '>' (the whole key when there is none).
 std::string_view store_section(std::string_view storage_key);
 
 // Whether an account of this name and rights may apply the operation to this game-store key. Sections
-// compare with the restricted ones ignoring ASCII letter case and surrounding blanks.
+// compare with the restricted ones ignoring ASCII letter case and surrounding blanks. The creator
+// records take nothing from any client.
 bool store_write_allowed(const StoreWritePolicy& policy, std::string_view storage_key, StoreOp op,
                          int rights, std::string_view account_name);
 

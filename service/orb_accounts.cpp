@@ -62,7 +62,8 @@ void orb_login_execute(Orb& o, const rt::Value& script) {
     // The queued form (after the connection stands) is run by the protocol step.
     if (!o.hooks.XRelay_login_execute) o.hooks.XRelay_login_execute = [](Orb& orb) { XRelay_login_execute(orb); };
     o.__hide_login = o.game.room_speed() * 2;
-    o.__login_finish_script = static_cast<ScriptRef>(script.number());
+    o.__login_finish_script = rt::integer_or<ScriptRef>(script.number(), script_none);
+    XRelay_login_deadline_start(o);
     XRelay_login_execute(o);
 }
 
@@ -102,7 +103,8 @@ void XRelay_login_execute(Orb& o) {
 
 std::string orb_login_error_tostring(Orb& o, double code) {
     XRelay_verify(o);
-    switch (static_cast<int>(code) == code ? static_cast<int>(code) : -1000000) {
+    const int whole = rt::integer_or<int>(code, -1000000);
+    switch (whole == code ? whole : -1000000) {
     case 0: return "Server is not responding to login request. Please try again.";
     case 1: return "A password is required when logging in to an account!";
     case 2: return "You can't login with a password when the account doesn't exists. Please register first!";
@@ -121,7 +123,8 @@ std::string orb_login_error_tostring(Orb& o, double code) {
 
 std::string orb_register_error_tostring(Orb& o, double code) {
     XRelay_verify(o);
-    switch (static_cast<int>(code) == code ? static_cast<int>(code) : -1000000) {
+    const int whole = rt::integer_or<int>(code, -1000000);
+    switch (whole == code ? whole : -1000000) {
     case 1: return "Registration succesful";
     case 2: return "The passwords aren't the same";
     case 3: return "E-Mail is not valid";

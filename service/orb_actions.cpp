@@ -15,9 +15,9 @@ void set_name(OrbActionArg& arg, std::string_view name) {
 }
 } // namespace
 
-void XAction(Orb& o, int id, double from) { o.__actions.push_back(id, from); }
+void XAction(Orb& o, int id, int64_t from) { o.__actions.push_back(id, from); }
 
-void XAction1(Orb& o, int id, double from, const rt::Value& arg0) {
+void XAction1(Orb& o, int id, int64_t from, const rt::Value& arg0) {
     XAction(o, id, from);
     orb_action_add_argument(o, arg0);
 }
@@ -27,6 +27,7 @@ void orb_action_add_argument(Orb& o, const rt::Value& v, std::string_view name) 
     OrbActionArg& arg = o.__actions.add_argument();
     arg.value = v;
     set_name(arg, name);
+    o.__actions.count_text(arg.value.is_string() ? arg.value.text().size() : 0);
 }
 
 void orb_action_add_argument(Orb& o, rt::Value&& v, std::string_view name) {
@@ -34,6 +35,7 @@ void orb_action_add_argument(Orb& o, rt::Value&& v, std::string_view name) {
     OrbActionArg& arg = o.__actions.add_argument();
     arg.value = std::move(v);
     set_name(arg, name);
+    o.__actions.count_text(arg.value.is_string() ? arg.value.text().size() : 0);
 }
 
 void orb_action_add_argument(Orb& o, const wire::CompactView& v, std::string_view name) {
@@ -41,6 +43,7 @@ void orb_action_add_argument(Orb& o, const wire::CompactView& v, std::string_vie
     OrbActionArg& arg = o.__actions.add_argument();
     store_compact(arg.value, v);
     set_name(arg, name);
+    o.__actions.count_text(v.is_text ? v.text.size() : 0);
 }
 
 namespace {
@@ -53,9 +56,8 @@ const rt::Value* arg(const Orb& o, int i) {
 } // namespace
 
 int orb_action_get_id(const Orb& o) { return o.__actions.empty() ? action_none : o.__actions.front().type; }
-rt::Value orb_action_get_sender(const Orb& o) {
-    return rt::Value(o.__actions.empty() ? 0.0 : o.__actions.front().from);
-}
+rt::Value orb_action_get_sender(const Orb& o) { return rt::Value(orb_action_get_sender_id(o)); }
+int64_t orb_action_get_sender_id(const Orb& o) { return o.__actions.empty() ? 0 : o.__actions.front().from; }
 rt::Value orb_action_get_argument_real(const Orb& o, int i) {
     const rt::Value* v = arg(o, i);
     return v ? *v : rt::Value(0.0);

@@ -50,8 +50,10 @@ enum OrbActionId : int {
 };
 
 // Appends an action; orb_action_add_argument then gives it its arguments.
-void XAction(Orb& o, int id, double from);
-void XAction1(Orb& o, int id, double from, const rt::Value& arg0);
+// The sender is kept as the exact 64-bit id it is. A full queue refuses the action (and
+// the arguments given to it), counting it.
+void XAction(Orb& o, int id, int64_t from);
+void XAction1(Orb& o, int id, int64_t from, const rt::Value& arg0);
 // Appends a named argument to the action queued last (nothing when none is queued).
 void orb_action_add_argument(Orb& o, const rt::Value& v, std::string_view name = {});
 void orb_action_add_argument(Orb& o, rt::Value&& v, std::string_view name = {});
@@ -60,6 +62,8 @@ void orb_action_add_argument(Orb& o, const wire::CompactView& v, std::string_vie
 
 int orb_action_get_id(const Orb& o);
 rt::Value orb_action_get_sender(const Orb& o);
+// The head's sender as the exact id (orb_action_get_sender answers it as a number).
+int64_t orb_action_get_sender_id(const Orb& o);
 rt::Value orb_action_get_argument_real(const Orb& o, int i);
 std::string orb_action_get_argument_string(const Orb& o, int i);
 int XRelay_action_get_argument_isreal(const Orb& o, int i);

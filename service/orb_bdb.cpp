@@ -341,7 +341,7 @@ void XOrb_bdb_received(Orb& o, int32_t block, int32_t length, std::span<const ui
         b.buffer.pos = 0;
     }
     XRelay_debug(o, [&] { return "Received BDB " + std::to_string(block); });
-    XAction1(o, action_bdb_opened, static_cast<double>(block), static_cast<double>(b.callback_open));
+    XAction1(o, action_bdb_opened, block, static_cast<double>(b.callback_open));
 }
 
 void XOrb_bdb_lock_received(Orb& o, int32_t block, uint8_t state) {

@@ -9,6 +9,7 @@
 #include "service/orb_time.h"
 #include "service/xrelay_framing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace service {
@@ -87,9 +88,21 @@ void start_new_stream(Orb& o) {
     o.__connection_accepted = 0;
 }
 
+int64_t now_us(const Orb& o) { return o.platform().clock ? o.platform().clock->micros() : 0; }
+
+// A connection failed or was lost: the next one waits longer, up to the last delay.
+void note_connect_failure(Orb& o) {
+    const int shift = std::min(o.connect_failures, 16);
+    ++o.connect_failures;
+    const int64_t delay_ms =
+        std::min<int64_t>(o.config.reconnect_max_delay_ms, int64_t{o.config.reconnect_first_delay_ms} << shift);
+    o.next_connect_us = now_us(o) + delay_ms * 1000;
+}
+
 void queue_connection_request(Orb& o) {
     start_new_stream(o);
     o.__socket_connecting = 1;
+    o.handshake_deadline_us = now_us(o) + int64_t{o.config.handshake_timeout_ms} * 1000;
     o.connection_lost_queued = false;
     XRelay_debug(o, "Sending connection request");
     XRelay_preparesend(o);
@@ -111,18 +124,80 @@ void answer_waiting_login(Orb& o) {
             ++it;
         }
     }
-    if (had) XAction(o, action_login_result, 0.0);
+    if (had) {
+        o.login_deadline_us = -1;
+        XAction(o, action_login_result, 0.0);
+    }
 }
 
+// A refused or unresolved connection answers at once and loops nowhere by itself: it does
+// not add to the back-off, which paces reconnecting to a service that drops its clients.
 void connect_failed(Orb& o) {
     o.__socket_connecting = 0;
     o.__socket_connected = 0;
+    o.handshake_deadline_us = -1;
     answer_waiting_login(o);
+}
+
+// A connection the service never accepted: the socket goes (a new one waits for the next
+// attempt) and a login waiting for it is answered, so the player can try again.
+void give_up_connection(Orb& o, std::string_view why) {
+    XRelay_log(o, std::string("Connection given up: ") + std::string(why));
+    if (auto& sockets = o.platform().sockets; sockets && o.__socket >= 0) {
+        sockets->destroy(o.__socket);
+        o.__socket = XRelay_network_init(o);
+    }
+    o.__login_error = 13;
+    note_connect_failure(o);
+    connect_failed(o);
 }
 } // namespace
 
+void XRelay_check_deadlines(Orb& o) {
+    const int64_t now = now_us(o);
+    if (o.connect_deferred && now >= o.next_connect_us) {
+        o.connect_deferred = false;
+        orb_connect(o);
+    }
+    if (o.handshake_deadline_us >= 0 && !o.__connection_accepted && (o.__socket_connecting || o.__socket_connected) &&
+        now > o.handshake_deadline_us)
+        give_up_connection(o, "no answer to the connection request");
+    if (o.login_deadline_us >= 0 && now > o.login_deadline_us) {
+        o.login_deadline_us = -1;
+        if (!o.__connection_accepted) {
+            give_up_connection(o, "no connection for the login");
+        } else {
+            // The service took the connection but never answered the login.
+            std::erase(o.__socket_script_queue, script_queued_login);
+            o.__login_error = 13;
+            XAction(o, action_login_result, 0.0);
+        }
+    }
+}
+
+void XRelay_connection_accepted(Orb& o) {
+    o.__connection_accepted = 1;
+    o.handshake_deadline_us = -1;
+}
+
+void XRelay_login_answered(Orb& o, bool success) {
+    o.login_deadline_us = -1;
+    if (success) o.connect_failures = 0;
+}
+
+void XRelay_login_deadline_start(Orb& o) {
+    o.login_deadline_us = now_us(o) + int64_t{o.config.login_timeout_ms} * 1000;
+}
+
 void orb_connect(Orb& o) {
     if (o.__socket_connecting || o.__socket_connected) return;
+    // After a failed or lost connection the next waits its turn (XRelay_check_deadlines).
+    if (now_us(o) < o.next_connect_us) {
+        o.connect_deferred = true;
+        return;
+    }
+    o.connect_deferred = false;
+    ++o.connect_attempts;
     auto& sockets = o.platform().sockets;
     if (!sockets) return connect_failed(o);
     std::string address;
@@ -192,8 +267,10 @@ void XRelay_disconnected(Orb& o) {
 void XRelay_connection_lost(Orb& o, std::string_view why) {
     o.__socket_connected = 0;
     o.__socket_connecting = 0;
+    o.handshake_deadline_us = -1;
     if (o.connection_lost_queued) return;
     o.connection_lost_queued = true;
+    note_connect_failure(o);
     XRelay_debug(o, std::string("Connection lost: ") + std::string(why));
     XRelay_disconnected(o);
 }

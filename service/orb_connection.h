@@ -26,6 +26,16 @@ void XRelay_disconnected(Orb& o);
 // the socket counts as disconnected and one connection-lost action is queued per loss.
 void XRelay_connection_lost(Orb& o, std::string_view why);
 
+// Once per protocol step: a connection the back-off deferred is made once it may be; a
+// connection request or a login the service leaves unanswered past its deadline is given
+// up (orb_state.h, OrbConfig), the waiting login answered, so the player can try again.
+void XRelay_check_deadlines(Orb& o);
+// The service accepted the connection (message 1); answered a login (message 2), which
+// ends the back-off when it succeeded; a login request starts its deadline.
+void XRelay_connection_accepted(Orb& o);
+void XRelay_login_answered(Orb& o, bool success);
+void XRelay_login_deadline_start(Orb& o);
+
 bool XRelay_is_real(const rt::Value& v);
 // Whether a value is undefined: the end of a key walk gives no value.
 bool XOrb_undef_ined(const std::optional<rt::Value>& v);

@@ -3,9 +3,11 @@
 #include "service/orb_driver.h"
 
 #include "runtime/game.h"
+#include "runtime/memory.h"
 #include "runtime/platform.h"
 #include "service/orb_actions.h"
 #include "service/orb_chat.h"
+#include "service/orb_connection.h"
 #include "service/orb_errors.h"
 #include "service/orb_interpolation.h"
 #include "service/orb_logout.h"
@@ -26,7 +28,9 @@ namespace service {
 namespace {
 constexpr int max_passes = 10000;
 
-int64_t as_id(const rt::Value& v) { return static_cast<int64_t>(v.to_number()); }
+// An id carried as a number argument; one that is no whole number in range is no id (0).
+int64_t as_id(const rt::Value& v) { return rt::integer_or<int64_t>(v.to_number(), 0); }
+rt::Value number_of(int64_t id) { return rt::Value(static_cast<double>(id)); }
 const rt::Value& arg(const OrbAction& a, size_t i) {
     static const rt::Value zero(0.0);
     return i < a.args.size() ? a.args[i].value : zero;
@@ -47,13 +51,13 @@ std::vector<rt::InstanceId> avatars_of(Orb& o, int64_t player) {
     std::vector<rt::InstanceId> ids;
     if (!other_object_set(o)) return ids;
     o.game.with(o.__obj_other_player, [&](rt::Instance& i) {
-        if (static_cast<int64_t>(i.get("player_id").to_number()) == player) ids.push_back(i.id);
+        if (as_id(i.get("player_id")) == player) ids.push_back(i.id);
     });
     return ids;
 }
 
 void player_login(Orb& o, const OrbAction& a, bool show_toast) {
-    const int64_t player = as_id(a.from);
+    const int64_t player = a.from;
     const std::string name = arg(a, 0).to_string();
     if (other_object_set(o)) {
         rt::Instance* inst = o.game.instance_create(0, 0, o.__obj_other_player);
@@ -72,8 +76,8 @@ void player_login(Orb& o, const OrbAction& a, bool show_toast) {
 }
 
 void player_logout(Orb& o, const OrbAction& a, bool show_toast) {
-    if (o.hooks.player_left) o.hooks.player_left(o, as_id(a.from));
-    for (rt::InstanceId id : avatars_of(o, as_id(a.from))) {
+    if (o.hooks.player_left) o.hooks.player_left(o, a.from);
+    for (rt::InstanceId id : avatars_of(o, a.from)) {
         rt::Instance* inst = o.game.instance_find(id);
         if (!inst) continue;
         if (show_toast) toast(o, report_logout, inst->get("name").to_string() + " logged out");
@@ -83,7 +87,7 @@ void player_logout(Orb& o, const OrbAction& a, bool show_toast) {
 }
 
 void chat_line(Orb& o, const OrbAction& a) {
-    const int64_t sender = as_id(a.from);
+    const int64_t sender = a.from;
     const double colour = arg(a, 0).to_number();
     const std::string text = arg(a, 1).to_string();
     const double now_ms = static_cast<double>(o.platform().clock->micros()) / 1000.0;
@@ -107,12 +111,14 @@ void peer_message(Orb& o, const OrbAction& a) {
                         "orb_script_set_p2p(script) should be called before any P2P messages are received.");
         return;
     }
-    const size_t count = static_cast<size_t>(std::max(0.0, arg(a, 1).to_number()));
+    const double wanted = arg(a, 1).to_number();
+    const size_t count = wanted >= 1 && wanted <= 255 ? static_cast<size_t>(wanted) : 0;
     std::vector<rt::Value> list;
     for (size_t i = 0; i < count && 2 + i < a.args.size(); ++i) list.push_back(a.args[2 + i].value);
     ScriptCall call;
     // The sender's id and rights are the service's, whatever the message itself says.
-    call.args = {arg(a, 0), a.from, orb_other_admin_rights(o, as_id(a.from))};
+    call.args = {arg(a, 0), number_of(a.from), orb_other_admin_rights(o, a.from)};
+    call.sender = a.from;
     call.list = &list;
     XRelay_call_script(o, o.__script_p2p, std::move(call));
 }
@@ -120,7 +126,7 @@ void peer_message(Orb& o, const OrbAction& a) {
 // A copy of a synced instance (one-time, extended, full). A copy that destroys itself
 // while being made ends its record here only: the owner's instance stays.
 void synced_copy(Orb& o, const OrbAction& a) {
-    const int kind = static_cast<int>(arg(a, 1).to_number());
+    const int kind = rt::integer_or<int>(arg(a, 1).to_number(), -1);
     const rt::KindInfo* info = o.game.kinds.get(kind);
     if (!info || !info->syncable) return;
     const bool linked = a.type != action_sync_once;
@@ -136,7 +142,7 @@ void synced_copy(Orb& o, const OrbAction& a) {
     if (inst && inst->alive()) {
         inst->direction = arg(a, 4).to_number();
         inst->speed = arg(a, 5).to_number();
-        inst->set("owner", a.from);
+        inst->set("owner", number_of(a.from));
         if (linked) inst->set("syncID", static_cast<double>(sync_id));
         o.__variable_map.clear();
         for (size_t i = 7; i < a.args.size(); ++i) {
@@ -188,8 +194,9 @@ void resource_list(Orb& o, int kind) {
 // table does not hold is no sound and does nothing.
 void sound_command(Orb& o, int type, double index) {
     const auto& sound = o.platform().sound;
-    if (!sound || index != static_cast<int>(index) || !sound->exists(static_cast<int>(index))) return;
-    const std::string name = sound->name(static_cast<int>(index));
+    const int i = rt::integer_or<int>(index, -1);
+    if (!sound || index != i || !sound->exists(i)) return;
+    const std::string name = sound->name(i);
     if (type == action_sound_play) sound->play(name, false);
     else if (type == action_sound_loop) sound->play(name, true);
     else sound->stop(name);
@@ -235,23 +242,23 @@ void XRelay_handle_action(Orb& o, const OrbAction& a) {
     case action_sync_once:
     case action_sync_extended:
     case action_sync_full: synced_copy(o, a); break;
-    case action_resource_list: resource_list(o, static_cast<int>(a.from.to_number())); break;
+    case action_resource_list: resource_list(o, static_cast<int>(a.from)); break;
     case action_sound_play:
     case action_sound_loop:
-    case action_sound_stop: sound_command(o, a.type, a.from.to_number()); break;
+    case action_sound_stop: sound_command(o, a.type, static_cast<double>(a.from)); break;
     case action_sound_stop_index: sound_command(o, action_sound_stop, arg(a, 0).to_number()); break;
     case action_sound_stop_all:
         if (o.platform().sound) o.platform().sound->stop_all();
         break;
     case action_p2p: peer_message(o, a); break;
     case action_instance_destroy: {
-        const auto id = static_cast<rt::InstanceId>(arg(a, 1).to_number());
+        const auto id = rt::integer_or<rt::InstanceId>(arg(a, 1).to_number(), 0);
         if (id != 0 && o.game.instance_exists(id)) o.game.instance_destroy(id);
         break;
     }
     case action_friend_online:
     case action_friend_offline: {
-        auto it = o.__friend.find(static_cast<uint32_t>(a.from.to_number()));
+        auto it = o.__friend.find(static_cast<uint32_t>(a.from));
         const std::string name = it == o.__friend.end() ? "" : it->second["name"].to_string();
         if (a.type == action_friend_online) toast(o, report_friend_online, name + " is online");
         else toast(o, report_friend_offline, name + " is offline");
@@ -260,7 +267,7 @@ void XRelay_handle_action(Orb& o, const OrbAction& a) {
     case action_disconnect: XRelay_call_script(o, o.__script_noconnection, {{"Disconnect"}}); break;
     case action_kick: XRelay_call_script(o, o.__script_kick, {{arg(a, 0)}}); break;
     case action_room_goto: {
-        const int room = static_cast<int>(arg(a, 0).to_number());
+        const int room = rt::integer_or<int>(arg(a, 0).to_number(), -1);
         if (o.game.rooms.get(room)) o.game.room_goto(room);
         break;
     }
@@ -273,7 +280,7 @@ void XRelay_handle_action(Orb& o, const OrbAction& a) {
         break;
     }
     case action_room_restart: o.game.room_restart(); break;
-    case action_session_change: XRelay_call_script(o, o.__script_session, {{a.from}}); break;
+    case action_session_change: XRelay_call_script(o, o.__script_session, {{number_of(a.from)}}); break;
     case action_vs_end: XRelay_call_script(o, o.__script_vs_end, {}); break;
     case action_vs_begin: XRelay_call_script(o, o.__script_vs_begin, {}); break;
     case action_login_result: result_script(o, o.__login_finish_script, orb_login_errorcode(o), true); break;
@@ -284,10 +291,14 @@ void XRelay_handle_action(Orb& o, const OrbAction& a) {
         if (o.__friendrequest_callb != script_none) XRelay_call_script(o, o.__friendrequest_callb, {{arg(a, 0)}});
         break;
     case action_bdb_opened:
-        XRelay_call_script(o, static_cast<ScriptRef>(arg(a, 0).to_number()), {{a.from}});
+        XRelay_call_script(o, static_cast<ScriptRef>(as_id(arg(a, 0))), {{number_of(a.from)}});
         break;
-    case action_guest_highscore_result: XRelay_call_script(o, o.__callback_guest_highscore, {{a.from}}); break;
-    case action_data_update_result: XRelay_call_script(o, o.__script_data_update_result, {{a.from}}); break;
+    case action_guest_highscore_result:
+        XRelay_call_script(o, o.__callback_guest_highscore, {{number_of(a.from)}});
+        break;
+    case action_data_update_result:
+        XRelay_call_script(o, o.__script_data_update_result, {{number_of(a.from)}});
+        break;
     case action_auth_token: XRelay_call_script(o, o.__script_auth_token, {{arg(a, 0)}}); break;
     default: XRelay_error(o, "Unknown action ID: " + std::to_string(a.type)); break;
     }
@@ -331,7 +342,7 @@ void publish_player(Orb& o, int room) {
 // every published value as 0.
 void mirror_avatar(Orb& o, rt::Instance& i, double room, OrbOtherPlayer& missing) {
     static const rt::Value no_name{std::string()};
-    OrbOtherPlayer* p = o.__player.find(static_cast<int64_t>(i.get("player_id").to_number()));
+    OrbOtherPlayer* p = o.__player.find(as_id(i.get("player_id")));
     if (!p) p = &missing;
     if (p->slot_number(OtherSlot::room) != room) {
         i.x = -1000;
@@ -348,7 +359,7 @@ void mirror_avatar(Orb& o, rt::Instance& i, double room, OrbOtherPlayer& missing
         const bool index_changed = p->image_index_changed;
         p->image_index_changed = false;
         if (index_changed && o.__sync_imageindex == 1) i.image_index = p->slot_number(OtherSlot::image_index);
-        i.sprite_index = static_cast<rt::SpriteId>(p->slot_number(OtherSlot::sprite_index));
+        i.sprite_index = rt::integer_or<rt::SpriteId>(p->slot_number(OtherSlot::sprite_index), -1);
         i.image_speed = p->slot_number(OtherSlot::image_speed);
         const double xs = p->slot_number(OtherSlot::image_xscale);
         const double ys = p->slot_number(OtherSlot::image_yscale);
@@ -380,6 +391,7 @@ int orb_step(Orb& o) {
     if (!o.__set) return 0;
     const int room = current_room(o);
     if (o.__simple_mode) publish_player(o, room);
+    XRelay_check_deadlines(o);
     const int result = XRelay_step(o, room);
     if (o.__hide_login > 0) --o.__hide_login;
     if (!o.__in_action) {
@@ -401,6 +413,11 @@ int orb_step(Orb& o) {
         o.__in_action = 0;
         if (passes >= max_passes) XRelay_error(o, "Aplication hung on retrieving DLL action-info.");
     }
+    if (o.__actions.take_flood_notice())
+        XRelay_log(o, "The action queue is full: actions are dropped until it drains (" +
+                          std::to_string(o.__actions.dropped()) + " dropped so far)");
+    // After a flood the queue gives back what it grew to, and the process to the system.
+    if (o.__actions.empty() && o.__actions.trim()) rt::release_free_memory();
     if (o.__simple_mode) {
         XRelay_mirror_instances(o, room);
         mirror_players(o, room);

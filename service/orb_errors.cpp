@@ -22,7 +22,10 @@ void show(Orb& o, std::string_view text, bool fatal) {
 rt::Platform& Orb::platform() const { return game.platform(); }
 
 void XRelay_debug(Orb& o, std::string_view line) {
-    if (!o.__debugging) return;
+    if (o.__debugging) XRelay_log(o, line);
+}
+
+void XRelay_log(Orb& o, std::string_view line) {
     o.debug_log.emplace_back(line);
     if (o.debug_log.size() > debug_log_lines) o.debug_log.pop_front();
     if (o.hooks.debug_sink) {

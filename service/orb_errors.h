@@ -17,6 +17,9 @@ inline constexpr int report_login = 1, report_friend_online = 2, report_achievem
 
 // A debug line: kept in the debug log and passed to the sink, only while __debugging.
 void XRelay_debug(Orb& o, std::string_view line);
+// A line for the log whatever the debug switch says: the debug log and standard error
+// (or the debug sink).
+void XRelay_log(Orb& o, std::string_view line);
 // A non-fatal error dialog while reports are shown.
 void XRelay_error(Orb& o, std::string_view text);
 // A non-fatal dialog shown whatever the switch says.

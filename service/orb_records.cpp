@@ -151,7 +151,8 @@ const OrbOtherPlayer& OrbPlayerTable::at(int64_t id) const { return const_cast<O
 
 OrbOtherPlayer& OrbPlayerTable::add(int64_t id) {
     if (OrbOtherPlayer* p = find(id)) return *p;
-    const auto row = static_cast<uint32_t>(live_);
+    if (used_ == rows_.size() && gone_count_ > 0) squeeze();
+    const auto row = static_cast<uint32_t>(used_);
     if (spare_nodes_.empty()) {
         index_.emplace(id, row);
     } else {
@@ -161,8 +162,12 @@ OrbOtherPlayer& OrbPlayerTable::add(int64_t id) {
         node.mapped() = row;
         index_.insert(std::move(node));
     }
-    if (live_ == rows_.size()) rows_.emplace_back();
-    OrbOtherPlayer& p = rows_[live_++];
+    if (used_ == rows_.size()) {
+        rows_.emplace_back();
+        gone_.push_back(0);
+    }
+    gone_[used_] = 0;
+    OrbOtherPlayer& p = rows_[used_++];
     p.reset(id);
     return p;
 }
@@ -170,20 +175,33 @@ OrbOtherPlayer& OrbPlayerTable::add(int64_t id) {
 bool OrbPlayerTable::erase(int64_t id) {
     auto it = index_.find(id);
     if (it == index_.end()) return false;
-    const uint32_t row = it->second;
+    gone_[it->second] = 1;
+    ++gone_count_;
     spare_nodes_.push_back(index_.extract(it));
-    // The rows after it move up by one (arrival order is kept); it goes behind the live ones.
-    const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(row);
-    std::rotate(first, first + 1, end());
-    --live_;
-    for (auto& [other, i] : index_)
-        if (i > row) --i;
+    if (gone_count_ * 2 > used_) squeeze();
     return true;
+}
+
+void OrbPlayerTable::squeeze() const {
+    size_t to = 0;
+    for (size_t from = 0; from < used_; ++from) {
+        if (gone_[from]) continue;
+        if (to != from) {
+            std::swap(rows_[to], rows_[from]);
+            index_[rows_[to].id] = static_cast<uint32_t>(to);
+        }
+        gone_[to++] = 0;
+    }
+    for (size_t i = to; i < used_; ++i) gone_[i] = 0;
+    used_ = to;
+    gone_count_ = 0;
 }
 
 void OrbPlayerTable::clear() {
     while (!index_.empty()) spare_nodes_.push_back(index_.extract(index_.begin()));
-    live_ = 0;
+    std::fill(gone_.begin(), gone_.end(), uint8_t{0});
+    used_ = 0;
+    gone_count_ = 0;
 }
 
 OrbSyncVariable* OrbInstanceRecord::variable(std::string_view name) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -93,11 +94,57 @@ private:
     std::map<std::string, rt::Value, std::less<>> vars_;
 };
 
+// The most other players the client keeps: far above what one session holds (a session's
+// members each hold one of its sync windows), so only a flooding service meets it.
+inline constexpr size_t max_other_players = 4096;
+
 // The other players in order of arrival, in one dense table, with an index by player id.
 // Players come and go all session long: a row and an index entry given up by a leave or
-// a clear are kept behind the live rows and reused by the next arrival.
+// a clear are kept behind the live rows and reused by the next arrival. A leave only marks
+// its row; the marked rows are squeezed out once they are half the table (or when a row is
+// asked for by position), so removing every one of n players costs O(n), not O(n^2).
 class OrbPlayerTable {
+    template <class Row>
+    class LiveIterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = OrbOtherPlayer;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Row*;
+        using reference = Row&;
+        LiveIterator() = default;
+        LiveIterator(Row* at, Row* end, const uint8_t* gone) : at_(at), end_(end), gone_(gone) { skip(); }
+        Row& operator*() const { return *at_; }
+        Row* operator->() const { return at_; }
+        LiveIterator& operator++() {
+            ++at_;
+            ++gone_;
+            skip();
+            return *this;
+        }
+        LiveIterator operator++(int) {
+            LiveIterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const LiveIterator& o) const { return at_ == o.at_; }
+
+    private:
+        void skip() {
+            while (at_ != end_ && *gone_) {
+                ++at_;
+                ++gone_;
+            }
+        }
+        Row* at_ = nullptr;
+        Row* end_ = nullptr;
+        const uint8_t* gone_ = nullptr;
+    };
+
 public:
+    using iterator = LiveIterator<OrbOtherPlayer>;
+    using const_iterator = LiveIterator<const OrbOtherPlayer>;
+
     OrbOtherPlayer* find(int64_t id);
     const OrbOtherPlayer* find(int64_t id) const;
     bool contains(int64_t id) const { return index_.contains(id); }
@@ -110,20 +157,29 @@ public:
     bool erase(int64_t id);
     void clear();
 
-    size_t size() const { return live_; }
-    bool empty() const { return live_ == 0; }
+    size_t size() const { return used_ - gone_count_; }
+    bool empty() const { return size() == 0; }
     // The i-th record in order of arrival.
-    const OrbOtherPlayer& row(size_t i) const { return rows_[i]; }
-    auto begin() { return rows_.begin(); }
-    auto end() { return rows_.begin() + static_cast<std::ptrdiff_t>(live_); }
-    auto begin() const { return rows_.begin(); }
-    auto end() const { return rows_.begin() + static_cast<std::ptrdiff_t>(live_); }
+    const OrbOtherPlayer& row(size_t i) const {
+        if (gone_count_ > 0) squeeze();
+        return rows_[i];
+    }
+    iterator begin() { return {rows_.data(), rows_.data() + used_, gone_.data()}; }
+    iterator end() { return {rows_.data() + used_, rows_.data() + used_, gone_.data() + used_}; }
+    const_iterator begin() const { return {rows_.data(), rows_.data() + used_, gone_.data()}; }
+    const_iterator end() const { return {rows_.data() + used_, rows_.data() + used_, gone_.data() + used_}; }
 
 private:
     using Index = std::unordered_map<int64_t, uint32_t>;
-    std::vector<OrbOtherPlayer> rows_;   // the live rows first, then the kept ones
-    size_t live_ = 0;
-    Index index_;
+    // Moves the live rows up over the marked ones, keeping their order.
+    void squeeze() const;
+
+    // The rows in use first (live and marked, in order of arrival), then the kept ones. A
+    // squeeze changes where rows are, not what they hold, so it may run on a const table.
+    mutable std::vector<OrbOtherPlayer> rows_;
+    mutable std::vector<uint8_t> gone_;   // per row: 1 once its player left
+    mutable size_t used_ = 0, gone_count_ = 0;
+    mutable Index index_;
     std::vector<Index::node_type> spare_nodes_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "runtime/value.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ inline constexpr ScriptRef script_queued_login = -3;   // marker in the queued w
 struct ScriptCall {
     std::vector<rt::Value> args;
     const std::vector<rt::Value>* list = nullptr;
+    // The exact id of the sender a call is about (the p2p slot's second argument), which a
+    // number may not hold whole.
+    int64_t sender = 0;
 };
 using Script = std::function<rt::Value(const ScriptCall&)>;
 

@@ -84,6 +84,15 @@ struct OrbConfig {
     // Bytes the send buffer may hold unsent; past it the service is taken to have stopped
     // reading and the connection counts as lost (the bytes are dropped).
     size_t send_cap = 4u << 21;
+    // How long the service may take to answer the connection request, and a login; past
+    // them the connection is given up (a waiting login is answered with 13, "Could not
+    // connect to server") and a login is answered with 13.
+    int handshake_timeout_ms = 10000;
+    int login_timeout_ms = 15000;
+    // Connecting again after a failed or lost connection waits, doubling from the first
+    // delay up to the last, until a login succeeds.
+    int reconnect_first_delay_ms = 500;
+    int reconnect_max_delay_ms = 30000;
 };
 
 class Orb : public OrbState {
@@ -105,6 +114,13 @@ public:
     bool initialised = false;
     // Counts initialisations: a dispatch that finds it changed stops (the game restarted).
     uint64_t generation = 0;
+    // The reconnect back-off, kept across initialisations (a lost connection restarts the
+    // game): connections failed or lost since the last login, and the client-clock time
+    // (microseconds) before which no new connection is made.
+    int connect_failures = 0;
+    int64_t next_connect_us = 0;
+    // Connection attempts made (tests read it).
+    int connect_attempts = 0;
 
     // Puts every field of OrbState back to its start value.
     void reset_state() { static_cast<OrbState&>(*this) = OrbState{}; }

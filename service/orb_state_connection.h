@@ -73,6 +73,13 @@ struct OrbConnectionState {
     bool parse_dropped = false;
     // The sync handlers' body, kept from one message to the next for its storage.
     wire::SyncBodyView sync_body;
+
+    // Deadlines on the client clock (microseconds; -1: none running): the service's answer
+    // to the connection request, and to a login (orb_connection.h, XRelay_check_deadlines).
+    int64_t handshake_deadline_us = -1;
+    int64_t login_deadline_us = -1;
+    // A connection asked for while the back-off waits: made once it is over.
+    bool connect_deferred = false;
 };
 
 } // namespace service

@@ -27,6 +27,8 @@ struct OrbPlayersState {
     int __current_skip = 0;
     double __default_prec = 0.01;
     OrbPlayerTable __player;
+    // Presence past max_other_players was refused (and logged once).
+    bool players_flood_told = false;
     // Rights of senders as the service told them (51), also of players outside the
     // session, whose peer messages it relays with their rights; bounded, see player_rights.
     std::unordered_map<int64_t, double> __player_rights;

@@ -429,7 +429,7 @@ void XRelay_variable_local_set(rt::Instance& inst, std::string_view name, const 
     else if (name == "y") inst.y = v;
     else if (name == "visible") inst.visible = v > 0.5;
     else if (name == "depth") inst.depth = v;
-    else if (name == "sprite_index") inst.sprite_index = static_cast<rt::SpriteId>(v);
+    else if (name == "sprite_index") inst.sprite_index = rt::integer_or<rt::SpriteId>(v, -1);
     else if (name == "image_index") inst.image_index = v;
     else if (name == "image_speed") inst.image_speed = v;
     else if (name == "image_xscale") inst.image_xscale = v;

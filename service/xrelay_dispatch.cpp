@@ -146,6 +146,10 @@ void XRelay_parse(Orb& o, int room) {
         XRelay_debug(o, [&] { return "Bytes left: " + std::to_string(left); });
     } else {
         rr.rewind();
+        // A burst grew the buffers: once it is parsed, the memory goes back.
+        constexpr size_t keep = 64u << 10, start = 512;
+        if (rr.size() > keep) rr = OrbBuffer(start);
+        if (o._rb.size() > keep) o._rb = OrbBuffer(start);
     }
 }
 

@@ -50,6 +50,10 @@ void XRelay_sendspecial(Orb& o, int id) {
     bound_send_buffer(o);
 }
 
+namespace {
+constexpr size_t kSendBufferStart = 16384, kKeepSendBytes = 1u << 20;
+} // namespace
+
 int XRelay_flush(Orb& o) {
     OrbBuffer& sb = o.__send_buffer;
     if (sb.pos == 0) return 1;
@@ -75,6 +79,8 @@ int XRelay_flush(Orb& o) {
         return 1;
     }
     sb.rewind();
+    // A burst grew the buffer: once it is sent, the memory goes back.
+    if (sb.size() > kKeepSendBytes) sb = OrbBuffer(kSendBufferStart);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // Handlers of the account messages: login and registration results, the has-account
 // answer and what the service tells about the own player.
 #include "service/orb_actions.h"
+#include "service/orb_connection.h"
 #include "service/xrelay_dispatch.h"
 
 namespace service::msg {
@@ -35,6 +36,7 @@ void login(Orb& o, wire::Reader& r, uint8_t, int) {
         // this answer look like one.
         if (o.__login_error == 0) o.__login_error = login_not_accepted;
     }
+    XRelay_login_answered(o, status == 1);
     XAction(o, action_login_result, 0.0);
 }
 

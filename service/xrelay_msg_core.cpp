@@ -5,6 +5,7 @@
 #include "runtime/game.h"
 #include "runtime/platform.h"
 #include "service/orb_actions.h"
+#include "service/orb_connection.h"
 #include "service/orb_errors.h"
 #include "service/orb_logout.h"
 #include "service/orb_players.h"
@@ -14,7 +15,7 @@
 
 namespace service::msg {
 
-void connect(Orb& o, wire::Reader&, uint8_t, int) { o.__connection_accepted = 1; }
+void connect(Orb& o, wire::Reader&, uint8_t, int) { XRelay_connection_accepted(o); }
 
 void server_error(Orb& o, wire::Reader& r, uint8_t, int) {
     const std::string_view text = r.text();

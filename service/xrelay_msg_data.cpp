@@ -102,7 +102,7 @@ void highscore_clear(Orb& o, wire::Reader& r, uint8_t, int) {
 
 void highscore_guest(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint8_t result = r.u8();
-    if (r.ok()) XAction(o, action_guest_highscore_result, static_cast<double>(result));
+    if (r.ok()) XAction(o, action_guest_highscore_result, result);
 }
 
 void friend_def(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -125,7 +125,7 @@ void friend_online(Orb& o, wire::Reader& r, uint8_t id, int) {
     if (it == o.__friend.end()) return;
     const bool online = id == wire::msg_friend_online;
     orb_record_field(it->second, "online") = online ? 1.0 : 0.0;
-    XAction(o, online ? action_friend_online : action_friend_offline, static_cast<double>(user));
+    XAction(o, online ? action_friend_online : action_friend_offline, user);
 }
 
 void statistic_def(Orb& o, wire::Reader& r, uint8_t, int) { define_named(r, o.__stat, o.__stat_idmap, o.__stat_ids); }
@@ -147,7 +147,7 @@ void friend_request(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint8_t result = r.u8();
     if (!r.ok()) return;
     o._friend_request_result = result;
-    XAction1(o, action_friend_request_result, static_cast<double>(result), static_cast<double>(result));
+    XAction1(o, action_friend_request_result, result, static_cast<double>(result));
 }
 
 void bdb_open(Orb& o, wire::Reader& r, uint8_t, int) {
@@ -170,7 +170,7 @@ void session(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint16_t id = r.u16();
     if (!r.ok()) return;
     o.__session_id = id;
-    XAction(o, action_session_change, static_cast<double>(id));
+    XAction(o, action_session_change, id);
 }
 
 void session_list(Orb& o, wire::Reader& r, uint8_t, int) {

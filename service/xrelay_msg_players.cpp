@@ -84,16 +84,22 @@ void player_presence(Orb& o, wire::Reader& r, uint8_t, int) {
                                    "already logged in.");
             return;
         }
+        // No session holds this many: a service announcing more is flooding.
+        if (o.__player.size() >= max_other_players) {
+            if (!o.players_flood_told) XRelay_log(o, "More players announced than a session holds: the rest are ignored");
+            o.players_flood_told = true;
+            return;
+        }
         OrbOtherPlayer& rec = o.__player.add(id);
         rec.name.assign(name);
         rec.publish("name", wire::CompactView::of(name));
-        XAction(o, type == 0 ? action_player_login : action_player_present, static_cast<double>(id));
+        XAction(o, type == 0 ? action_player_login : action_player_present, id);
         orb_action_add_argument(o, wire::CompactView::of(name));
     } else if (type == 1 || type == 3) {
         if (!o.__player.erase(id))
             XRelay_debug_dialog(o, "Player possibly logged out without calling orb_logout, and is now stuck in the "
                                    "server.");
-        XAction(o, type == 1 ? action_player_logout : action_player_left, static_cast<double>(id));
+        XAction(o, type == 1 ? action_player_logout : action_player_left, id);
     }
 }
 
@@ -120,7 +126,7 @@ void chat(Orb& o, wire::Reader& r, uint8_t, int) {
     const int32_t colour = r.s32();
     const std::string_view text = r.text();
     if (!r.ok()) return;
-    XAction(o, action_chat, static_cast<double>(sender));
+    XAction(o, action_chat, sender);
     orb_action_add_argument(o, static_cast<double>(colour));
     orb_action_add_argument(o, wire::CompactView::of(text));
     orb_action_add_argument(o, static_cast<double>(utf8_length(text)));
@@ -132,7 +138,7 @@ void p2p(Orb& o, wire::Reader& r, uint8_t, int) {
     const uint8_t count = r.u8();
     if (!r.ok()) return;
     // The values go straight into the action's arguments; a body cut short takes it back.
-    XAction(o, action_p2p, static_cast<double>(sender));
+    XAction(o, action_p2p, sender);
     orb_action_add_argument(o, static_cast<double>(message));
     orb_action_add_argument(o, static_cast<double>(count));
     for (int i = 0; i < count && r.ok(); ++i) orb_action_add_argument(o, wire::read_compact_view(r));

@@ -54,7 +54,7 @@ void XRelay_readinstance(Orb& o, uint8_t id, wire::Reader& r, int room) {
         }
     }
     const int type = once ? action_sync_once : full ? action_sync_full : action_sync_extended;
-    XAction(o, type, static_cast<double>(sender));
+    XAction(o, type, sender);
     orb_action_add_argument(o, static_cast<double>(sync_id), "syncID");
     orb_action_add_argument(o, static_cast<double>(body.object_index), "object_index");
     orb_action_add_argument(o, p.x, "x");

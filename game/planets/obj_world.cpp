@@ -165,9 +165,25 @@ void obj_world::on_create() {
     }
 }
 
+void obj_world::check_entry_deadlines() {
+    PlanetContext& ctx = planet();
+    const int64_t now = game->platform().clock ? game->platform().clock->millis() : 0;
+    if (entered_ms < 0) entered_ms = now;
+    const int64_t waited = now - entered_ms;
+    const bool no_session = ctx.session_requests > 0 && waited > ctx.session_deadline_ms;
+    if (!no_session && waited <= ctx.planet_load_deadline_ms) return;
+    given_up = true;
+    planet_give_up(*game, no_session ? text_planet_full : text_planet_not_loaded);
+}
+
 void obj_world::on_step() {
     PlanetContext& ctx = planet();
     tile_destroy_expire(*game);
+    if (given_up) return;
+    if (!loaded) {
+        check_entry_deadlines();
+        if (given_up) return;
+    }
     if (!load_asked) {
         // An earlier world's open of this block (a portal to this planet, a leave and
         // re-enter) is answered and closed first: its answer is not this world's.
@@ -414,8 +430,29 @@ bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& a
     }
     if (sender == service::orb_self_playerid(ctx.orb)) item_stack_drop_answered(g, *kind, *x, *y, created);
     if (!created) return false;
+    if (is_lock(kind->name)) w->lock_placed_by.insert(sender);
     world_note_change(g, *x, *y, sender);
     if (g.platform().sound) g.platform().sound->play("snd_block_place");
+    return true;
+}
+
+void world_note_removal(rt::Game& g, int64_t sender, std::string_view code) {
+    obj_world* w = world_find(g);
+    if (!w) return;
+    bool lock = false;
+    g.with(planets(g).kinds.par_building, [&](rt::Instance& i) {
+        if (const auto* t = dynamic_cast<const obj_tile*>(&i); t && t->tile && t->code == code && is_lock(t->tile->name))
+            lock = true;
+    });
+    if (lock) w->lock_broken_by.insert(sender);
+}
+
+bool world_take_owner_change(rt::Game& g, int64_t sender, const std::string& owner) {
+    obj_world* w = world_find(g);
+    if (!w) return false;
+    std::set<int64_t>& seen = owner.empty() ? w->lock_broken_by : w->lock_placed_by;
+    if (!seen.erase(sender)) return false;
+    w->planet_owner = owner;
     return true;
 }
 

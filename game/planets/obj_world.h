@@ -48,6 +48,10 @@ public:
     std::optional<int> planet_index;   // the planet's slot; none when its entry is missing or malformed
     std::string planet_owner;          // owner's player id as decimal text, "" when unowned
     int admin = 0;                     // temporary access granted by the owner (kind 20 told this client)
+    // Players this client saw place a lock here (peer message kind 1) or remove one (kind 2)
+    // and whose owner change (kind 4) it has not taken yet: an owner change is taken only
+    // from a lock placed or broken in this client's sight.
+    std::set<int64_t> lock_placed_by, lock_broken_by;
     std::string checkpoint;
     double checkpoint_x = 0, checkpoint_y = 0;
     int race = 0;
@@ -58,6 +62,8 @@ public:
 
     bool load_asked = false;     // planet_load was called
     bool loaded = false;         // the record was read (on_planet_loaded ran)
+    int64_t entered_ms = -1;     // platform clock when the world began to wait for its planet
+    bool given_up = false;       // the planet was past a deadline: the player is off to the menu
     // This world's own open of its block, until the answer: a block's answer is taken
     // only by the world that asked for it, never by a new world of the same planet.
     bool load_in_flight = false;
@@ -93,6 +99,8 @@ private:
     void entry_message();
     void check_team_scores();
     void update_snow();
+    // Gives the planet up when its session or record is past its deadline.
+    void check_entry_deadlines();
     // The camera: a fixed view of the planet until the local player exists.
     void fixed_view();
 };
@@ -130,6 +138,12 @@ bool placement_refused(rt::Game& g, std::string_view key, double cx, double cy);
 // placement is not refused. True when a tile was created. This client's own drop learns
 // here whether its stack stands (item_stack_drop_answered).
 bool world_on_place(rt::Game& g, int64_t sender, const std::vector<rt::Value>& args);
+// A removal (peer message kind 2) of `code` by `sender` that will take a lock: noted for
+// the owner change that follows it. Call before the removal happens.
+void world_note_removal(rt::Game& g, int64_t sender, std::string_view code);
+// Takes the owner change (kind 4) of `sender` to `owner` ("" or the sender's own id) when a
+// lock it placed or broke was seen here; false (nothing changes) otherwise.
+bool world_take_owner_change(rt::Game& g, int64_t sender, const std::string& owner);
 
 // Notes in the world's journal a change of the cell holding (x, y), or of the owner, by
 // `sender` (this client or a peer). This client's own change arms the save timer when it

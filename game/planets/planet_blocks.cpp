@@ -19,6 +19,8 @@
 #include "game/planets/planet_rows.h"
 #include "runtime/game.h"
 #include "service/orb_bdb.h"
+#include "service/orb_others.h"
+#include "service/orb_stores.h"
 
 #include <array>
 #include <cmath>
@@ -113,8 +115,11 @@ void on_planet_save(rt::Game& g, int block) {
     }
     PlanetRecord rec;
     if (current) {
+        // The record's owner counts only where no lock-owner entry says otherwise: anyone
+        // may write a block, only the locker or a moderator the entry.
+        const std::string record_owner = planet_owner_of(ctx, ctx.globals.planet_name, current->owner);
         const JournalMerge m = merge_own_changes(w->journal, room, w->planet_owner,
-                                                 as_room(layers_from_record(*current)), current->owner);
+                                                 as_room(layers_from_record(*current)), record_owner);
         for (const auto& [row, col] : m.adopt) {
             const TileKind* block_kind = m.record.blocks[row][col];
             const TileKind* wall_kind = m.record.walls[row][col];
@@ -152,7 +157,15 @@ void on_planet_load(rt::Game& g, int block) {
     }
     // A record cut short loads the strings it holds whole; its other rows stay empty.
     const RecordRead read = decode_planet_record(block_content(o, block));
-    w->planet_owner = read.record.owner;
+    // The record's owner counts only where no lock-owner entry says otherwise: anyone may
+    // write a block, only the locker or a moderator the entry.
+    w->planet_owner = planet_owner_of(ctx, ctx.globals.planet_name, read.record.owner);
+    // A planet locked before the entries were kept: its owner's client records it.
+    const std::string own = std::to_string(service::orb_self_playerid(o));
+    if (!read.record.owner.empty() && read.record.owner == own && w->planet_owner == own &&
+        service::orb_ini_game_exists(o, rt::Value(std::string(lock_owner_section)), rt::Value(ctx.globals.planet_name)) != 1)
+        service::orb_ini_game_write(o, rt::Value(std::string(lock_owner_section)), rt::Value(ctx.globals.planet_name),
+                                    rt::Value(own));
     create_layers(g, layers_from_record(read.record));
     service::orb_bdb_close(o, block);
     on_planet_loaded(g);

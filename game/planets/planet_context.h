@@ -98,6 +98,11 @@ struct PlanetContext {
     // every later change as a peer message) before it reads or writes the record.
     int session_requests = 0;
     int session_wait_frames = 0;   // frames the current planet has waited for its session
+    // How long a planet may take to be entered: its session's answer (a full planet, whose
+    // sync windows its members hold, gets none), then its record. Past either the player is
+    // told and goes back to the menu (planet_give_up).
+    int64_t session_deadline_ms = 12000;
+    int64_t planet_load_deadline_ms = 25000;
 
     // Tile codes whose removal arrived, each with the frame after which it lapses (3
     // frames on, as the single pending code does); a tile whose code is here removes

@@ -263,6 +263,21 @@ void planet_leave(rt::Game& g) {
     g.room_goto(ctx.rm_menu);
 }
 
+std::string planet_owner_of(PlanetContext& ctx, const std::string& planet, const std::string& record_owner) {
+    const rt::Value section{std::string(lock_owner_section)}, key{planet};
+    if (service::orb_ini_game_exists(ctx.orb, section, key) != 1) return record_owner;
+    return service::orb_ini_game_read(ctx.orb, section, key).to_string();
+}
+
+void planet_give_up(rt::Game& g, std::string_view text) {
+    PlanetContext& ctx = planets(g);
+    ctx.globals.planet_name = "<Menu>";
+    ask_session(ctx);
+    service::orb_session_create_ext(ctx.orb, session_type_menu, "<Menu>");
+    notify(ctx, text);
+    g.room_goto(ctx.rm_menu);
+}
+
 namespace {
 constexpr int save_retry_frames = 3;
 } // namespace

@@ -10,6 +10,9 @@
 //   game   system > planet_create_cooldown   seconds between two creations
 //   game   pvp > NAME + "red" / "blue"  team scores
 //   game   planet_owner > NAME          a legacy owner, moved into the record
+//   game   planet_lock_owner > NAME     the owner a lock gave the planet (player id text); the
+//                                       service lets only its writer or a moderator change it,
+//                                       so it holds over whatever owner a record names
 //   player player_planets > NAME        service time of creation
 //   player status > planet_create_cooldown   service time before which no planet is created
 //   player status > moonblast / marsblast    the next creation is a moon / a mars planet
@@ -29,6 +32,12 @@ namespace game {
 
 struct PlanetContext;
 
+// The store section of the owner a lock gave a planet.
+inline constexpr std::string_view lock_owner_section = "planet_lock_owner";
+// The planet's owner: its lock-owner entry when there is one, else what its record says
+// (`record_owner`: a planet locked before the entries were kept, or an unowned one).
+std::string planet_owner_of(PlanetContext& ctx, const std::string& planet, const std::string& record_owner);
+
 // Texts shown by the lifecycle.
 inline constexpr std::string_view text_name_not_allowed = "This planet name is not allowed";
 inline constexpr std::string_view text_planet_limit = "You are not allowed to create new planets right now to avoid abuse.";
@@ -38,6 +47,8 @@ inline constexpr std::string_view text_no_such_planet = "`4Oops`1, this planet d
 inline constexpr std::string_view text_suspended = "`4OOps`1, this plannet is suspended for breaking the game rules!";
 inline constexpr std::string_view text_leaving = "Leaving planet...";
 inline constexpr std::string_view text_save_alternate = "`4Failed to save planet, using alternate method...";
+inline constexpr std::string_view text_planet_full = "`4Oops`1, this planet is full, try another one!";
+inline constexpr std::string_view text_planet_not_loaded = "`4Oops`1, the planet could not be loaded, try again later!";
 std::string planet_cooldown_text(double seconds_left);
 
 // Upper-cases ASCII letters, as every operation does with the name it is given.
@@ -59,6 +70,10 @@ int mars_create(rt::Game& g, std::string_view name);
 int planet_enter(rt::Game& g, std::string_view name);
 // Leave the current planet for the menu.
 void planet_leave(rt::Game& g);
+// A planet that could not be entered (no session answer, no record in time): the player is
+// told with `text` and goes back to the menu, where another planet can be chosen. Nothing is
+// announced to the planet, which never saw the player.
+void planet_give_up(rt::Game& g, std::string_view text);
 // A player's own ways off the planet (Leave, "/leave", a portal). A client saves only its
 // own changes, and those who stay take a leaver's over; so when this client has changes not
 // saved yet and nobody else is on the planet (or the portal leads back into this planet,

@@ -17,8 +17,9 @@ using V = std::vector<rt::Value>;
 
 constexpr int64_t me = 5, bob = 7, mod = 9;
 
-// A tile number of the catalogue: an ordinary block.
+// Tile numbers of the catalogue: an ordinary block, and the Land Lock.
 const double block = game::block_index("obj_block_qw");
+const double land_lock = game::block_index("obj_block_qj");
 
 struct World {
     ChatGame g;
@@ -81,7 +82,8 @@ TEST(OnP2p, PlanetChangesNeedASenderWithAccessHere) {
         // The service's rights reach the world's own check through the client's table.
         w.g.ctx->orb.__player_rights[r.sender] = r.rights;
         const int before = w.g.tiles();
-        w.p2p(game::p2p_block_place, r.sender, r.rights, {rt::Value("64"), rt::Value("96"), block});
+        // A lock, so that the owner change after it counts where the lock was seen placed.
+        w.p2p(game::p2p_block_place, r.sender, r.rights, {rt::Value("64"), rt::Value("96"), land_lock});
         EXPECT_EQ(w.g.tiles(), before + (r.accepted ? 1 : 0)) << r.what << ": kind 1";
         w.p2p(game::p2p_block_destroy, r.sender, r.rights, {rt::Value("block_x64y96")});
         EXPECT_EQ(w.pending("block_x64y96"), r.accepted) << r.what << ": kind 2";
@@ -102,12 +104,41 @@ TEST(OnP2p, PlacementsNameATileNumberAndACellOfThePlanet) {
     const int before = w.g.tiles();
     for (const V& args : bad) w.p2p(game::p2p_block_place, bob, 0, args);
     EXPECT_EQ(w.g.tiles(), before);
+    w.p2p(game::p2p_block_place, bob, 0, {rt::Value("64"), rt::Value("96"), land_lock});
     w.p2p(game::p2p_planet_owner, bob, 0, {rt::Value("9")});
     EXPECT_EQ(w.g.world()->planet_owner, "") << "an owner other than the sender";
     w.p2p(game::p2p_planet_owner, bob, 0, {rt::Value("7")});
     EXPECT_EQ(w.g.world()->alarm[0], 5) << "the save timer";
     w.p2p(game::p2p_block_destroy, bob, 1, {rt::Value("../../etc")});
     EXPECT_TRUE(w.g.ctx->planets.destroy_pending.empty()) << "not a tile code";
+}
+
+// An owner change counts only after a lock placed (or, for "", broken) in this client's
+// sight, once per lock, whatever access the sender has.
+TEST(OnP2p, OwnerChangesComeOnlyFromALockSeenPlacedOrBroken) {
+    World w;
+    w.owner("");
+    const std::string bob_id = std::to_string(bob);
+    w.p2p(game::p2p_planet_owner, bob, 0, {rt::Value(bob_id)});
+    EXPECT_EQ(w.g.world()->planet_owner, "") << "no lock was placed";
+    w.p2p(game::p2p_planet_owner, mod, 1, {rt::Value(std::to_string(mod))});
+    EXPECT_EQ(w.g.world()->planet_owner, "") << "a moderator without a lock either";
+    w.p2p(game::p2p_block_place, bob, 0, {rt::Value("64"), rt::Value("96"), block});
+    w.p2p(game::p2p_planet_owner, bob, 0, {rt::Value(bob_id)});
+    EXPECT_EQ(w.g.world()->planet_owner, "") << "an ordinary block is no lock";
+    w.p2p(game::p2p_block_place, bob, 0, {rt::Value("128"), rt::Value("96"), land_lock});
+    w.p2p(game::p2p_planet_owner, bob, 0, {rt::Value(bob_id)});
+    EXPECT_EQ(w.g.world()->planet_owner, bob_id) << "the lock was seen placed";
+    w.p2p(game::p2p_planet_owner, bob, 0, {rt::Value("")});
+    EXPECT_EQ(w.g.world()->planet_owner, bob_id) << "no lock was seen broken";
+    w.p2p(game::p2p_block_destroy, bob, 0, {rt::Value("block_x64y96")});
+    w.p2p(game::p2p_planet_owner, bob, 0, {rt::Value("")});
+    EXPECT_EQ(w.g.world()->planet_owner, bob_id) << "the block removed was no lock";
+    w.p2p(game::p2p_block_destroy, bob, 0, {rt::Value("block_x128y96")});
+    w.p2p(game::p2p_planet_owner, bob, 0, {rt::Value("")});
+    EXPECT_EQ(w.g.world()->planet_owner, "") << "the lock was seen broken";
+    w.p2p(game::p2p_planet_owner, bob, 0, {rt::Value(bob_id)});
+    EXPECT_EQ(w.g.world()->planet_owner, "") << "one placement, one owner change";
 }
 
 TEST(OnP2p, TwoRemovalsInOneFrameRemoveBothTiles) {

@@ -17,8 +17,15 @@ namespace {
 
 using e2e_chat::GamePlayer;
 
+// A server that relays all the forger sends, however fast: what it tests is each
+// receiver's own bound, whatever a service lets through.
+constexpr const char* kRelayEverything = "[accounts]\nhash_iterations = 1000\n[rights]\nTL_moderator = 1\n"
+                                         "[limits]\np2p_rate = 1e9\np2p_burst = 1e9\np2p_broadcast_rate = 1e9\n"
+                                         "p2p_broadcast_burst = 1e9\np2p_relay_bytes_per_second = 1e12\n"
+                                         "p2p_relay_bytes_burst = 1e12\n";
+
 struct Hostile {
-    e2e_chat::Server server{e2e_chat::kConfig};
+    e2e_chat::Server server{kRelayEverything};
     GamePlayer a{server.port(), "adaline"}, b{server.port(), "beatrix"};
     e2e_sess::Player e{server.port(), "TL_evilone"};
     int markers = 0;

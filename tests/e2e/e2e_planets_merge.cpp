@@ -220,8 +220,10 @@ TEST(E2EPlanetSaveAnswers, APortalOrALeaveAtEveryFrameAroundASaveNeverEmptiesThe
     Player a(server.port(), "owner");
     ASSERT_TRUE(a.log_in());
     ASSERT_TRUE(a.create_and_enter("orbit"));
+    // A lock of its own makes A the owner.
     const std::string owner = std::to_string(a.id());
-    service::orb_p2p_send(a.orb(), 4, service::p2p_target_session, {rt::Value(owner)});
+    a.hold("obj_block_qj", 1);
+    a.press_world(300, 100);   // the cell at (288, 96)
     ASSERT_TRUE(a.run_until([&] { return a.world()->planet_owner == owner; }));
     ASSERT_TRUE(settle({&a}));
     const Stored at_start = stored(record_of(a, server, "ORBIT"));

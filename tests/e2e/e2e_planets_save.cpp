@@ -216,9 +216,11 @@ TEST(E2EPlanetBlocks, AForgedPlacementChangesNothingOnAnyClient) {
     ASSERT_TRUE(b.log_in());
     ASSERT_TRUE(a.create_and_enter("sirius"));
     ASSERT_TRUE(b.enter("sirius"));
-    // A owns the planet (as a lock would make it, by the owner message): only A builds here.
+    // A owns the planet by a lock it places (an owner change counts only from a lock seen
+    // placed): only A builds here.
     const std::string owner = std::to_string(a.id());
-    service::orb_p2p_send(a.orb(), 4, service::p2p_target_session, {rt::Value(owner)});
+    a.hold("obj_block_qj", 1);
+    a.press_world(300, 100);   // the cell at (288, 96)
     ASSERT_TRUE(run_all({&a, &b}, [&] { return a.world()->planet_owner == owner && b.world()->planet_owner == owner; }));
     ASSERT_TRUE(e2e_planets::settle({&a, &b}));
     EXPECT_EQ(b.ctx->globals.access, 0);

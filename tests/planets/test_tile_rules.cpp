@@ -4,6 +4,7 @@
 // the sign and portal texts through the editing tool's prompt.
 #include "tile_fixture.h"
 
+#include "game/items/item_catalogue.h"
 #include "game/players/chat/on_p2p.h"
 #include "runtime/platform.h"
 #include "service/orb_stores.h"
@@ -215,6 +216,8 @@ TEST(TileRules, PlacingALockMakesThePlacerOwnerAndLocksOutBuilding) {
     EXPECT_EQ(g.world()->planet_owner, "7");
     EXPECT_EQ(g.ctx->globals.allowed, 0);
     EXPECT_EQ(g.orb().__ini_player["quests>progress"].to_number(), 1);
+    // The owner is kept where only the locker (or a moderator) may change it.
+    EXPECT_EQ(g.orb().__ini_game["planet_lock_owner>" + g.ctx->globals.planet_name].to_string(), "7");
 }
 
 TEST(TileRules, AnOwnerChangeIsAcceptedOnlyFromASenderWithAccessForItself) {
@@ -230,8 +233,15 @@ TEST(TileRules, AnOwnerChangeIsAcceptedOnlyFromASenderWithAccessForItself) {
     g.world()->planet_owner = "";
     on_p2p(4, 42, {rt::Value("55")});   // someone else's id
     EXPECT_EQ(g.world()->planet_owner, "");
+    on_p2p(4, 42, {rt::Value("42")});   // no lock was seen placed
+    EXPECT_EQ(g.world()->planet_owner, "");
+    const double lock = game::block_index("obj_block_qj");
+    on_p2p(1, 42, {rt::Value("64"), rt::Value("96"), rt::Value(lock)});
     on_p2p(4, 42, {rt::Value("42")});   // a lock placed by 42 on an unowned planet
     EXPECT_EQ(g.world()->planet_owner, "42");
+    on_p2p(4, 42, {rt::Value("")});     // no lock was seen broken
+    EXPECT_EQ(g.world()->planet_owner, "42");
+    on_p2p(2, 42, {rt::Value("block_x64y96")});
     on_p2p(4, 42, {rt::Value("")});     // and broken by its owner
     EXPECT_EQ(g.world()->planet_owner, "");
 }

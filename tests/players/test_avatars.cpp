@@ -20,6 +20,7 @@ struct Avatar {
         a = dynamic_cast<game::obj_other_player*>(g.game.instance_create(0, 0, g.game.kinds.find("obj_other_player")));
         a->set("player_id", static_cast<double>(bob_id));
         publish("name", "TL_bob");   // the record's account name, which the client copies onto it
+        g.ctx->orb.__player.add(bob_id).name = "TL_bob";   // as the presence message announced it
         publish("room", static_cast<double>(g.game.room()));
         publish("x", 400.0);
         publish("y", 300.0);
@@ -83,7 +84,8 @@ TEST(Avatars, ReadTheThirtyFourVariablesBack) {
     EXPECT_EQ(av.a->facing, 0);
     EXPECT_EQ(av.a->wear[game::hat_left], 149);
     EXPECT_EQ(av.a->wear[game::body_right], 195);
-    EXPECT_EQ(av.a->wear[game::back_left], 0) << "an unpublished variable reads as the client's missing value";
+    EXPECT_EQ(av.a->wear[game::back_left], game::wear_blank)
+        << "an unpublished variable reads as the client's missing value, 0, which is no wear sprite";
     EXPECT_EQ(av.a->tag, "disable");
     EXPECT_EQ(av.a->team, "red");
     EXPECT_EQ(av.a->x, 400) << "the client moves it to the player's position";
@@ -113,6 +115,15 @@ TEST(Avatars, DrawsBubbleHealthBarFigureTagAndFlagAsTheVariablesSay) {
         EXPECT_TRUE(figure_drawn(c));
         EXPECT_TRUE(drew_text(c, "bob 7")) << "the name tag's plain outline";
         EXPECT_TRUE(drew_sprite(c, g.game, "spr_flags"));
+    }
+    // A published name of someone else's labels nothing: the tag is the announced name.
+    av.publish("username", "Hmod 99");
+    g.frame();
+    {
+        const rt::RecordingCanvas c = av.draw();
+        EXPECT_TRUE(drew_text(c, "bob 7"));
+        for (const rt::DrawCall* d : c.of(rt::DrawCall::Op::text))
+            EXPECT_EQ(d->text.find("Hmod"), std::string::npos) << d->text;
     }
     av.publish("player_health", 12.0);
     g.frame();

@@ -247,6 +247,25 @@ TEST_F(Offscreen, TextCacheStaysBounded) {
     EXPECT_LE(c.cached_text_lines(), 4000u);
 }
 
+// Long distinct lines (a chat flood) are bounded by their bytes, not their count; once
+// they are no longer drawn they go within a few seconds' frames.
+TEST_F(Offscreen, TextCacheIsBoundedInBytesAndLetsIdleLinesGo) {
+    if (!fonts.ttf(-1)) GTEST_SKIP() << "DejaVu is not installed";
+    const std::string long_text(1000, 'w');
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int i = 0; i < 20; ++i) c.draw_text(0, 0, long_text + std::to_string(frame * 100 + i));
+        c.present();
+        ASSERT_LE(c.cached_text_bytes(), rt::RendererCanvas::text_cache_max_bytes) << frame;
+    }
+    EXPECT_GT(c.cached_text_bytes(), rt::RendererCanvas::text_cache_idle_bytes) << "the long lines were kept";
+    for (uint64_t frame = 0; frame < rt::RendererCanvas::text_idle_frames + 120; ++frame) {
+        c.draw_text(0, 0, "still here");
+        c.present();
+    }
+    EXPECT_LE(c.cached_text_bytes(), rt::RendererCanvas::text_cache_idle_bytes);
+    EXPECT_GE(c.cached_text_lines(), 1u) << "the line still drawn stays";
+}
+
 } // namespace
 
 namespace {

@@ -145,6 +145,20 @@ public:
         }
     }
 
+    // A game-store write (14) of a number, as an inline number entry, and a delete (18).
+    void write_game_number(const std::string& key, double value) {
+        wire::Writer w;
+        w.u8(1);
+        w.string(key);
+        w.f64(value);
+        send(wire::msg_ini_game_value, w);
+    }
+    void erase_game_key(const std::string& key) {
+        wire::Writer w;
+        w.string(key);
+        send(wire::msg_ini_game_delete, w);
+    }
+
     // A registration (52) of name with a password; the answer is a 52 with the status.
     void send_registration(const std::string& name, const std::string& password) {
         wire::Writer w;

@@ -34,7 +34,7 @@ TEST(HostileRules, RestrictedSectionsHoldWhateverTheirSpelling) {
     };
     for (const Case& k : cases) {
         const size_t from_writer = writer.seen.size(), from_watcher = watcher.seen.size();
-        write_game_store(writer, k.key, 7);
+        writer.write_game_number(k.key, 7);
         // A refused write puts the writer's mirror right (18: the key is absent); an
         // accepted one reaches the others (14).
         if (k.allowed) {

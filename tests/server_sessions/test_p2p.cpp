@@ -163,5 +163,74 @@ TEST_F(PeerMessages, NotLoggedInSendersAreIgnored) {
     EXPECT_TRUE(peer_messages(*b).empty()) << "bob left the session with his logout";
 }
 
+// A text value of n bytes as the only value of a message.
+std::vector<uint8_t> text_rest(size_t n) {
+    wire::Writer w;
+    w.u8(3);
+    w.u8(1);
+    wire::write_compact(w, wire::CompactValue::of(std::string(n, 'x')), wire::kPeerPrecision);
+    return w.take();
+}
+
+// Each connection relays within its budget: a burst, then the rate; messages to everyone
+// within a smaller one; and the bytes of all copies, so one sender cannot fill every
+// receiver. What is past the budget is dropped whole, never delivered late.
+TEST_F(PeerMessages, EachSenderRelaysWithinItsBudget) {
+    const server::Settings& s = hub_->settings();
+    const auto burst = static_cast<size_t>(s.p2p_burst), rate = static_cast<size_t>(s.p2p_rate);
+    for (size_t i = 0; i < burst * 3; ++i) send_p2p(*a, 0, sample_rest(1));
+    EXPECT_EQ(peer_messages(*b).size(), burst) << "the burst, and nothing beyond it";
+    now_ms_ += 1000;
+    for (size_t i = 0; i < burst * 3; ++i) send_p2p(*a, 0, sample_rest(1));
+    EXPECT_EQ(peer_messages(*b).size(), rate) << "a second later, a second's worth";
+    // Another sender has its own budget: bob is heard at once.
+    send_p2p(*b, 0, sample_rest(2));
+    const auto heard = peer_messages(*a);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().sender, b->player_id);
+
+    // Messages to everyone online: their own, smaller budget.
+    now_ms_ += 10'000;
+    for (TestClient* t : all()) t->drain();
+    const auto broadcasts = static_cast<size_t>(s.p2p_broadcast_burst);
+    for (size_t i = 0; i < broadcasts * 5; ++i) send_p2p(*c, -1, sample_rest(1));
+    EXPECT_EQ(peer_messages(*d).size(), broadcasts);
+
+    // Long texts: the bytes of all the copies run out first.
+    now_ms_ += 10'000;
+    for (TestClient* t : all()) t->drain();
+    const size_t big = 30'000;
+    for (int i = 0; i < 100; ++i) send_p2p(*a, 0, text_rest(big));
+    const size_t copies = peer_messages(*b).size();
+    EXPECT_LE(copies * big * 2, static_cast<size_t>(s.p2p_relay_bytes_burst) + 2 * big) << copies;
+    EXPECT_GE(copies, 10u);
+    EXPECT_TRUE(a->conn.is_open()) << "a flood is dropped, not a fault";
+}
+
+TEST_F(PeerMessages, BudgetsAreSettings) {
+    const auto parsed = [](const std::string& text) {
+        server::Settings s;
+        const auto problems = server::parse_settings(text, s);
+        return std::pair{s, problems};
+    };
+    auto [s, problems] = parsed("[limits]\np2p_rate = 50\np2p_burst = 60\np2p_broadcast_rate = 2\n"
+                                "p2p_broadcast_burst = 3\np2p_relay_bytes_per_second = 100000\n"
+                                "p2p_relay_bytes_burst = 3000000\np2p_drop_log_interval_ms = 500\n");
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(s.p2p_rate, 50);
+    EXPECT_EQ(s.p2p_burst, 60);
+    EXPECT_EQ(s.p2p_broadcast_rate, 2);
+    EXPECT_EQ(s.p2p_broadcast_burst, 3);
+    EXPECT_EQ(s.p2p_relay_bytes_per_second, 100000);
+    EXPECT_EQ(s.p2p_relay_bytes_burst, 3000000);
+    EXPECT_EQ(s.p2p_drop_log_interval_ms, 500);
+    for (const char* bad : {"p2p_rate = 0", "p2p_burst = nan", "p2p_relay_bytes_burst = 1000", "p2p_rate = -3"}) {
+        auto [d, why] = parsed(std::string("[limits]\n") + bad + "\n");
+        EXPECT_EQ(why.size(), 1u) << bad;
+        EXPECT_EQ(d.p2p_rate, server::Settings{}.p2p_rate) << bad << ": the default stays";
+        EXPECT_EQ(d.p2p_relay_bytes_burst, server::Settings{}.p2p_relay_bytes_burst) << bad;
+    }
+}
+
 } // namespace
 } // namespace sess_test

@@ -101,4 +101,59 @@ TEST(ActionQueue, AQueueThatIsNeverDrainedKeepsItsOrderInBoundedStorage) {
     EXPECT_LT(o.__actions.kept_slots(), 1000u) << "10,000 arguments passed through";
 }
 
+// A flood fills the queue to its bound: what comes past it is refused whole (its arguments
+// too, never added to the action before it), counted, and the flood is told once. Drained,
+// the queue gives back the slots and long texts it grew.
+TEST(ActionQueue, AFloodIsBoundedCountedToldOnceAndGivenBack) {
+    OrbFixture f;
+    Orb& o = *f.orb;
+    const size_t max = OrbActionQueue::max_actions;
+    for (size_t i = 0; i < max + 100; ++i) {
+        XAction(o, action_p2p, static_cast<int64_t>(i));
+        orb_action_add_argument(o, static_cast<double>(i));
+    }
+    EXPECT_EQ(o.__actions.size(), max);
+    EXPECT_EQ(o.__actions.dropped(), 100u);
+    EXPECT_EQ(o.__actions.back().from, static_cast<int64_t>(max - 1));
+    EXPECT_EQ(o.__actions.back().args.size(), 1u) << "the refused actions' arguments went nowhere";
+    EXPECT_TRUE(o.__actions.take_flood_notice());
+    EXPECT_FALSE(o.__actions.take_flood_notice()) << "told once per flood";
+    // A text flood meets the byte bound first.
+    o.__actions.clear();
+    const std::string line(30000, 'x');
+    size_t queued = 0;
+    for (;;) {
+        XAction(o, action_chat, 1);
+        if (o.__actions.size() == queued) break;   // refused
+        orb_action_add_argument(o, wire::CompactView::of(line));
+        ++queued;
+    }
+    EXPECT_LE(queued * line.size(), OrbActionQueue::max_text_bytes + line.size());
+    while (!o.__actions.empty()) o.__actions.pop_front();
+    EXPECT_TRUE(o.__actions.trim()) << "a flood's worth was given back";
+    EXPECT_LT(o.__actions.kept_slots(), 20000u);
+    XAction(o, action_chat, 1);
+    orb_action_add_argument(o, wire::CompactView::of("after"));
+    EXPECT_EQ(orb_action_get_argument_string(o, 0), "after") << "and the queue works on";
+}
+
+// A sender stays the exact 64-bit id it is, up to the driver's call of the p2p slot.
+TEST(ActionQueue, SendersKeepEveryBitOfTheirId) {
+    OrbFixture f;
+    f.configure();
+    Orb& o = *f.orb;
+    const int64_t big = (int64_t{1} << 53) + 1;
+    int64_t heard = 0;
+    o.__script_p2p = o.scripts.add("p2p", [&](const ScriptCall& c) {
+        heard = c.sender;
+        return rt::Value(0.0);
+    });
+    XAction(o, action_p2p, big);
+    orb_action_add_argument(o, 1.0);
+    orb_action_add_argument(o, 0.0);
+    EXPECT_EQ(orb_action_get_sender_id(o), big);
+    f.step();
+    EXPECT_EQ(heard, big);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "service/orb_actions.h"
 #include "service/orb_errors.h"
 #include "service/orb_logout.h"
+#include "wire/message_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,9 @@ TEST(OrbConnect, ReconnectAfterALossStartsAFreshStreamOnAFreshSocket) {
     f.orb->__send_buffer.append_u8(0xEE);
     f.sockets->sent.clear();
     orb_connect(*f.orb);
+    EXPECT_EQ(f.orb->__socket_connecting, 0) << "a connection right after a loss waits its back-off";
+    f.clock->advance_us(int64_t{f.orb->config.reconnect_first_delay_ms} * 1000);
+    XRelay_check_deadlines(*f.orb);
     EXPECT_NE(f.orb->__socket, old_socket);
     EXPECT_NE(std::find(f.sockets->destroyed.begin(), f.sockets->destroyed.end(), old_socket),
               f.sockets->destroyed.end());
@@ -259,4 +263,95 @@ TEST(OrbConnect, DeferredLoginsBeforeTheConnectionStandsSendOneLoginWithTheLastC
         EXPECT_NE(sent.find(last), std::string::npos) << logins;
         EXPECT_EQ(f.orb->__name, last) << logins;
     }
+}
+
+// A service that takes the connection and never answers it, or never answers a login:
+// past each deadline the waiting login is answered (the game shows its failure text and
+// stays where the player can try again), and a connection never accepted is given up.
+TEST(OrbDeadlines, ASilentServiceAnswersTheLoginWithinItsDeadline) {
+    struct Row {
+        const char* what;
+        bool accepted;   // the service sent its 1
+        int timeout_ms;
+        int code;        // what the login result script hears
+    };
+    const Row rows[] = {
+        {"no answer to the connection request", false, OrbConfig{}.handshake_timeout_ms, 24},
+        {"the connection accepted, the login never answered", true, OrbConfig{}.login_timeout_ms, 13},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OrbFixture f;
+        int code = -100, calls = 0;
+        f.orb->__login_finish_script = f.orb->scripts.add("on_login", [&](const ScriptCall& c) {
+            code = static_cast<int>(c.args.at(0).number());
+            ++calls;
+            return rt::Value(0.0);
+        });
+        f.configure();
+        f.step();
+        if (row.accepted) {
+            f.receive(frame(1));
+            f.step();
+        }
+        orb_login_set_username(*f.orb, "TL_waiter");
+        orb_login_execute(*f.orb, rt::Value(static_cast<double>(f.orb->__login_finish_script)));
+        const int old_socket = f.orb->__socket;
+        f.clock->advance_us(int64_t{row.timeout_ms - 100} * 1000);
+        f.step();
+        EXPECT_EQ(calls, 0) << "still within the deadline";
+        f.clock->advance_us(200'000);
+        f.step();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(code, row.code);
+        EXPECT_TRUE(f.orb->__socket_script_queue.empty());
+        if (!row.accepted) {
+            EXPECT_NE(f.orb->__socket, old_socket) << "the silent socket is given up";
+            EXPECT_EQ(f.orb->__socket_connecting, 0);
+            EXPECT_EQ(f.orb->lost_count, 0) << "a connection never accepted is no lost one";
+        }
+        // A later step answers nothing more.
+        f.clock->advance_us(60'000'000);
+        f.step();
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+// A service that closes every connection: each new attempt waits twice as long as the one
+// before, up to the last delay, and a login that succeeds ends the back-off.
+TEST(OrbDeadlines, ReconnectsToAServiceThatClosesEveryConnectionBackOff) {
+    OrbFixture f;
+    f.configure();
+    std::vector<int64_t> gaps;
+    int64_t last = f.clock->micros();
+    int attempts = f.orb->connect_attempts;
+    for (int loss = 0; loss < 10; ++loss) {
+        rt::NetworkEvent e;
+        e.socket = f.orb->__socket;
+        e.type = rt::NetworkEvent::Type::disconnect;
+        orb_network(*f.orb, e);
+        orb_connect(*f.orb);   // as a restarted game does at once
+        // Steps of 10 ms until the next attempt goes out.
+        for (int i = 0; i < 100000 && f.orb->connect_attempts == attempts; ++i) {
+            f.clock->advance_us(10'000);
+            f.step();
+        }
+        ASSERT_GT(f.orb->connect_attempts, attempts) << loss;
+        attempts = f.orb->connect_attempts;
+        gaps.push_back(f.clock->micros() - last);
+        last = f.clock->micros();
+    }
+    const OrbConfig cfg;
+    EXPECT_GE(gaps[0], int64_t{cfg.reconnect_first_delay_ms} * 1000);
+    for (size_t i = 1; i < gaps.size(); ++i) {
+        EXPECT_GE(gaps[i], std::min<int64_t>(2 * gaps[i - 1] - 20'000, int64_t{cfg.reconnect_max_delay_ms} * 1000)) << i;
+        EXPECT_LE(gaps[i], int64_t{cfg.reconnect_max_delay_ms} * 1000 + 20'000) << i;
+    }
+    // A successful login: the next loss reconnects after the first delay again.
+    f.receive(frame(1));
+    wire::Writer ok;
+    ok.u8(1);
+    f.receive(frame(wire::msg_login, ok));
+    f.step();
+    EXPECT_EQ(f.orb->connect_failures, 0);
 }

@@ -325,7 +325,7 @@ TEST(OrbDriver, SoundCommandsReachTheRuntimesSoundsByIndex) {
         // Numbers the table does not hold are no sounds.
         {action_sound_play, 2, {}, {}},
         {action_sound_play, -1, {}, {}},
-        {action_sound_loop, 0.5, {}, {}},
+        {action_sound_stop_index, 0, {0.5}, {}},
         {action_sound_stop_index, 0, {7.0}, {}},
     };
     for (const Row& row : rows) {

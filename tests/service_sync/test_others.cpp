@@ -201,6 +201,44 @@ TEST(Tuning, SendSpeedsSmoothingAndSpriteSwitches) {
     EXPECT_TRUE(r.at_end());
 }
 
+// 50,000 announced players leaving, in an order that is neither arrival nor its reverse,
+// with arrivals in between: every step the table holds exactly the players present, in
+// order of arrival, each found by id. (The leaves mark rows and squeeze them out in bulk;
+// the benchmark measures the cost.)
+TEST(OtherPlayers, FiftyThousandLeavesKeepOrderAndIndexWhileOthersArrive) {
+    OthersFixture f;
+    Orb& o = *f.orb;
+    o.__player.clear();
+    constexpr int64_t n = 50000;
+    std::vector<int64_t> present;
+    for (int64_t id = 1; id <= n; ++id) {
+        o.__player.add(id).name = "TL_p" + std::to_string(id);
+        present.push_back(id);
+    }
+    int64_t next = n + 1;
+    for (int64_t k = 0; k < n; ++k) {
+        const int64_t id = (k * 7919) % n + 1;   // 7919 is prime to n: each id once
+        ASSERT_TRUE(o.__player.erase(id)) << id;
+        if (k % 1000 == 0) {
+            o.__player.add(next).name = "TL_p" + std::to_string(next);
+            present.push_back(next++);
+        }
+        if (k % 9973 == 0 || k == n - 1) {
+            std::erase_if(present, [&](int64_t p) { return !o.__player.contains(p); });
+            ASSERT_EQ(o.__player.size(), present.size()) << k;
+            size_t i = 0;
+            for (const OrbOtherPlayer& p : o.__player) ASSERT_EQ(p.id, present[i++]) << k;
+            ASSERT_EQ(i, present.size());
+            for (size_t r = 0; r < present.size(); r += 97) {
+                ASSERT_EQ(orb_other_find(o, static_cast<int>(r)), present[r]) << k;
+                ASSERT_EQ(o.__player.at(present[r]).name, "TL_p" + std::to_string(present[r])) << k;
+            }
+        }
+    }
+    EXPECT_EQ(o.__player.size(), static_cast<size_t>(next - n - 1));
+    EXPECT_FALSE(o.__player.erase(1)) << "a second leave finds no record";
+}
+
 } // namespace
 
 TEST(OtherPlayers, ClearMapMapDestroysEveryRecordAndEmptiesTheMap) {

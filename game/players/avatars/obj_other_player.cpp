@@ -44,7 +44,7 @@ bool obj_other_player::get_own(std::string_view key, rt::Value& out) const {
 }
 
 bool obj_other_player::set_own(std::string_view key, const rt::Value& v) {
-    if (key == "player_id") return player_id = static_cast<int64_t>(v.to_number()), true;
+    if (key == "player_id") return player_id = rt::integer_or<int64_t>(v.to_number(), 0), true;
     if (key == "name") return name = v.to_string(), true;
     if (key == "show_info") return show_info = v.to_number(), true;
     return false;
@@ -69,8 +69,11 @@ void obj_other_player::copy_variables() {
     facing = num("facing");
     leg = num("leg");
     dead = num("dead");
-    for (int s = 0; s < wear_slot_count; ++s)
-        wear[static_cast<size_t>(s)] = static_cast<rt::SpriteId>(num(wear_slot_name(s)));
+    // A slot naming anything but a wear sprite of that slot draws nothing.
+    for (int s = 0; s < wear_slot_count; ++s) {
+        const rt::SpriteId sprite = rt::integer_or<rt::SpriteId>(num(wear_slot_name(s)), -1);
+        wear[static_cast<size_t>(s)] = wear_sprite_fits(s, sprite) ? sprite : wear_blank;
+    }
     tag = text("tag");
     team = text("team");
 }
@@ -79,6 +82,8 @@ void obj_other_player::on_step() {
     copy_variables();
     if (show_info == 1 && game->input.mouse_check_button_released(rt::MouseButton::left)) release_on_panel();
 }
+
+std::string obj_other_player::shown_name() const { return sender_name(context(*game), player_id); }
 
 bool obj_other_player::is_friend() const {
     service::Orb& o = context(*game).orb;
@@ -101,8 +106,9 @@ void obj_other_player::release_on_panel() {
     const double mx = game->input.mouse_x, my = game->input.mouse_y;
     if (in_trade_zone(mx, my)) {
         // The answer (kind 14) is taken only for a request of our own.
-        remember_request(c.social.requests.trade_asked, name_key(rt::Value(username)));
-        service::orb_p2p_send(c.orb, p2p_trade_request, service::p2p_target_session, {rt::Value(username)});
+        const std::string partner = shown_name();
+        remember_request(c.social.requests.trade_asked, name_key(rt::Value(partner)));
+        service::orb_p2p_send(c.orb, p2p_trade_request, service::p2p_target_session, {rt::Value(partner)});
     }
     if (in_friend_zone(mx, my)) {
         if (friend_ == 1) {
@@ -113,11 +119,12 @@ void obj_other_player::release_on_panel() {
                     service::orb_ini_player_delete(c.orb, rt::Value("friends"), key);
             }
         } else {
-            if (c.hooks.add_chat_line) c.hooks.add_chat_line("Sending friend request to `2" + username + "`1...");
+            const std::string to = shown_name();
+            if (c.hooks.add_chat_line) c.hooks.add_chat_line("Sending friend request to `2" + to + "`1...");
             // The acceptance (kind 16) is taken only for a request of our own.
-            remember_request(c.social.requests.friend_asked, name_key(rt::Value(username)));
+            remember_request(c.social.requests.friend_asked, name_key(rt::Value(to)));
             service::orb_p2p_send(c.orb, p2p_friend_request, service::p2p_target_session,
-                                  {rt::Value(username), rt::Value(service::orb_self_name(c.orb))});
+                                  {rt::Value(to), rt::Value(service::orb_self_name(c.orb))});
         }
     }
 }
@@ -145,13 +152,13 @@ void obj_other_player::on_key_pressed(int key) {
 
 void obj_other_player::on_draw(rt::Canvas& c) {
     if (invisible == 1) return;
-    if (player_health < 30) {
+    if (player_health < 30 && player_health >= 0) {
         c.draw_sprite(game->sprites.find("spr_health_bar"), 0, x, y - 32);
         c.draw_sprite_stretched_ext(game->sprites.find("spr_health"), 0, x, y - 32, player_health, 5, rt::c_white, 1);
     }
     if (dead == 0) {
         const FigureState f{x, y, hsp, vsp, facing, leg, hand_1, hand_2, wear};
-        const int s = static_cast<int>(skin);
+        const int s = rt::integer_or<int>(skin, 0);
         if (s == skin) {
             const SkinSprites& b = body_.get(*game, s);
             switch (s) {
@@ -171,7 +178,7 @@ void obj_other_player::on_draw(rt::Canvas& c) {
         c.set_color(rt::c_white);
         c.set_halign(rt::HAlign::center);
         c.set_valign(rt::VAlign::middle);
-        c.draw_text(x, y - 175, bound_drawn_text(username));
+        c.draw_text(x, y - 175, bound_drawn_text(shown_name()));
         c.draw_text(x, y - 125, "Level:" + level.to_string());
         c.set_halign(rt::HAlign::left);
         c.set_valign(rt::VAlign::top);
@@ -185,7 +192,7 @@ void obj_other_player::on_draw(rt::Canvas& c) {
 
 // The bubble (shown even while invisible), the name tag and the flag, sharp at every zoom.
 void obj_other_player::on_draw_labels(rt::Canvas& c) {
-    const std::string label = invisible == 1 ? std::string() : username + " `2" + level.to_string();
+    const std::string label = invisible == 1 ? std::string() : shown_name() + " `2" + level.to_string();
     draw_figure_labels(*game, c, x, y, {message, label, rt::Value(region), invisible != 1});
 }
 

@@ -45,6 +45,9 @@ public:
     // The rectangles of the info panel's two zones (inclusive), in room coordinates.
     bool in_trade_zone(double mx, double my) const;
     bool in_friend_zone(double mx, double my) const;
+    // The name the avatar is labelled and addressed by: the one the service announced for the
+    // player (its "TL_" cut), never the published `username`, which the peer picks itself.
+    std::string shown_name() const;
 
 protected:
     bool get_own(std::string_view key, rt::Value& out) const override;

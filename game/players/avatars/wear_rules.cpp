@@ -150,6 +150,18 @@ WearSprites blank_wear() {
 
 std::span<const WearRule> wear_rules() { return kRules; }
 
+bool wear_sprite_fits(int slot, rt::SpriteId sprite) {
+    if (slot < 0 || slot >= wear_slot_count) return false;
+    if (sprite == wear_blank) return true;
+    const int part = slot / 2;
+    for (const WearRule& r : kRules)
+        for (int i = 0; i < r.set_count; ++i) {
+            const WearRule::Set& set = r.sets[static_cast<size_t>(i)];
+            if (static_cast<int>(set.part) == part && (set.left == sprite || set.right == sprite)) return true;
+        }
+    return false;
+}
+
 CharacterLook character_look(const std::function<std::string(std::string_view body_slot)>& worn) {
     CharacterLook look;
     // Each body slot is read once; the rules of one slot compare against the same key.

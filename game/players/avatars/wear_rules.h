@@ -29,6 +29,10 @@ enum WearSlot : int {
 };
 using WearSprites = std::array<rt::SpriteId, wear_slot_count>;
 
+// Whether a sprite may stand in a wear slot: the blank, or a sprite some wear rule puts on
+// that slot's part. Slots published by peers keep only these (any other reads as blank).
+bool wear_sprite_fits(int slot, rt::SpriteId sprite);
+
 // The field name of each slot ("hat_left", ...), by WearSlot.
 std::string_view wear_slot_name(int slot);
 WearSprites blank_wear();

@@ -123,6 +123,7 @@ bool banplanet(const Command& c) {
         service::orb_ini_game_delete(c.orb(), rt::Value("bdb_planet_index"), rt::Value(std::to_string(*world->planet_index)));
     service::orb_ini_game_delete(c.orb(), rt::Value("planet_bdb_index"), rt::Value(planet));
     service::orb_ini_game_delete(c.orb(), rt::Value("planet_owner"), rt::Value(planet));
+    service::orb_ini_game_delete(c.orb(), rt::Value("planet_lock_owner"), rt::Value(planet));
     c.leave();
     c.notify("Planet was banned");
     return true;

@@ -53,8 +53,21 @@ struct Message {
     }
     bool from_self() const { return sender == service::orb_self_playerid(ctx.orb); }
     bool moderator() const { return rights > 0; }
-    // Answers go to the sender of the message being answered.
+    // Answers go to the sender of the message being answered, a bounded number a second.
     void answer(int kind, std::vector<rt::Value> values) const {
+        PeerAnswers& a = ctx.social.answers;
+        const auto& clock = ctx.game.platform().clock;
+        const int64_t second = clock ? clock->millis() / 1000 : 0;
+        if (second != a.second) {
+            a.second = second;
+            a.sent = 0;
+            a.by_sender.clear();
+        }
+        if (a.sent >= PeerAnswers::per_second) return;
+        int& mine = a.by_sender[sender];
+        if (mine >= PeerAnswers::per_sender_per_second) return;
+        ++mine;
+        ++a.sent;
         service::orb_p2p_send(ctx.orb, kind, sender, values);
     }
     std::string own_name() const { return service::orb_self_name(ctx.orb); }
@@ -101,6 +114,7 @@ void block_destroy(const Message& m) {
     if (!sender_has_access(m.ctx, m.sender, m.rights)) return;
     // A flood of removals within three frames is bounded; a planet has far fewer tiles.
     if (m.ctx.planets.destroy_pending.size() >= destroy_pending_max) return;
+    world_note_removal(m.game(), m.sender, code);
     tile_destroy_by_code(m.game(), code);
     if (const auto at = parse_tile_code(code)) world_note_change(m.game(), at->x, at->y, m.sender);
     m.ctx.globals.destroy = code;
@@ -108,13 +122,14 @@ void block_destroy(const Message& m) {
     if (obj_server* server = server_object(m.game())) server->alarm[0] = 3;
 }
 
-// The owner is "" (a lock broken) or the sender's own id (a lock placed).
+// The owner is "" (a lock broken) or the sender's own id (a lock placed), and only after
+// this client saw that sender place or break the lock.
 void planet_owner(const Message& m) {
     obj_world* world = world_find(m.game());
     if (!world || !sender_has_access(m.ctx, m.sender, m.rights)) return;
     const std::string owner = m.text(0, name_max_bytes);
     if (!owner.empty() && owner != std::to_string(m.sender)) return;
-    world->planet_owner = owner;
+    if (!world_take_owner_change(m.game(), m.sender, owner)) return;
     world_note_owner(m.game(), m.sender);
     world_arm_save(m.game(), save_after_owner);
 }

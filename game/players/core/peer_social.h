@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,9 +73,20 @@ struct PeerRequests {
     std::set<std::string> friend_accepted;  // acceptances sent (kind 17 answers)
 };
 
+// Answers sent without the player doing anything (acknowledgements, status, notices),
+// counted per second: a flood of questions gets a bounded number of them, so it neither
+// floods back nor spends the budget the service keeps for this client's own messages.
+struct PeerAnswers {
+    static constexpr int per_second = 40, per_sender_per_second = 5;
+    int64_t second = -1;
+    int sent = 0;
+    std::map<int64_t, int> by_sender;   // this second's answers per asker
+};
+
 struct PeerSocial {
     PeerHooks hooks;
     PeerRequests requests;
+    PeerAnswers answers;
 };
 
 } // namespace game

@@ -22,6 +22,7 @@ void obj_delete::remove(const std::string& name, const char* text) {
     service::orb_ini_game_delete(o, "bdb_planet_index", slot_key(viewing));
     service::orb_ini_game_delete(o, "planet_bdb_index", name);
     service::orb_ini_game_delete(o, "planet_owner", name);
+    service::orb_ini_game_delete(o, "planet_lock_owner", name);
     show_notification(*game, NotificationIcon::tool, text);
     viewing += 1;
 }

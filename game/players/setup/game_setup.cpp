@@ -113,11 +113,10 @@ void add_scripts(GameContext& c) {
     c.on_p2p_script = c.orb.scripts.add("on_p2p", [ctx](const service::ScriptCall& call) {
         static const std::vector<rt::Value> none;
         const double kind = call.args.size() > 0 ? call.args[0].to_number() : 0;
-        const double sender = call.args.size() > 1 ? call.args[1].to_number() : 0;
         const double rights = call.args.size() > 2 ? call.args[2].to_number() : 0;
         const std::vector<rt::Value>& values = call.list ? *call.list : none;
-        on_p2p(*ctx, static_cast<int>(kind), static_cast<int64_t>(sender), rights, values);
-        if (ctx->hooks.on_p2p) ctx->hooks.on_p2p(kind, sender, values);
+        on_p2p(*ctx, static_cast<int>(kind), call.sender, rights, values);
+        if (ctx->hooks.on_p2p) ctx->hooks.on_p2p(kind, static_cast<double>(call.sender), values);
         return rt::Value(0.0);
     });
 }
