@@ -40,6 +40,7 @@ TEST(E2EDurability, AnsweredWritesSurviveSigkill) {
     int acknowledged = 0;     // values whose write the server answered a later request for
     int block_next = 0;       // u32 values written into block 7 at 4 * i: 0 .. block_next-1
     int block_acknowledged = 0;
+    int globals_acknowledged = 0;   // "last" values sent before an answered request
     constexpr int32_t kBlock = 7;
     {
         Client c(server.port());
@@ -55,8 +56,8 @@ TEST(E2EDurability, AnsweredWritesSurviveSigkill) {
             ASSERT_EQ(service::orb_ini_game_read(c.o(), "g", std::to_string(v)), rt::Value(std::to_string(v)))
                 << "game-store value " << v << " lost, round " << round;
         }
-        if (acknowledged > 0) {
-            EXPECT_GE(service::orb_global_get_real(c.o(), "last"), acknowledged - 1) << "round " << round;
+        if (globals_acknowledged > 0) {
+            EXPECT_GE(service::orb_global_get_real(c.o(), "last"), globals_acknowledged - 1) << "round " << round;
         }
         const auto opened = c.script("on_block", [](const service::ScriptCall&) {});
         if (block_acknowledged > 0) {
@@ -70,16 +71,20 @@ TEST(E2EDurability, AnsweredWritesSurviveSigkill) {
             service::orb_bdb_close(c.o(), kBlock);
         }
         bool block_asked = false;
+        int globals_sent = globals_acknowledged;   // what this round's earlier frames sent of "last"
 
         // A friend request is answered in order after the writes before it.
+        // A global set is queued and goes out in the frame's step, after the request of
+        // that frame: a request answers for the globals sent by the frames before it.
         struct Mark {
-            int values, block_values;
+            int values, block_values, global_values;
         };
         std::vector<Mark> pending_marks;   // the counts at each request, oldest first
         const auto s = c.script("on_friend_answer", [&](const service::ScriptCall&) {
             if (!pending_marks.empty()) {
                 acknowledged = std::max(acknowledged, pending_marks.front().values);
                 block_acknowledged = std::max(block_acknowledged, pending_marks.front().block_values);
+                globals_acknowledged = std::max(globals_acknowledged, pending_marks.front().global_values);
                 pending_marks.erase(pending_marks.begin());
             }
         });
@@ -110,8 +115,9 @@ TEST(E2EDurability, AnsweredWritesSurviveSigkill) {
                 block_asked = true;
             }
             service::orb_friend_send_request(c.o(), "TL_nobody", static_cast<double>(s));
-            pending_marks.push_back({next_value, block_next});
+            pending_marks.push_back({next_value, block_next, globals_sent});
             c.frame();
+            globals_sent = next_value;
         }
         server.kill();
         // What arrived before the kill still counts as answered.
