@@ -12,6 +12,7 @@
 #include "game/planets/obj_world.h"
 #include "game/planets/planet_context.h"
 #include "game/planets/planet_lifecycle.h"
+#include "game/planets/planet_record.h"
 #include "game/planets/planet_rows.h"
 #include "game/players/core/game_context.h"
 #include "game/players/setup/game_setup.h"
@@ -325,6 +326,11 @@ inline std::vector<uint8_t> read_block(Server& server, int block) {
 
 inline int slot_of_planet(Player& p, const std::string& name) {
     return std::stoi(service::orb_ini_game_read(p.orb(), "planet_bdb_index", name).to_string());
+}
+
+// The planet's record as the service stores it, read through the index p's mirror holds.
+inline game::PlanetRecord stored_record(Player& p, Server& server, const std::string& name) {
+    return game::decode_planet_record(read_block(server, slot_of_planet(p, name))).record;
 }
 
 // Runs the players until none of them has a save waiting or in flight, then a few frames

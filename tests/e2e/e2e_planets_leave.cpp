@@ -32,8 +32,7 @@ const char* const dirt = "obj_block_qw";
 constexpr const char* planet = "MERGE";
 
 game::PlanetLayers record_of(Player& p, e2e_support::Server& server) {
-    const auto bytes = e2e_planets::read_block(server, e2e_planets::slot_of_planet(p, planet));
-    return game::layers_from_record(game::decode_planet_record(bytes).record);
+    return game::layers_from_record(e2e_planets::stored_record(p, server, planet));
 }
 
 bool has_avatar_of(Player& viewer, int64_t player) {

@@ -35,10 +35,7 @@ double status(Player& p, const std::string& key) {
 }
 double held(Player& p, const char* key) { return game::inventory_item_get(p.inventory(), rt::Value(key)); }
 
-game::PlanetRecord record_of(e2e_planets::Player& p, e2e_support::Server& server, const std::string& name) {
-    const auto bytes = e2e_planets::read_block(server, e2e_planets::slot_of_planet(p, name));
-    return game::decode_planet_record(bytes).record;
-}
+using e2e_planets::stored_record;
 
 struct E2EPlanetMerge : e2e_planets::TwoOnOnePlanet {
     E2EPlanetMerge() : TwoOnOnePlanet("builder", "breaker", "merge", "MERGE") {}
@@ -96,7 +93,7 @@ struct E2EPlanetMerge : e2e_planets::TwoOnOnePlanet {
     // After every save: the record, both rooms and a third player's load are the same.
     void expect_all_equal(const std::string& visitor) {
         ASSERT_TRUE(settle({&a, &b}));
-        const game::PlanetLayers record = game::layers_from_record(record_of(a, server, name));
+        const game::PlanetLayers record = game::layers_from_record(stored_record(a, server, name));
         EXPECT_EQ(game::room_layers(a.game), record) << "A's room";
         EXPECT_EQ(game::room_layers(b.game), record) << "B's room";
         Player c(server.port(), visitor);
@@ -110,14 +107,14 @@ TEST_F(E2EPlanetMerge, CoOpABlockPlacedAndSavedThenBrokenAndSavedIsGoneForGood) 
     ASSERT_TRUE(settle({&a, &b})) << "B's last save is older than A's block";
     place(a, dirt, 6, 8);
     save(a, true);
-    EXPECT_EQ(game::layers_from_record(record_of(a, server, name)).blocks[8][6]->name, dirt);
+    EXPECT_EQ(game::layers_from_record(stored_record(a, server, name)).blocks[8][6]->name, dirt);
     const double broken = status(b, "blocks_broken"), dirt_held = held(b, dirt);
     break_at(b, 6, 8);
     save(b, true);
     ASSERT_TRUE(settle({&a, &b}));
     run_all({&a, &b}, [] { return false; }, 30);
     EXPECT_EQ(b.cell(Layer::block, 6, 8), "") << "the block never comes back to B";
-    EXPECT_EQ(game::layers_from_record(record_of(a, server, name)).blocks[8][6], nullptr);
+    EXPECT_EQ(game::layers_from_record(stored_record(a, server, name)).blocks[8][6], nullptr);
     EXPECT_EQ(status(b, "blocks_broken"), broken + 1) << "one reward";
     EXPECT_EQ(held(b, dirt), dirt_held + 1);
     expect_all_equal("carol");
@@ -133,7 +130,7 @@ TEST_F(E2EPlanetMerge, MirrorABlockPlacedWhereAnotherWasBrokenStands) {
         save(a_saves_first ? a : b, true);
         save(a_saves_first ? b : a, true);
         ASSERT_TRUE(settle({&a, &b}));
-        EXPECT_EQ(game::layers_from_record(record_of(a, server, name)).blocks[24][col]->name, dirt);
+        EXPECT_EQ(game::layers_from_record(stored_record(a, server, name)).blocks[24][col]->name, dirt);
         EXPECT_EQ(a.cell(Layer::block, col, 24), dirt);
     }
     expect_all_equal("carol");
@@ -192,7 +189,7 @@ TEST_F(E2EPlanetMerge, EveryInterleavingOfChangesAndSavesEndsWithTheRecordEqualT
             if (HasFatalFailure()) return;
         }
         ASSERT_TRUE(settle({&a, &b}));
-        const game::PlanetLayers record = game::layers_from_record(record_of(a, server, name));
+        const game::PlanetLayers record = game::layers_from_record(stored_record(a, server, name));
         EXPECT_EQ(record.blocks[static_cast<size_t>(c.row)][static_cast<size_t>(col)],
                   game::room_layers(a.game).blocks[static_cast<size_t>(c.row)][static_cast<size_t>(col)]);
         EXPECT_EQ(game::room_layers(a.game), record) << "A's room";
@@ -226,7 +223,7 @@ TEST(E2EPlanetSaveAnswers, APortalOrALeaveAtEveryFrameAroundASaveNeverEmptiesThe
     a.press_world(300, 100);   // the cell at (288, 96)
     ASSERT_TRUE(a.run_until([&] { return a.world()->planet_owner == owner; }));
     ASSERT_TRUE(settle({&a}));
-    const Stored at_start = stored(record_of(a, server, "ORBIT"));
+    const Stored at_start = stored(stored_record(a, server, "ORBIT"));
     ASSERT_EQ(at_start.owner, owner);
     ASSERT_GT(at_start.cells, 800u);
 
@@ -248,7 +245,7 @@ TEST(E2EPlanetSaveAnswers, APortalOrALeaveAtEveryFrameAroundASaveNeverEmptiesThe
     const auto expect_record_kept = [&] {
         ASSERT_TRUE(a.run_until([&] { return a.world() && a.world()->loaded && a.planets().session_requests == 0; }));
         ASSERT_TRUE(settle({&a}));
-        const game::PlanetRecord rec = record_of(a, server, "ORBIT");
+        const game::PlanetRecord rec = stored_record(a, server, "ORBIT");
         const Stored now = stored(rec);
         EXPECT_EQ(now.owner, owner);
         EXPECT_GE(now.cells, at_start.cells);
