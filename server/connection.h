@@ -6,8 +6,8 @@
 //
 // A transport (the Asio socket in tcp_server.cpp, or a test) feeds received bytes to
 // receive(), takes pending bytes with take_output() when told through its Link, and
-// reports a closed socket with transport_closed(). Everything runs on the hub's one
-// event loop thread.
+// reports a closed socket with transport_closed(). Everything here runs on the hub's one
+// event loop thread; the socket's own work may run elsewhere (tcp_server.h).
 //
 // Input is bounded: a size field above the frame cap is a bad frame before its bytes
 // arrive, so the receive buffer never holds more than one capped frame plus one read.
@@ -42,6 +42,9 @@ public:
     virtual void output_ready() = 0;
     // The connection ended: send what is pending, then close the socket.
     virtual void close_requested() = 0;
+    // Bytes already taken with take_output() that the socket has not written yet; they
+    // count against the output limit with those still waiting.
+    virtual size_t unsent() const { return 0; }
     // Runs f later on the thread (or strand) that serves this connection. Work done off that
     // thread (a password hash, a commit) hands its result back through it. Empty: the
     // transport has no executor of its own, and the hub's event loop is used.

@@ -92,6 +92,7 @@ std::vector<std::string> parse_settings(const std::string& text, Settings& s) {
             if (key == "address") s.address = std::string(value);
             else if (key == "port") ok = parse_int(value, s.port, 0, 65535);
             else if (key == "data") s.data_dir = std::string(value);
+            else if (key == "io_threads") ok = parse_int(value, s.io_threads, 0, 64);
             else known = false;
         } else if (section == "handshake") {
             if (key == "game_id") ok = parse_double(value, s.game_id);

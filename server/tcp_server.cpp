@@ -1,5 +1,6 @@
 // server/tcp_server.cpp
-// Listener, per-socket read and write loops, ping timer (see tcp_server.h).
+// Listener, the I/O loops and their sockets, the handoffs to and from the hub loop, ping
+// timer (see tcp_server.h).
 #include "server/tcp_server.h"
 
 #include <fcntl.h>
@@ -7,9 +8,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "server/connection.h"
@@ -36,139 +42,271 @@ bool out_of_resources(const asio::error_code& ec) {
 int open_spare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
 // Descriptors kept out of the connections' reach: the database and its journal, the
-// event loop's own, the log, and what libraries open now and then.
+// hub loop's own, the log, and what libraries open now and then; and what each I/O loop
+// holds (its epoll, its wake-up and its timer descriptors).
 constexpr rlim_t kReservedDescriptors = 32;
+constexpr rlim_t kDescriptorsPerLoop = 3;
 
-// The write buffer a connection keeps between writes; a larger one goes after its write.
-constexpr size_t kKeptWriteBuffer = 4 * 1024;
-
-size_t connection_cap() {
+size_t connection_cap(size_t loops) {
     rlimit lim{};
     if (::getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-    return lim.rlim_cur > 2 * kReservedDescriptors ? lim.rlim_cur - kReservedDescriptors : lim.rlim_cur / 2;
+    const rlim_t reserved = kReservedDescriptors + kDescriptorsPerLoop * loops;
+    return lim.rlim_cur > 2 * reserved ? lim.rlim_cur - reserved : lim.rlim_cur / 4;
+}
+
+// Bytes read from a socket and not yet served by the hub loop, past which the socket's
+// loop stops reading until the hub catches up: a flood waits in the kernel, not here.
+constexpr size_t kMaxUnserved = 64 * 1024;
+
+int io_thread_count(int setting) {
+    if (setting > 0) return setting;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp<unsigned>(cores / 2, 1, 8));
 }
 
 } // namespace
 
-// One socket and its connection. Kept alive by the server's map and by its own pending
-// operations; the server forgets it once the socket is closed.
-class SocketLink final : public Link, public std::enable_shared_from_this<SocketLink> {
-public:
-    SocketLink(TcpServer& server, uint64_t link_id, tcp::socket socket, std::string address)
-        : server_(server), link_id_(link_id), socket_(std::move(socket)),
-          conn_(server.hub_, std::move(address), this) {}
+// One I/O loop: its io_context, its thread, and the buffer every read of its sockets
+// goes through (a socket holds none of its own while it waits).
+struct IoLoop {
+    explicit IoLoop(size_t index_in) : index(index_in), keep(asio::make_work_guard(io)) {}
+    size_t index;
+    asio::io_context io{1};
+    asio::executor_work_guard<asio::io_context::executor_type> keep;
+    std::thread thread;
+    std::array<uint8_t, 16 * 1024> read_buffer{};
+};
 
+// The socket's side of a link; runs on its loop's thread, except for the two counters
+// the hub loop reads and the handoff of served input.
+class SocketIo final : public std::enable_shared_from_this<SocketIo> {
+public:
+    SocketIo(TcpServer& server, IoLoop& loop, uint64_t link_id, tcp::socket socket)
+        : server_(server), loop_(loop), link_id_(link_id), socket_(std::move(socket)) {}
+
+    IoLoop& loop() { return loop_; }
+
+    // Any thread: bytes handed over to this socket and not written yet.
+    size_t unsent() const { return unsent_.load(std::memory_order_relaxed); }
+
+    // Hub loop: bytes are on their way to this socket.
+    void handed(size_t n) { unsent_.fetch_add(n, std::memory_order_relaxed); }
+
+    // Hub loop: n bytes of what was read are served; reading goes on if it waited for that.
+    void served(size_t n) {
+        const size_t left = unserved_.fetch_sub(n) - n;
+        if (left < kMaxUnserved && paused_.load() && paused_.exchange(false))
+            asio::post(loop_.io, [self = shared_from_this()] { self->read_next(); });
+    }
+
+    // ---- on the loop's thread -----------------------------------------------------------------
     void start() { read_next(); }
 
-    // Waits for the end of the loop's turn, so that everything sent to this client while
-    // the turn serves its reads and timers leaves in one write.
-    void output_ready() override {
-        if (writing_ || flush_posted_ || shut_) return;
-        flush_posted_ = true;
-        asio::post(socket_.get_executor(), [self = shared_from_this()] {
-            self->flush_posted_ = false;
-            if (!self->writing_) self->write_next();
+    // Output from the hub loop, in order; with finish, the socket closes once it is written.
+    void hand_over(std::vector<uint8_t> bytes, bool finish) {
+        if (finish) finishing_ = true;
+        if (shut_) {
+            unsent_.fetch_sub(bytes.size(), std::memory_order_relaxed);
+            return;
+        }
+        if (!bytes.empty()) {
+            if (writing_) {
+                if (backlog_.empty()) backlog_ = std::move(bytes);
+                else backlog_.insert(backlog_.end(), bytes.begin(), bytes.end());
+            } else {
+                write_now(std::move(bytes));
+                if (shut_) return;
+            }
+        }
+        if (finishing_ && !writing_) shut({});
+    }
+
+    // Ends the socket at once (the server's shutdown).
+    void abort() { shut("server shutting down"); }
+
+private:
+    // Waits until the socket is readable, then reads into the loop's buffer.
+    void read_next() {
+        if (shut_) return;
+        socket_->async_wait(tcp::socket::wait_read, [self = shared_from_this()](const asio::error_code& wait_ec) {
+            self->readable(wait_ec);
         });
+    }
+
+    void readable(asio::error_code ec) {
+        if (shut_) return;
+        size_t n = 0;
+        if (!ec) n = socket_->read_some(asio::buffer(loop_.read_buffer), ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again) return read_next();
+        if (ec) {
+            // Frames that came before the end are still served, then the connection ends.
+            const std::string why = ec == asio::error::eof ? "closed by the client" : ec.message();
+            asio::post(server_.io_, [server = &server_, id = link_id_, why] { server->input_ended(id, why); });
+            shut(why);
+            return;
+        }
+        unserved_.fetch_add(n);
+        asio::post(server_.io_, [server = &server_, id = link_id_,
+                                 bytes = std::vector<uint8_t>(loop_.read_buffer.begin(),
+                                                              loop_.read_buffer.begin() + static_cast<std::ptrdiff_t>(n))]() mutable {
+            server->received(id, std::move(bytes));
+        });
+        if (unserved_.load() < kMaxUnserved) return read_next();
+        // The hub loop resumes reading once it has served enough (served()); the second
+        // look catches it having done so before the pause was seen.
+        paused_.store(true);
+        if (unserved_.load() < kMaxUnserved && paused_.exchange(false)) read_next();
+    }
+
+    // Writes what the socket takes at once; the rest leaves when the socket is writable.
+    void write_now(std::vector<uint8_t> bytes) {
+        asio::error_code ec;
+        size_t n = socket_->write_some(asio::buffer(bytes), ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again) {
+            ec = {};
+            n = 0;
+        }
+        if (ec) {
+            unsent_.fetch_sub(bytes.size(), std::memory_order_relaxed);
+            shut(ec.message());
+            return;
+        }
+        unsent_.fetch_sub(n, std::memory_order_relaxed);
+        if (n == bytes.size()) return;
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        write_later(std::move(bytes));
+    }
+
+    void write_later(std::vector<uint8_t> bytes) {
+        wbuf_ = std::move(bytes);
+        writing_ = true;
+        asio::async_write(*socket_, asio::buffer(wbuf_), [self = shared_from_this()](const asio::error_code& ec, size_t) {
+            self->writing_ = false;
+            self->unsent_.fetch_sub(self->wbuf_.size(), std::memory_order_relaxed);
+            std::vector<uint8_t>().swap(self->wbuf_);
+            if (self->shut_) return;
+            if (ec) return self->shut(ec.message());
+            if (!self->backlog_.empty()) return self->write_later(std::exchange(self->backlog_, {}));
+            if (self->finishing_) self->shut({});
+        });
+    }
+
+    // Closes the socket (once) and tells the hub loop, which then forgets the link.
+    void shut(const std::string& why) {
+        if (shut_) return;
+        shut_ = true;
+        unsent_.fetch_sub(backlog_.size(), std::memory_order_relaxed);
+        std::vector<uint8_t>().swap(backlog_);
+        asio::error_code ignored;
+        socket_->shutdown(tcp::socket::shutdown_both, ignored);
+        // Pending waits and writes end with operation_aborted; the socket is gone before
+        // its loop is.
+        socket_.reset();
+        asio::post(server_.io_, [server = &server_, id = link_id_, why] { server->socket_closed(id, why); });
+    }
+
+    TcpServer& server_;
+    IoLoop& loop_;
+    uint64_t link_id_;
+    std::optional<tcp::socket> socket_;
+    std::vector<uint8_t> wbuf_;      // being written
+    std::vector<uint8_t> backlog_;   // handed over while a write was under way
+    bool writing_ = false;
+    bool finishing_ = false;
+    bool shut_ = false;
+    std::atomic<size_t> unsent_{0};
+    std::atomic<size_t> unserved_{0};
+    std::atomic<bool> paused_{false};
+};
+
+// The hub loop's side of a link: the connection, and what it has to hand over. Held by
+// the server's map alone; it is gone (on the hub loop) once its socket has closed.
+class SocketLink final : public Link {
+public:
+    SocketLink(TcpServer& server, uint64_t link_id, std::shared_ptr<SocketIo> io, std::string address)
+        : server_(server), link_id_(link_id), io_(std::move(io)), keep_(asio::make_work_guard(server.io_)),
+          conn_(server.hub_, std::move(address), this) {}
+
+    // Waits for the end of the hub loop's turn, so that everything sent to this client
+    // while the turn serves its reads and timers leaves in one write.
+    void output_ready() override {
+        if (pending_ || aborted_) return;
+        pending_ = true;
+        server_.output_pending(*this);
     }
 
     void close_requested() override {
         closing_ = true;
-        if (!writing_) write_next();
+        output_ready();
     }
 
-    // The socket's own executor: results computed off the loop come back where this
-    // connection is served.
-    std::function<void(std::function<void()>)> poster() override {
-        return [ex = socket_.get_executor()](std::function<void()> f) { asio::post(ex, std::move(f)); };
+    size_t unsent() const override { return io_->unsent(); }
+
+    // Hub loop, at the end of the turn: what goes to the socket now.
+    struct Handoff {
+        std::shared_ptr<SocketIo> io;
+        std::vector<uint8_t> bytes;
+        bool finish = false;
+    };
+    bool take_handoff(Handoff& h) {
+        pending_ = false;
+        if (aborted_ || finish_handed_) return false;
+        if (conn_.has_output()) {
+            h.bytes = conn_.take_output();
+            io_->handed(h.bytes.size());
+        }
+        h.finish = closing_;
+        finish_handed_ = closing_;
+        if (h.bytes.empty() && !h.finish) return false;
+        h.io = io_;
+        return true;
     }
 
     // Shutdown of the server: nothing more is sent.
     void abort() {
+        aborted_ = true;
         conn_.close("server shutting down");
-        shut();
+        asio::post(io_->loop().io, [io = io_] { io->abort(); });
     }
+
+    uint64_t link_id() const { return link_id_; }
+    Connection& connection() { return conn_; }
+    SocketIo& io() { return *io_; }
 
 private:
-    // Waits until the socket is readable, then reads into the loop's one read buffer: a
-    // connection holds no buffer of its own while it waits.
-    void read_next() {
-        if (shut_) return;
-        auto self = shared_from_this();
-        socket_.async_wait(tcp::socket::wait_read, [self](const asio::error_code& wait_ec) {
-            if (self->shut_) return;
-            asio::error_code ec = wait_ec;
-            size_t n = 0;
-            if (!ec) n = self->socket_.read_some(asio::buffer(self->server_.read_buffer_), ec);
-            if (ec == asio::error::would_block || ec == asio::error::try_again) {
-                self->read_next();
-                return;
-            }
-            if (ec) {
-                // Frames that came before the end are still served, then the connection ends.
-                self->conn_.input_ended(ec == asio::error::eof ? "closed by the client" : ec.message());
-                self->shut();
-                return;
-            }
-            self->conn_.receive(std::span<const uint8_t>(self->server_.read_buffer_.data(), n));
-            if (!self->conn_.is_closed()) self->read_next();
-        });
-    }
-
-    void write_next() {
-        if (shut_) return;
-        if (!conn_.has_output()) {
-            if (closing_) shut();
-            return;
-        }
-        wbuf_ = conn_.take_output();
-        writing_ = true;
-        auto self = shared_from_this();
-        asio::async_write(socket_, asio::buffer(wbuf_), [self](const asio::error_code& ec, size_t) {
-            self->writing_ = false;
-            // A burst's buffer is not kept for the quiet turns after it.
-            if (self->wbuf_.capacity() > kKeptWriteBuffer) std::vector<uint8_t>().swap(self->wbuf_);
-            if (ec) {
-                self->conn_.transport_closed(ec.message());
-                self->shut();
-                return;
-            }
-            self->write_next();
-        });
-    }
-
-    void shut() {
-        if (shut_) return;
-        shut_ = true;
-        asio::error_code ignored;
-        socket_.shutdown(tcp::socket::shutdown_both, ignored);
-        socket_.close(ignored);
-        // The map's reference goes; pending handlers still hold theirs.
-        server_.forget(link_id_);
-    }
-
     TcpServer& server_;
     uint64_t link_id_;
-    tcp::socket socket_;
+    std::shared_ptr<SocketIo> io_;
+    // The hub loop runs until this link is forgotten.
+    asio::executor_work_guard<asio::io_context::executor_type> keep_;
     Connection conn_;
-    std::vector<uint8_t> wbuf_;
-    bool writing_ = false;
-    bool flush_posted_ = false;
+    bool pending_ = false;
     bool closing_ = false;
-    bool shut_ = false;
+    bool finish_handed_ = false;
+    bool aborted_ = false;
 };
 
 TcpServer::TcpServer(asio::io_context& io, Hub& hub)
     : io_(io), hub_(hub), acceptor_(io), tick_timer_(io), accept_pause_(io) {
     hub_.io = &io_;
     spare_fd_ = open_spare();
-    max_links_ = connection_cap();
+    const int threads = io_thread_count(hub_.settings().io_threads);
+    for (int k = 0; k < threads; ++k) {
+        auto loop = std::make_unique<IoLoop>(static_cast<size_t>(k));
+        loop->thread = std::thread([l = loop.get()] { l->io.run(); });
+        loops_.push_back(std::move(loop));
+    }
+    max_links_ = connection_cap(loops_.size());
 }
 
 TcpServer::~TcpServer() {
     stop();
+    for (auto& loop : loops_) loop->keep.reset();
+    for (auto& loop : loops_) loop->thread.join();
     if (spare_fd_ >= 0) ::close(spare_fd_);
     hub_.io = nullptr;
-    // Links whose handlers never ran (io_context already stopped) still die here.
+    // Links whose close never reached the hub loop (it stopped first) still die here,
+    // their sockets already closed by their loops.
     links_.clear();
 }
 
@@ -199,7 +337,9 @@ bool TcpServer::listen(const std::string& address, int port, std::string& error)
 }
 
 void TcpServer::accept_next() {
-    acceptor_.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
+    // The socket is made on the loop it will be served by, in turn.
+    IoLoop& loop = *loops_[next_loop_];
+    acceptor_.async_accept(loop.io, [this, &loop](const asio::error_code& ec, tcp::socket socket) {
         if (stopped_) return;
         if (!ec && links_.size() >= max_links_) {
             // Full: the client hears so at once and the descriptors in reserve stay free.
@@ -213,9 +353,10 @@ void TcpServer::accept_next() {
             const auto remote = socket.remote_endpoint(ignored);
             const uint64_t id = next_link_++;
             socket.non_blocking(true, ignored);
-            auto link = std::make_shared<SocketLink>(*this, id, std::move(socket), remote.address().to_string());
-            links_[id] = link;
-            link->start();
+            auto io = std::make_shared<SocketIo>(*this, loop, id, std::move(socket));
+            links_[id] = std::make_shared<SocketLink>(*this, id, io, remote.address().to_string());
+            asio::post(loop.io, [io] { io->start(); });
+            next_loop_ = (next_loop_ + 1) % loops_.size();
         } else if (out_of_resources(ec)) {
             accept_exhausted(ec);
             return;
@@ -265,13 +406,55 @@ void TcpServer::schedule_tick() {
     });
 }
 
-void TcpServer::forget(uint64_t link_id) {
-    // Deferred: the link may be inside one of its own member functions right now.
+void TcpServer::output_pending(SocketLink& link) {
+    if (stopped_) return;
+    pending_.push_back(link.link_id());
+    if (handover_posted_) return;
+    handover_posted_ = true;
+    asio::post(io_, [this] { hand_over_turn(); });
+}
+
+void TcpServer::hand_over_turn() {
+    handover_posted_ = false;
+    std::vector<std::vector<SocketLink::Handoff>> by_loop(loops_.size());
+    for (const uint64_t id : pending_) {
+        SocketLink* link = find(id);
+        SocketLink::Handoff h;
+        if (link == nullptr || !link->take_handoff(h)) continue;
+        by_loop[h.io->loop().index].push_back(std::move(h));
+    }
+    pending_.clear();
+    for (size_t k = 0; k < by_loop.size(); ++k) {
+        if (by_loop[k].empty()) continue;
+        asio::post(loops_[k]->io, [batch = std::move(by_loop[k])]() mutable {
+            for (auto& h : batch) h.io->hand_over(std::move(h.bytes), h.finish);
+        });
+    }
+}
+
+SocketLink* TcpServer::find(uint64_t link_id) const {
+    auto it = links_.find(link_id);
+    return it == links_.end() ? nullptr : it->second.get();
+}
+
+void TcpServer::received(uint64_t link_id, std::vector<uint8_t> bytes) {
+    SocketLink* link = find(link_id);
+    if (link == nullptr) return;
+    link->connection().receive(bytes);
+    link->io().served(bytes.size());
+}
+
+void TcpServer::input_ended(uint64_t link_id, const std::string& why) {
+    if (SocketLink* link = find(link_id)) link->connection().input_ended(why);
+}
+
+void TcpServer::socket_closed(uint64_t link_id, const std::string& why) {
     auto it = links_.find(link_id);
     if (it == links_.end()) return;
-    auto keep = it->second;
-    links_.erase(it);
-    asio::post(io_, [keep] {});
+    // The map's reference goes last: the hooks of the connection's end may still use it.
+    const auto keep = it->second;
+    keep->connection().transport_closed(why.empty() ? "closed" : why);
+    links_.erase(link_id);
 }
 
 void TcpServer::stop() {
@@ -284,6 +467,7 @@ void TcpServer::stop() {
     std::vector<std::shared_ptr<SocketLink>> all;
     for (auto& [id, link] : links_) all.push_back(link);
     for (auto& link : all) link->abort();
+    pending_.clear();
 }
 
 } // namespace server

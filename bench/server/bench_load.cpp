@@ -167,6 +167,8 @@ public:
     virtual void send(Client& c, Kind kind, uint32_t seq) = 0;
     // Handles what arrived on s of c; false when the stream is malformed.
     virtual bool parse(Run& run, Client& c, Socket& s, std::vector<uint32_t>& samples) = 0;
+    // Set-up is over: nothing learnt during it changes any more.
+    virtual void freeze() {}
 };
 
 class PlanetsProtocol final : public Protocol {
@@ -177,6 +179,8 @@ public:
         std::lock_guard<std::mutex> lock(m_);
         by_player_[player_id] = index;
     }
+    // Every client is in: the table is only read from now on, by every thread, unlocked.
+    void freeze() override { frozen_ = true; }
 
     bool connect(Client& c) override {
         c.main.fd = test_support::connect_loopback(port_);
@@ -237,7 +241,8 @@ public:
 
 private:
     int sender_of(int64_t player_id) {
-        std::lock_guard<std::mutex> lock(m_);
+        std::unique_lock<std::mutex> lock(m_, std::defer_lock);
+        if (!frozen_) lock.lock();
         auto it = by_player_.find(player_id);
         return it == by_player_.end() ? -1 : it->second;
     }
@@ -280,6 +285,7 @@ private:
 
     uint16_t port_;
     std::mutex m_;
+    bool frozen_ = false;   // set before the sending threads start
     std::unordered_map<int64_t, int> by_player_;
 };
 
@@ -549,6 +555,7 @@ LoadFigures load_run(Protocol& proto, int n, double seconds, pid_t server) {
         std::fprintf(stderr, "  set-up failed\n");
         return f;
     }
+    proto.freeze();
     std::vector<std::thread> threads;
     for (int k = 0; k < kThreads; ++k) threads.emplace_back([&, k] { drive(proto, run, clients, k); });
     run.sending = true;

@@ -99,6 +99,7 @@ private:
     static int run(server::Settings settings, int report_fd) {
         server::set_log_level(server::LogLevel::warning);
         settings.port = 0;
+        if (const char* threads = std::getenv("LOAD_IO_THREADS")) settings.io_threads = std::atoi(threads);
         test_support::ScratchStorage db("bench-load", settings, false);
         if (!db.storage) {
             std::fprintf(stderr, "cannot open the database: %s\n", db.error.c_str());

@@ -200,6 +200,10 @@ Figures run_planets(double seconds, int n) {
     server::set_log_level(server::LogLevel::warning);
     server::Settings settings;
     settings.port = 0;
+    // The relay's own capacity is measured: no sender's budget (an anti-flood limit a
+    // player meets far below this rate) drops anything, as Redis has none either.
+    settings.p2p_rate = settings.p2p_burst = 1e9;
+    settings.p2p_relay_bytes_per_second = settings.p2p_relay_bytes_burst = 1e12;
     test_support::ScratchStorage db("bench-fanout", settings, false);
     if (!db.storage) {
         std::fprintf(stderr, "cannot open the database: %s\n", db.error.c_str());
