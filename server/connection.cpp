@@ -149,7 +149,8 @@ void Connection::dispatch(const wire::FrameView& f) {
 void Connection::send(uint8_t id, std::span<const uint8_t> body) {
     if (state_ == State::closed) return;
     wire::write_frame(out_, id, body);
-    if (out_.size() + (link_ != nullptr ? link_->unsent() : 0) > hub_.settings().max_output_bytes) {
+    const size_t limit = hub_.settings().max_output_bytes;
+    if (out_.size() > limit || (link_ != nullptr && link_->unsent_over(limit - out_.size()))) {
         // A client that does not read its messages must not hold the server's memory.
         out_.clear();
         drop("output backlog");

@@ -42,9 +42,9 @@ public:
     virtual void output_ready() = 0;
     // The connection ended: send what is pending, then close the socket.
     virtual void close_requested() = 0;
-    // Bytes already taken with take_output() that the socket has not written yet; they
-    // count against the output limit with those still waiting.
-    virtual size_t unsent() const { return 0; }
+    // Whether the bytes already taken with take_output() and not yet written by the socket
+    // are more than room: they count against the output limit with those still waiting.
+    virtual bool unsent_over(size_t /*room*/) { return false; }
     // Runs f later on the thread (or strand) that serves this connection. Work done off that
     // thread (a password hash, a commit) hands its result back through it. Empty: the
     // transport has no executor of its own, and the hub's event loop is used.

@@ -4,6 +4,7 @@
 #include "server/tcp_server.h"
 
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -43,9 +46,9 @@ int open_spare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
 // Descriptors kept out of the connections' reach: the database and its journal, the
 // hub loop's own, the log, and what libraries open now and then; and what each I/O loop
-// holds (its epoll, its wake-up and its timer descriptors).
+// holds (its epoll, its two wake-ups and its timer descriptors).
 constexpr rlim_t kReservedDescriptors = 32;
-constexpr rlim_t kDescriptorsPerLoop = 3;
+constexpr rlim_t kDescriptorsPerLoop = 4;
 
 size_t connection_cap(size_t loops) {
     rlimit lim{};
@@ -66,15 +69,61 @@ int io_thread_count(int setting) {
 
 } // namespace
 
-// One I/O loop: its io_context, its thread, and the buffer every read of its sockets
-// goes through (a socket holds none of its own while it waits).
+
+// Output handed from the hub loop to a socket's loop; with finish, the socket closes once
+// everything before it is written.
+struct Handoff {
+    std::shared_ptr<SocketIo> io;
+    std::vector<uint8_t> bytes;
+    bool finish = false;
+};
+
+// One I/O loop: its io_context, its thread, the buffer every read of its sockets goes
+// through (a socket holds none of its own while it waits), and the inbox of the hub
+// loop's handoffs.
+//
+// The inbox wakes the loop through an eventfd of its own, and only when no wake-up is
+// already on its way: a loop that is busy takes many turns' handoffs at once. (Posting
+// each turn's handoff to the io_context instead re-arms the loop's wake-up in its epoll
+// set, which contends with every socket event of the loop and cost the hub loop far more.)
 struct IoLoop {
-    explicit IoLoop(size_t index_in) : index(index_in), keep(asio::make_work_guard(io)) {}
+    explicit IoLoop(size_t index_in)
+        : index(index_in), keep(asio::make_work_guard(io)), wake(io, ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
     size_t index;
     asio::io_context io{1};
     asio::executor_work_guard<asio::io_context::executor_type> keep;
     std::thread thread;
     std::array<uint8_t, 16 * 1024> read_buffer{};
+
+    asio::posix::stream_descriptor wake;
+    std::atomic<bool> wake_sent{false};
+    std::mutex inbox_mutex;
+    std::vector<Handoff> inbox;
+
+    // Hub loop: appends a turn's handoffs, in order, and wakes the loop if it must.
+    void deliver(std::vector<Handoff>& batch) {
+        {
+            const std::lock_guard<std::mutex> lock(inbox_mutex);
+            if (inbox.empty()) inbox.swap(batch);
+            else std::move(batch.begin(), batch.end(), std::back_inserter(inbox));
+        }
+        batch.clear();
+        if (!wake_sent.exchange(true)) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = ::write(wake.native_handle(), &one, sizeof one);
+        }
+    }
+
+    // On the loop: waits for the next wake-up, then hands everything in the inbox over.
+    void await_handoffs();
+
+    // Ends the wait, so that the loop runs out of work once its sockets are closed.
+    void close_inbox() {
+        asio::post(io, [this] {
+            asio::error_code ignored;
+            wake.close(ignored);
+        });
+    }
 };
 
 // The socket's side of a link; runs on its loop's thread, except for the two counters
@@ -219,6 +268,24 @@ private:
     std::atomic<bool> paused_{false};
 };
 
+void IoLoop::await_handoffs() {
+    wake.async_wait(asio::posix::stream_descriptor::wait_read, [this](const asio::error_code& ec) {
+        if (ec) return;
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t n = ::read(wake.native_handle(), &count, sizeof count);
+        // Cleared before the inbox is taken: a handoff that comes after this sends a new
+        // wake-up, so none waits for a wake-up that never comes.
+        wake_sent.store(false);
+        std::vector<Handoff> taken;
+        {
+            const std::lock_guard<std::mutex> lock(inbox_mutex);
+            taken.swap(inbox);
+        }
+        for (auto& h : taken) h.io->hand_over(std::move(h.bytes), h.finish);
+        await_handoffs();
+    });
+}
+
 // The hub loop's side of a link: the connection, and what it has to hand over. Held by
 // the server's map alone; it is gone (on the hub loop) once its socket has closed.
 class SocketLink final : public Link {
@@ -240,20 +307,22 @@ public:
         output_ready();
     }
 
-    size_t unsent() const override { return io_->unsent(); }
+    // The count taken at the last handoff bounds what is unsent now (writes only lower
+    // it), so the socket's own count, which its loop keeps changing, is read again only
+    // when that bound is past the room.
+    bool unsent_over(size_t room) override {
+        return unsent_seen_ > room && (unsent_seen_ = io_->unsent()) > room;
+    }
+    bool pending() const { return pending_; }
 
     // Hub loop, at the end of the turn: what goes to the socket now.
-    struct Handoff {
-        std::shared_ptr<SocketIo> io;
-        std::vector<uint8_t> bytes;
-        bool finish = false;
-    };
     bool take_handoff(Handoff& h) {
         pending_ = false;
         if (aborted_ || finish_handed_) return false;
         if (conn_.has_output()) {
             h.bytes = conn_.take_output();
             io_->handed(h.bytes.size());
+            unsent_seen_ = io_->unsent();
         }
         h.finish = closing_;
         finish_handed_ = closing_;
@@ -280,6 +349,7 @@ private:
     // The hub loop runs until this link is forgotten.
     asio::executor_work_guard<asio::io_context::executor_type> keep_;
     Connection conn_;
+    size_t unsent_seen_ = 0;
     bool pending_ = false;
     bool closing_ = false;
     bool finish_handed_ = false;
@@ -293,6 +363,7 @@ TcpServer::TcpServer(asio::io_context& io, Hub& hub)
     const int threads = io_thread_count(hub_.settings().io_threads);
     for (int k = 0; k < threads; ++k) {
         auto loop = std::make_unique<IoLoop>(static_cast<size_t>(k));
+        asio::post(loop->io, [l = loop.get()] { l->await_handoffs(); });
         loop->thread = std::thread([l = loop.get()] { l->io.run(); });
         loops_.push_back(std::move(loop));
     }
@@ -301,7 +372,10 @@ TcpServer::TcpServer(asio::io_context& io, Hub& hub)
 
 TcpServer::~TcpServer() {
     stop();
-    for (auto& loop : loops_) loop->keep.reset();
+    for (auto& loop : loops_) {
+        loop->close_inbox();
+        loop->keep.reset();
+    }
     for (auto& loop : loops_) loop->thread.join();
     if (spare_fd_ >= 0) ::close(spare_fd_);
     hub_.io = nullptr;
@@ -408,7 +482,7 @@ void TcpServer::schedule_tick() {
 
 void TcpServer::output_pending(SocketLink& link) {
     if (stopped_) return;
-    pending_.push_back(link.link_id());
+    pending_.push_back(&link);
     if (handover_posted_) return;
     handover_posted_ = true;
     asio::post(io_, [this] { hand_over_turn(); });
@@ -416,20 +490,15 @@ void TcpServer::output_pending(SocketLink& link) {
 
 void TcpServer::hand_over_turn() {
     handover_posted_ = false;
-    std::vector<std::vector<SocketLink::Handoff>> by_loop(loops_.size());
-    for (const uint64_t id : pending_) {
-        SocketLink* link = find(id);
-        SocketLink::Handoff h;
-        if (link == nullptr || !link->take_handoff(h)) continue;
+    std::vector<std::vector<Handoff>> by_loop(loops_.size());
+    for (SocketLink* link : pending_) {
+        Handoff h;
+        if (!link->take_handoff(h)) continue;
         by_loop[h.io->loop().index].push_back(std::move(h));
     }
     pending_.clear();
-    for (size_t k = 0; k < by_loop.size(); ++k) {
-        if (by_loop[k].empty()) continue;
-        asio::post(loops_[k]->io, [batch = std::move(by_loop[k])]() mutable {
-            for (auto& h : batch) h.io->hand_over(std::move(h.bytes), h.finish);
-        });
-    }
+    for (size_t k = 0; k < by_loop.size(); ++k)
+        if (!by_loop[k].empty()) loops_[k]->deliver(by_loop[k]);
 }
 
 SocketLink* TcpServer::find(uint64_t link_id) const {
@@ -454,6 +523,7 @@ void TcpServer::socket_closed(uint64_t link_id, const std::string& why) {
     // The map's reference goes last: the hooks of the connection's end may still use it.
     const auto keep = it->second;
     keep->connection().transport_closed(why.empty() ? "closed" : why);
+    if (keep->pending()) std::erase(pending_, keep.get());
     links_.erase(link_id);
 }
 

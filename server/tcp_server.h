@@ -84,7 +84,7 @@ private:
     std::unordered_map<uint64_t, std::shared_ptr<SocketLink>> links_;
     std::vector<std::unique_ptr<IoLoop>> loops_;
     // Links with something to hand over this turn, and whether the handoff is posted.
-    std::vector<uint64_t> pending_;
+    std::vector<SocketLink*> pending_;   // a link leaves it before it is forgotten
     bool handover_posted_ = false;
 };
 
