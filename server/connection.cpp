@@ -24,6 +24,8 @@ constexpr size_t kRequestPayload = 49;
 constexpr uint32_t kRequestCap = 256;
 // The receive buffer a connection keeps between reads.
 constexpr size_t kKeptInput = 4 * 1024;
+// The most room a new output buffer is made with before its first frame.
+constexpr size_t kFirstOutputRoom = 4 * 1024;
 
 std::string describe(double v) {
     char buf[64];
@@ -148,6 +150,9 @@ void Connection::dispatch(const wire::FrameView& f) {
 
 void Connection::send(uint8_t id, std::span<const uint8_t> body) {
     if (state_ == State::closed) return;
+    // The output was handed over: room like the last one's is made at once rather than
+    // grown again frame by frame.
+    if (out_.capacity() == 0) out_.reserve(std::clamp<size_t>(last_output_, 64, kFirstOutputRoom));
     wire::write_frame(out_, id, body);
     const size_t limit = hub_.settings().max_output_bytes;
     if (out_.size() > limit || (link_ != nullptr && link_->unsent_over(limit - out_.size()))) {

@@ -82,7 +82,10 @@ public:
     // connection ends.
     void input_ended(std::string_view why);
     bool has_output() const { return !out_.empty(); }
-    std::vector<uint8_t> take_output() { return out_.take(); }
+    std::vector<uint8_t> take_output() {
+        last_output_ = out_.size();
+        return out_.take();
+    }
     // Milliseconds on the hub's steady clock when the connection was made.
     int64_t created_ms() const { return created_ms_; }
     // When the first byte of the frame still arriving came (hub's steady clock); -1 while no
@@ -167,6 +170,7 @@ private:
 
     std::vector<uint8_t> in_;
     wire::Writer out_;
+    size_t last_output_ = 0;   // what the last take_output() took: the next output's first room
 
     // About 8 KiB each, so made when a kind is first used.
     std::array<std::unique_ptr<wire::VariableNameDecodeTable>, wire::kVarKinds> recv_vars_;

@@ -102,8 +102,10 @@ PlayerRecord& record(Hub& hub, const Connection& c) { return state(hub).players[
 // the bytes that fill(body, to) writes.
 template <class Fill>
 void to_others(Hub& hub, Connection& from, uint8_t id, bool with_player, Fill fill) {
+    // One body for every member: its room is made once, not grown again for each.
+    wire::Writer body(64);
     for (Connection* m : session_members(hub, from, false)) {
-        wire::Writer body;
+        body.clear();
         if (with_player) m->write_player(body, from.player_id);
         fill(body, *m);
         m->send(id, body);

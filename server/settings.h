@@ -2,7 +2,8 @@
 // The server's settings: defaults that match the game client's, optionally read from
 // an ini file ([section] then key=value lines; ';' or '#' starts a comment line).
 //
-//   [network]    address, port, data (folder of the database), io_threads (0: half the cores, at most 8)
+//   [network]    address, port, data (folder of the database), io_threads (0: half the cores,
+//                at most 8, fewer when the descriptor limit is low)
 //   [handshake]  game_id, protocol_version, constant1..constant4
 //   [timing]     ping_interval_ms, block_lock_timeout_ms, frame_timeout_ms, write_wait_ms,
 //                session_list_interval_ms
@@ -39,7 +40,7 @@ struct Settings {
     std::string address = "127.0.0.1";
     int port = 25500;
     std::string data_dir = "data";
-    int io_threads = 0;   // threads that read and write the sockets; 0: half the machine's cores, 1 to 8
+    int io_threads = 0;   // threads that read and write the sockets; 0: half the cores, at most 8
 
     // What the connection request must carry.
     double protocol_version = 2.01;

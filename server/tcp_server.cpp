@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <chrono>
 #include <iterator>
 #include <mutex>
@@ -44,27 +45,45 @@ bool out_of_resources(const asio::error_code& ec) {
 
 int open_spare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
-// Descriptors kept out of the connections' reach: the database and its journal, the
-// hub loop's own, the log, and what libraries open now and then; and what each I/O loop
-// holds (its epoll, its two wake-ups and its timer descriptors).
-constexpr rlim_t kReservedDescriptors = 32;
-constexpr rlim_t kDescriptorsPerLoop = 4;
+// Descriptors kept free beyond those open once the server listens: SQLite's journals,
+// the log, a connection taken only to be closed, and what libraries open now and then.
+constexpr rlim_t kHeadroom = 16;
 
-size_t connection_cap(size_t loops) {
+rlim_t descriptor_limit() {
     rlimit lim{};
-    if (::getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-    const rlim_t reserved = kReservedDescriptors + kDescriptorsPerLoop * loops;
-    return lim.rlim_cur > 2 * reserved ? lim.rlim_cur - reserved : lim.rlim_cur / 4;
+    if (::getrlimit(RLIMIT_NOFILE, &lim) != 0) return RLIM_INFINITY;
+    return lim.rlim_cur;
+}
+
+rlim_t open_descriptors() {
+    std::error_code ec;
+    rlim_t n = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n > 0 ? n - 1 : 0;   // the listing's own descriptor
+}
+
+// The connections the descriptors left allow, at least one.
+size_t connection_cap() {
+    const rlim_t lim = descriptor_limit();
+    if (lim == RLIM_INFINITY) return SIZE_MAX;
+    const rlim_t used = open_descriptors() + kHeadroom;
+    return lim > used + 1 ? static_cast<size_t>(lim - used) : 1;
 }
 
 // Bytes read from a socket and not yet served by the hub loop, past which the socket's
 // loop stops reading until the hub catches up: a flood waits in the kernel, not here.
 constexpr size_t kMaxUnserved = 64 * 1024;
+// The read room kept between reads; a burst's larger room goes.
+constexpr size_t kKeptInput = 4 * 1024;
 
+// Each loop holds four descriptors (its epoll, two wake-ups, a timer): a server allowed
+// few descriptors keeps them for its clients rather than for loops it cannot fill.
 int io_thread_count(int setting) {
     if (setting > 0) return setting;
     const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp<unsigned>(cores / 2, 1, 8));
+    const rlim_t lim = descriptor_limit();
+    const unsigned by_descriptors = lim == RLIM_INFINITY ? 8u : static_cast<unsigned>(std::min<rlim_t>(8, lim / 256));
+    return static_cast<int>(std::clamp<unsigned>(std::min(cores / 2, by_descriptors), 1, 8));
 }
 
 } // namespace
@@ -141,6 +160,15 @@ public:
     // Hub loop: bytes are on their way to this socket.
     void handed(size_t n) { unsent_.fetch_add(n, std::memory_order_relaxed); }
 
+    // Hub loop: takes what was read since the last take into `into` (empty), which the
+    // next reads fill in turn, so the two buffers pass between the threads and no read
+    // allocates.
+    void take_input(std::vector<uint8_t>& into) {
+        const std::lock_guard<std::mutex> lock(in_mutex_);
+        into.swap(inbound_);
+        in_posted_ = false;
+    }
+
     // Hub loop: n bytes of what was read are served; reading goes on if it waited for that.
     void served(size_t n) {
         const size_t left = unserved_.fetch_sub(n) - n;
@@ -194,12 +222,17 @@ private:
             shut(why);
             return;
         }
+        bool tell = false;
+        {
+            // Reads that come before the hub loop took the last ones join them, under one
+            // notice.
+            const std::lock_guard<std::mutex> lock(in_mutex_);
+            inbound_.insert(inbound_.end(), loop_.read_buffer.begin(),
+                            loop_.read_buffer.begin() + static_cast<std::ptrdiff_t>(n));
+            tell = !std::exchange(in_posted_, true);
+        }
         unserved_.fetch_add(n);
-        asio::post(server_.io_, [server = &server_, id = link_id_,
-                                 bytes = std::vector<uint8_t>(loop_.read_buffer.begin(),
-                                                              loop_.read_buffer.begin() + static_cast<std::ptrdiff_t>(n))]() mutable {
-            server->received(id, std::move(bytes));
-        });
+        if (tell) asio::post(server_.io_, [server = &server_, id = link_id_] { server->received(id); });
         if (unserved_.load() < kMaxUnserved) return read_next();
         // The hub loop resumes reading once it has served enough (served()); the second
         // look catches it having done so before the pause was seen.
@@ -265,6 +298,9 @@ private:
     bool shut_ = false;
     std::atomic<size_t> unsent_{0};
     std::atomic<size_t> unserved_{0};
+    std::mutex in_mutex_;              // guards the two below, shared with the hub loop
+    std::vector<uint8_t> inbound_;     // read, not yet taken by the hub loop
+    bool in_posted_ = false;           // the hub loop has been told of inbound_
     std::atomic<bool> paused_{false};
 };
 
@@ -340,6 +376,7 @@ public:
 
     uint64_t link_id() const { return link_id_; }
     Connection& connection() { return conn_; }
+    std::vector<uint8_t>& input() { return input_; }
     SocketIo& io() { return *io_; }
 
 private:
@@ -349,6 +386,7 @@ private:
     // The hub loop runs until this link is forgotten.
     asio::executor_work_guard<asio::io_context::executor_type> keep_;
     Connection conn_;
+    std::vector<uint8_t> input_;   // what received() serves; empty between reads
     size_t unsent_seen_ = 0;
     bool pending_ = false;
     bool closing_ = false;
@@ -367,7 +405,6 @@ TcpServer::TcpServer(asio::io_context& io, Hub& hub)
         loop->thread = std::thread([l = loop.get()] { l->io.run(); });
         loops_.push_back(std::move(loop));
     }
-    max_links_ = connection_cap(loops_.size());
 }
 
 TcpServer::~TcpServer() {
@@ -405,6 +442,8 @@ bool TcpServer::listen(const std::string& address, int port, std::string& error)
         return false;
     }
     port_ = acceptor_.local_endpoint().port();
+    // Measured once everything the server holds for itself is open.
+    max_links_ = connection_cap();
     accept_next();
     schedule_tick();
     return true;
@@ -506,11 +545,17 @@ SocketLink* TcpServer::find(uint64_t link_id) const {
     return it == links_.end() ? nullptr : it->second.get();
 }
 
-void TcpServer::received(uint64_t link_id, std::vector<uint8_t> bytes) {
+void TcpServer::received(uint64_t link_id) {
     SocketLink* link = find(link_id);
     if (link == nullptr) return;
-    link->connection().receive(bytes);
-    link->io().served(bytes.size());
+    std::vector<uint8_t>& input = link->input();
+    link->io().take_input(input);
+    link->connection().receive(input);
+    const size_t n = input.size();
+    input.clear();
+    // A burst's room does not go back to the socket's loop for the quiet reads after it.
+    if (input.capacity() > kKeptInput) std::vector<uint8_t>().swap(input);
+    link->io().served(n);
 }
 
 void TcpServer::input_ended(uint64_t link_id, const std::string& why) {

@@ -63,7 +63,7 @@ private:
     // Hub loop: hands every pending connection's output to its socket's loop.
     void hand_over_turn();
     // Hub loop, from a socket's loop: what it read, the end of its input, its close.
-    void received(uint64_t link_id, std::vector<uint8_t> bytes);
+    void received(uint64_t link_id);
     void input_ended(uint64_t link_id, const std::string& why);
     void socket_closed(uint64_t link_id, const std::string& why);
     SocketLink* find(uint64_t link_id) const;

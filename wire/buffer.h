@@ -125,6 +125,8 @@ public:
     bool empty() const { return buf_.empty(); }
     void clear() { buf_.clear(); }
     std::vector<uint8_t> take() { std::vector<uint8_t> out; out.swap(buf_); return out; }
+    void reserve(size_t n) { buf_.reserve(n); }
+    size_t capacity() const { return buf_.capacity(); }
 
 private:
     std::vector<uint8_t> buf_;

@@ -7,16 +7,16 @@
 namespace wire {
 
 PlayerIdEncodeCache::Use PlayerIdEncodeCache::use(int64_t id) {
-    if (auto it = index_of_.find(id); it != index_of_.end()) {
-        lru_.touch(it->second);
-        return {it->second, false};
+    if (const uint8_t known = index_of_.find(id); known != 0) {
+        lru_.touch(known);
+        return {known, false};
     }
     const uint8_t index = lru_.oldest();
     lru_.touch(index);
     if (used_[index]) index_of_.erase(id_at_[index]);
     used_[index] = true;
     id_at_[index] = id;
-    index_of_[id] = index;
+    index_of_.insert(id, index);
     return {index, true};
 }
 

@@ -15,9 +15,8 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
-
 #include "wire/buffer.h"
+#include "wire/id_index_table.h"
 #include "wire/lru_indexes.h"
 
 namespace wire {
@@ -38,7 +37,7 @@ public:
     void clear();
 
 private:
-    std::unordered_map<int64_t, uint8_t> index_of_;
+    IdIndexTable index_of_;
     std::array<int64_t, 256> id_at_{};
     std::array<bool, 256> used_{};
     LruIndexes lru_;

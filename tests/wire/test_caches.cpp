@@ -2,11 +2,14 @@
 // reuse of the least recently used index, and receive tables refusing undefined indexes.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "wire/frame.h"
 #include "wire/message_ids.h"
+#include "wire/id_index_table.h"
 #include "wire/player_cache.h"
 #include "wire/variable_entry.h"
 
@@ -129,6 +132,39 @@ TEST(VariableEntry, ReceiveTableRefusesUndefinedIndexes) {
     const Bytes bad_def{0x01, 0x01, 0x00, 'x', 0xC0};   // index 1 is never defined
     wire::Reader d(bad_def);
     EXPECT_FALSE(table.read_definition(d));
+}
+
+// Ids drawn from a small pool (negative, consecutive and past 2^53 among them), so that
+// runs of collisions form, wrap around the table's end and are broken up by erases.
+TEST(PlayerCache, TheIdTableAgreesWithAMapThroughInsertsErasesAndGrowth) {
+    std::vector<int64_t> pool;
+    for (int64_t i = 0; i < 300; ++i) pool.push_back(i);
+    for (int64_t i = 0; i < 100; ++i) pool.push_back(-1 - i * 7);
+    for (int64_t i = 0; i < 100; ++i) pool.push_back((int64_t{1} << 53) + i * 1024);
+    wire::IdIndexTable table;
+    std::unordered_map<int64_t, uint8_t> model;
+    std::mt19937_64 rng(7);
+    for (int step = 0; step < 40000; ++step) {
+        const int64_t id = pool[rng() % pool.size()];
+        if (model.count(id) != 0) {
+            if (rng() % 2 == 0) {
+                table.erase(id);
+                model.erase(id);
+            }
+        } else if (model.size() < 254) {
+            const auto index = static_cast<uint8_t>(2 + rng() % 254);
+            table.insert(id, index);
+            model[id] = index;
+        } else {
+            table.erase(id);   // not there: nothing changes
+        }
+        if (step % 97 != 0) continue;
+        ASSERT_EQ(table.size(), model.size()) << "step " << step;
+        for (const int64_t probe : pool) {
+            const auto it = model.find(probe);
+            ASSERT_EQ(table.find(probe), it == model.end() ? 0 : it->second) << "step " << step << " id " << probe;
+        }
+    }
 }
 
 TEST(PlayerCache, DefinitionGoldenBytes) {
