@@ -3,6 +3,7 @@
 
 BUILD      ?= build
 TEST_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 DATA_DIR   ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/planets
@@ -37,6 +38,13 @@ test: deps
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS) --timeout 600
+	@# The server's threads: its socket tests again under ThreadSanitizer (a race ends the server;
+	@# without address randomisation, which some kernels give more room than the sanitizer takes).
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANETS_SANITIZE_THREADS=ON -DPLANETS_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target planets-server test_server_socket test_server_hostile test_server_relay
+	cd $(TSAN_BUILD) && export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 && \
+	    setarch -R bin/test_server_socket && setarch -R bin/test_server_relay && \
+	    setarch -R bin/test_server_hostile --gtest_filter='IoLoops.*:HostileResources.*:HostileRules.*'
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANETS_FUZZ=ON -DPLANETS_TESTS=OFF -DPLANETS_BENCH=OFF
@@ -49,4 +57,4 @@ bench: deps
 	@scripts/bench.sh "$(BUILD)-bench"
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(TEST_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BUILD)-bench

@@ -5,6 +5,12 @@ if(PLANETS_SANITIZE)
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
+if(PLANETS_SANITIZE_THREADS)
+  # The server's loops share buffers and counters between threads. -Wno-tsan: libstdc++'s
+  # fences, which the sanitizer does not model, warn in every file that includes <atomic>.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  add_link_options(-fsanitize=thread)
+endif()
 if(PLANETS_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "PLANETS_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
