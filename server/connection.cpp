@@ -64,8 +64,6 @@ void Connection::resume() {
 }
 
 std::function<void(std::function<void()>)> Connection::poster() {
-    if (link_ != nullptr)
-        if (auto own = link_->poster()) return own;
     asio::io_context* io = hub_.io;
     if (io == nullptr) return {};
     return [io](std::function<void()> f) { asio::post(*io, std::move(f)); };

@@ -45,10 +45,6 @@ public:
     // Whether the bytes already taken with take_output() and not yet written by the socket
     // are more than room: they count against the output limit with those still waiting.
     virtual bool unsent_over(size_t /*room*/) { return false; }
-    // Runs f later on the thread (or strand) that serves this connection. Work done off that
-    // thread (a password hash, a commit) hands its result back through it. Empty: the
-    // transport has no executor of its own, and the hub's event loop is used.
-    virtual std::function<void(std::function<void()>)> poster() { return {}; }
 };
 
 class Connection {
@@ -114,8 +110,8 @@ public:
     void hold() { ++holds_; }
     void resume();
     bool held() const { return holds_ > 0; }
-    // How work off the loop hands its result back to this connection (see Link::poster);
-    // empty when neither the transport nor the hub has an event loop.
+    // How work off the loop (a password hash, a commit) hands its result back to this
+    // connection: a post to the hub's event loop; empty when the hub has none.
     std::function<void(std::function<void()>)> poster();
 
     // While corked, sent frames gather without waking the transport; uncork() hands them

@@ -8,9 +8,8 @@
 //
 // write_through(hub, c, job, done) is how a handler writes: job(Storage&) runs on the
 // worker while c is held (its next requests wait unserved), then done(hub, conn, result)
-// runs where c is served (Link::poster: the connection's own executor, so several event
-// loops may share one worker) with conn null when c has ended meanwhile, and then c's
-// waiting requests are served. So a connection's next request is served only once its
+// runs on the hub's event loop (Connection::poster) with conn null when c has ended
+// meanwhile, and then c's waiting requests are served. So a connection's next request is served only once its
 // write is durable or has failed, and done decides what the client is told of a failure.
 // Without a worker (a hub driven directly by tests, or one whose owner started none) or
 // without an event loop, both run at once on the hub's database.

@@ -118,15 +118,17 @@ struct IoLoop {
     std::atomic<bool> wake_sent{false};
     std::mutex inbox_mutex;
     std::vector<Handoff> inbox;
+    std::vector<Handoff> outbox;   // hub loop: this turn's handoffs, not yet delivered
 
-    // Hub loop: appends a turn's handoffs, in order, and wakes the loop if it must.
-    void deliver(std::vector<Handoff>& batch) {
+    // Hub loop: appends the turn's handoffs to the inbox, in order, and wakes the loop if it
+    // must. The vectors swap rather than copy, so their room is used again.
+    void deliver() {
         {
             const std::lock_guard<std::mutex> lock(inbox_mutex);
-            if (inbox.empty()) inbox.swap(batch);
-            else std::move(batch.begin(), batch.end(), std::back_inserter(inbox));
+            if (inbox.empty()) inbox.swap(outbox);
+            else std::move(outbox.begin(), outbox.end(), std::back_inserter(inbox));
         }
-        batch.clear();
+        outbox.clear();
         if (!wake_sent.exchange(true)) {
             const uint64_t one = 1;
             [[maybe_unused]] const ssize_t n = ::write(wake.native_handle(), &one, sizeof one);
@@ -326,8 +328,8 @@ void IoLoop::await_handoffs() {
 // the server's map alone; it is gone (on the hub loop) once its socket has closed.
 class SocketLink final : public Link {
 public:
-    SocketLink(TcpServer& server, uint64_t link_id, std::shared_ptr<SocketIo> io, std::string address)
-        : server_(server), link_id_(link_id), io_(std::move(io)), keep_(asio::make_work_guard(server.io_)),
+    SocketLink(TcpServer& server, std::shared_ptr<SocketIo> io, std::string address)
+        : server_(server), io_(std::move(io)), keep_(asio::make_work_guard(server.io_)),
           conn_(server.hub_, std::move(address), this) {}
 
     // Waits for the end of the hub loop's turn, so that everything sent to this client
@@ -374,14 +376,12 @@ public:
         asio::post(io_->loop().io, [io = io_] { io->abort(); });
     }
 
-    uint64_t link_id() const { return link_id_; }
     Connection& connection() { return conn_; }
     std::vector<uint8_t>& input() { return input_; }
     SocketIo& io() { return *io_; }
 
 private:
     TcpServer& server_;
-    uint64_t link_id_;
     std::shared_ptr<SocketIo> io_;
     // The hub loop runs until this link is forgotten.
     asio::executor_work_guard<asio::io_context::executor_type> keep_;
@@ -467,7 +467,7 @@ void TcpServer::accept_next() {
             const uint64_t id = next_link_++;
             socket.non_blocking(true, ignored);
             auto io = std::make_shared<SocketIo>(*this, loop, id, std::move(socket));
-            links_[id] = std::make_shared<SocketLink>(*this, id, io, remote.address().to_string());
+            links_[id] = std::make_shared<SocketLink>(*this, io, remote.address().to_string());
             asio::post(loop.io, [io] { io->start(); });
             next_loop_ = (next_loop_ + 1) % loops_.size();
         } else if (out_of_resources(ec)) {
@@ -529,15 +529,14 @@ void TcpServer::output_pending(SocketLink& link) {
 
 void TcpServer::hand_over_turn() {
     handover_posted_ = false;
-    std::vector<std::vector<Handoff>> by_loop(loops_.size());
     for (SocketLink* link : pending_) {
         Handoff h;
         if (!link->take_handoff(h)) continue;
-        by_loop[h.io->loop().index].push_back(std::move(h));
+        h.io->loop().outbox.push_back(std::move(h));
     }
     pending_.clear();
-    for (size_t k = 0; k < by_loop.size(); ++k)
-        if (!by_loop[k].empty()) loops_[k]->deliver(by_loop[k]);
+    for (auto& loop : loops_)
+        if (!loop->outbox.empty()) loop->deliver();
 }
 
 SocketLink* TcpServer::find(uint64_t link_id) const {

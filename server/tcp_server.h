@@ -45,7 +45,6 @@ public:
     // out of work once the last socket is closed.
     void stop();
     size_t live_sockets() const { return links_.size(); }
-    size_t io_threads() const { return loops_.size(); }
 
 private:
     friend class SocketLink;
