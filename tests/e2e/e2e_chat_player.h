@@ -7,6 +7,7 @@
 // of that name stands in, carrying the variables the chat reads and writes.
 #pragma once
 
+#include "tests/support/honest_game.h"
 #include "../support/e2e_client.h"
 #include "../support/e2e_server.h"
 #include "game/planets/obj_world.h"
@@ -91,18 +92,13 @@ public:
     GamePlayer(const GamePlayer&) = delete;
     GamePlayer& operator=(const GamePlayer&) = delete;
     ~GamePlayer() {
-        expect_honest();
+        test_support::expect_no_tamper_ban(honest, ctx);
         game.game_end();
         runner_.reset();
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
 
-    // An honest game never trips a tamper check that bans; stories that tamper say so.
-    void expect_honest() {
-        if (!honest || !ctx || ctx->tamper.banned == 0) return;
-        ADD_FAILURE() << "banned by a tamper check in an honest game: " << ctx->tamper.lines.back();
-    }
     service::Orb& o() { return ctx->orb; }
     int64_t id() { return o().__player_id; }
     void frame() {

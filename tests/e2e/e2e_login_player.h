@@ -4,6 +4,7 @@
 // in the runner's format (frame numbers relative to now: "+N mouse X Y").
 #pragma once
 
+#include "tests/support/honest_game.h"
 #include "game/players/core/game_context.h"
 #include "game/players/setup/game_setup.h"
 #include "game/players/login/login_results.h"
@@ -45,13 +46,8 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
     ~Player() {
-        expect_honest();
+        test_support::expect_no_tamper_ban(honest, ctx);
         game.game_end();   // logs out, as closing the game does
-    }
-    // An honest game never trips a tamper check that bans; stories that tamper say so.
-    void expect_honest() {
-        if (!honest || !ctx || ctx->tamper.banned == 0) return;
-        ADD_FAILURE() << "banned by a tamper check in an honest game: " << ctx->tamper.lines.back();
     }
 
     service::Orb& orb() { return ctx->orb; }

@@ -5,6 +5,7 @@
 // its tiles and the placement of a held item.
 #pragma once
 
+#include "tests/support/honest_game.h"
 #include "e2e_sessions_helpers.h"
 #include "game/items/inventory_store.h"
 #include "game/items/obj_inventory.h"
@@ -70,17 +71,12 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
     ~Player() {
-        expect_honest();
+        test_support::expect_no_tamper_ban(honest, ctx);
         game.game_end();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
 
-    // An honest game never trips a tamper check that bans; stories that tamper say so.
-    void expect_honest() {
-        if (!honest || !ctx || ctx->tamper.banned == 0) return;
-        ADD_FAILURE() << "banned by a tamper check in an honest game: " << ctx->tamper.lines.back();
-    }
     service::Orb& orb() { return ctx->orb; }
     game::PlanetContext& planets() { return ctx->planets; }
     game::Inventory& inventory() { return ctx->items.inventory; }

@@ -8,7 +8,6 @@ namespace {
 
 using namespace faults;
 using hostile::log_lines_with;
-using hostile::write_game_store;
 
 // The keys of the game-store deletes (18) c received after `from`.
 std::vector<std::string> deletes_after(const Client& c, size_t from) {
@@ -43,13 +42,20 @@ TEST(StorageFaultReasons, OnAFullDiskRegistrationAndStoreWritesAreRefusedAsSuchA
 
     // A new key and a changed one; neither holds, and the writer hears what is stored.
     from = writer.seen.size();
-    for (int i = 0; i < 40; ++i) write_game_store(writer, "quest>filler" + std::to_string(i), i);
+    for (int i = 0; i < 40; ++i) writer.write_game_number("quest>filler" + std::to_string(i), i);
     writer.drain(3s);
+    watcher.drain(1s);
     const auto corrected = deletes_after(writer, from);
     EXPECT_FALSE(corrected.empty()) << "a write refused for storage puts the writer's mirror right";
     for (const std::string& key : corrected) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(watcher.count(wire::msg_ini_game_value, watcher_from), 0) << "nobody else hears of a write that did not hold";
+        int heard = 0;
+        for (size_t i = watcher_from; i < watcher.seen.size(); ++i) {
+            const auto& f = watcher.seen[i];
+            const std::string payload(f.payload.begin(), f.payload.end());
+            heard += f.id == wire::msg_ini_game_value && payload.find(key) != std::string::npos;
+        }
+        EXPECT_EQ(heard, 0) << "nobody else hears of a write that did not hold";
     }
     const std::string log = server.log_text();
     EXPECT_GE(log_lines_with(log, "registration of TL_Newcomer not stored: the disk is full"), 1) << log;

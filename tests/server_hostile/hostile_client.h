@@ -213,15 +213,6 @@ private:
     Bytes pending_;
 };
 
-// A game-store write (14) of a number under key, as an inline entry.
-inline void write_game_store(Client& c, const std::string& key, double value) {
-    wire::Writer w;
-    w.u8(1);   // an inline number entry
-    w.string(key);
-    w.f64(value);
-    c.send(wire::msg_ini_game_value, w);
-}
-
 // Lines of text in the log that contain needle.
 inline int log_lines_with(const std::string& log, const std::string& needle) {
     int n = 0;

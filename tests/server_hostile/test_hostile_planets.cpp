@@ -123,6 +123,7 @@ TEST(HostilePlanets, TheIndexAndTheLockOwnerChangeOnlyByTheirCreatorOrAModerator
     EXPECT_EQ(number("bdb_planet_index>3"), 1);
     EXPECT_EQ(number("planet_lock_owner>HOME"), 42);
     EXPECT_EQ(number("planet_bdb_index>SHACK"), 6);
+    EXPECT_GT(number("store_creator>planet_bdb_index>HOME"), 0) << "the creator is recorded";
     EXPECT_EQ(number("store_creator>planet_bdb_index>HOME"), 1.0 * number("store_creator>planet_lock_owner>HOME"));
 }
 
