@@ -22,7 +22,7 @@ bool fuse_station(ItemsContext& items, std::string& first, std::string& second) 
     if (auto* sound = items.game.platform().sound.get()) sound->play(fuse_sound);
     inventory_item_set(inv, rt::Value(first), a - 1);
     inventory_item_set(inv, rt::Value(second), b - 1);
-    inventory_item_set(inv, rt::Value(result), inventory_item_get(inv, rt::Value(result)) + 1);
+    inventory_item_add(inv, rt::Value(result), 1);
     if (inventory_item_get(inv, rt::Value(first)) < 1) first.clear();
     if (inventory_item_get(inv, rt::Value(second)) < 1) second.clear();
     if (inv.store) quest_progress(*inv.store, QuestNumber::fuses);

@@ -91,6 +91,10 @@ void inventory_item_set(Inventory& inv, const rt::Value& key, const rt::Value& c
     safe_ini_player_delete(s, inventory_item_count_section, k);
 }
 
+void inventory_item_add(Inventory& inv, const rt::Value& key, double n) {
+    inventory_item_set(inv, key, rt::Value(inventory_item_get(inv, key) + n));
+}
+
 bool inventory_has_room(const Inventory& inv, std::span<const ItemChange> changes, std::string* refused) {
     if (inv.store == nullptr) return false;
     const PlayerStore& s = *inv.store;
@@ -112,8 +116,8 @@ bool inventory_has_room(const Inventory& inv, std::span<const ItemChange> change
     for (const auto& [key, n] : net)
         if (n < 0 && held_slot(key) && inventory_item_get(inv, rt::Value(key)) + n < 1) ++free;
     for (const auto& [key, n] : net) {
-        if (n <= 0 || (held_slot(key) && inventory_item_get(inv, rt::Value(key)) + n >= 1)) continue;
-        if (n + inventory_item_get(inv, rt::Value(key)) < 1) continue;   // a gift below 1 stores nothing
+        // Held and kept, or a gift below 1 (it stores nothing): no new slot.
+        if (n <= 0 || held_slot(key) || inventory_item_get(inv, rt::Value(key)) + n < 1) continue;
         if (--free < 0) {
             if (refused) *refused = std::string(key);
             return false;
@@ -132,7 +136,7 @@ bool inventory_room_or_tell(Inventory& inv, std::span<const ItemChange> changes)
 bool inventory_item_give(Inventory& inv, std::string_view key, double n) {
     const ItemChange gift[] = {{key, n}};
     if (!inventory_room_or_tell(inv, gift)) return false;
-    inventory_item_set(inv, rt::Value(key), rt::Value(inventory_item_get(inv, rt::Value(key)) + n));
+    inventory_item_add(inv, rt::Value(key), n);
     return true;
 }
 

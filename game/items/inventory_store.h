@@ -51,6 +51,9 @@ double inventory_item_get(const Inventory& inv, const rt::Value& key);
 // stored in, so a key spelled otherwise never turns a placeable item into one no tile has.
 // Below 1 frees the key's slot.
 void inventory_item_set(Inventory& inv, const rt::Value& key, const rt::Value& count);
+// Adds n (below 0: takes) to the held count of the key, with no room check: a giver asks
+// inventory_has_room (or inventory_item_give) first.
+void inventory_item_add(Inventory& inv, const rt::Value& key, double n);
 
 // One change of a held count: `count` above 0 gives, below 0 takes.
 struct ItemChange {

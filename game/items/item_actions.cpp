@@ -24,7 +24,7 @@ bool exchange(ItemsContext& items, std::string_view take_key, double take_n, std
     const ItemChange change[] = {{take_key, -take_n}, {give_key, give_n}};
     if (!inventory_room_or_tell(inv, change)) return false;
     inventory_item_set(inv, rt::Value(take_key), inventory_item_get(inv, rt::Value(take_key)) - take_n);
-    inventory_item_set(inv, rt::Value(give_key), inventory_item_get(inv, rt::Value(give_key)) + give_n);
+    inventory_item_add(inv, rt::Value(give_key), give_n);
     return true;
 }
 

@@ -63,7 +63,7 @@ bool reward_fits(ItemsContext& items, const QuestReward& r, std::string_view tak
 void pay(ItemsContext& items, const QuestReward& r) {
     Inventory& inv = items.inventory;
     if (!r.item.empty()) {
-        inventory_item_set(inv, rt::Value(r.item), inventory_item_get(inv, rt::Value(r.item)) + r.amount);
+        inventory_item_add(inv, rt::Value(r.item), r.amount);
         return;
     }
     const double balance = safe_ini_player_read_real(store_of(items), gems_section, gems_key) + r.amount;

@@ -147,7 +147,7 @@ ShopResult shop_buy(ItemsContext& items, const ShopCard& card) {
     safe_ini_player_write(*store, platform.random, gems_section, gems_key, rt::Value(left));
     if (items.hooks.gems_changed) items.hooks.gems_changed(-card.cost, left);
     for (const ItemChange& g : gifts)
-        inventory_item_set(inv, rt::Value(g.key), inventory_item_get(inv, rt::Value(g.key)) + g.count);
+        inventory_item_add(inv, rt::Value(g.key), g.count);
     if (card.grant == ShopGrant::christmas_pack && platform.dialogs)
         platform.dialogs->show_message("You got " + item_name(drawn->item));
     if (card.logged && items.hooks.rlog)

@@ -117,7 +117,7 @@ void obj_item_stack::pick_up() {
     ItemsContext* items = find_items_context(*game);
     if (items && items->inventory.store && std::isfinite(n) && n > 0) {
         const rt::Value item_key(item);
-        inventory_item_set(items->inventory, item_key, rt::Value(inventory_item_get(items->inventory, item_key) + n));
+        inventory_item_add(items->inventory, item_key, n);
     }
     service::orb_ini_game_delete(p.orb, drop_section, key);
     world_arm_save(*game, save_after_placement);
@@ -221,7 +221,7 @@ void item_stack_drop_answered(rt::Game& g, const TileKind& kind, double x, doubl
     for (const StackKind& s : stack_kinds)
         if (s.kind == drop.kind && items && items->inventory.store) {
             const rt::Value item_key{std::string(s.item)};
-            inventory_item_set(items->inventory, item_key, rt::Value(inventory_item_get(items->inventory, item_key) + drop.n));
+            inventory_item_add(items->inventory, item_key, drop.n);
         }
 }
 

@@ -38,7 +38,7 @@ void complete_break(obj_tile& t, const TileHold& h, const RuleDraw& draw) {
     if (t.tile->name == "obj_block_mw" && draw(1, moon_bonus_range) == moon_bonus_win) {
         if (ItemsContext* items = find_items_context(g); items && items->inventory.store) {
             const rt::Value key("obj_block_mg");
-            inventory_item_set(items->inventory, key, rt::Value(inventory_item_get(items->inventory, key) + 1));
+            inventory_item_add(items->inventory, key, 1);
         }
     }
     const int number = tile_reward_number(*t.tile);

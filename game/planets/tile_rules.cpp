@@ -52,7 +52,7 @@ void add_item(rt::Game& g, std::string_view key, double n) {
     ItemsContext* items = find_items_context(g);
     if (!items || !items->inventory.store) return;
     const rt::Value k{std::string(key)};
-    inventory_item_set(items->inventory, k, rt::Value(inventory_item_get(items->inventory, k) + n));
+    inventory_item_add(items->inventory, k, n);
 }
 
 // A plain counter of the player store grows by one; a missing one counts as 0.

@@ -189,6 +189,26 @@ TEST_F(DrawHelpers, SpeechBubble) {
     EXPECT_EQ(texts(canvas)[0].text, "42");
 }
 
+// A figure keeps its wrapped bubble between frames; a new text or font is wrapped anew.
+TEST_F(DrawHelpers, AKeptBubbleFollowsItsTextAndFont) {
+    game::SpeechRows kept;
+    const auto drawn = [&](const rt::Value& text) {
+        canvas.reset();
+        game::draw_speech(dc, 100, 100, text, 10, 11, &kept);
+        std::string all;
+        for (const auto& t : texts(canvas)) all += t.text;
+        return all;
+    };
+    EXPECT_EQ(drawn("hi"), "hi");
+    EXPECT_EQ(drawn("hi"), "hi");
+    EXPECT_EQ(drawn("bye"), "bye");
+    EXPECT_EQ(kept.rows, "bye");
+    kept.rows = "stale";   // what a font change must not keep
+    assets.fnt_speech = assets.fnt_speech + 1;
+    EXPECT_EQ(drawn("bye"), "bye");
+    EXPECT_EQ(kept.font, assets.fnt_speech);
+}
+
 TEST_F(DrawHelpers, FlagFrames) {
     const struct { rt::Value region; int frame; } cases[] = {
         {"gb", 31}, {"GB", 31}, {"", 32}, {"US", 32}, {"by", 0}, {"Ae", 30}, {"de", 10},

@@ -11,6 +11,7 @@
 #include "ui/layout/wle_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -33,11 +34,15 @@ constexpr int geometry_slots[] = {slot::x1,           slot::y1,           slot::
 // subtree cache and a scroll list's surface may have been rebuilt or replaced while
 // the element tweened, and its scroll state moved on; the state styles are the
 // element's own (the copies only carry their ids).
-constexpr int live_slots[] = {slot::child_cache,  slot::surface,      slot::scroll,      slot::momentum,
-                              slot::drag_scroll,  slot::drag_canvas,  slot::drag_y,      slot::scrollbar_height,
-                              slot::on_hover,     slot::on_unhover,   slot::on_open,     slot::on_close,
-                              slot::on_special,   slot::on_unspecial, slot::on_extrawindow, slot::on_unextrawindow,
-                              slot::on_error,     slot::on_unerror};
+constexpr int cache_and_scroll_slots[] = {slot::child_cache, slot::surface,     slot::scroll, slot::momentum,
+                                          slot::drag_scroll, slot::drag_canvas, slot::drag_y, slot::scrollbar_height};
+constexpr auto live_slots = [] {
+    std::array<int, std::size(cache_and_scroll_slots) + state_slots.size()> out{};
+    size_t i = 0;
+    for (const int s : cache_and_scroll_slots) out[i++] = s;
+    for (const int s : state_slots) out[i++] = s;
+    return out;
+}();
 
 double lerp(double a, double b, double t) { return a * (1 - t) + b * t; }
 

@@ -193,7 +193,7 @@ void obj_other_player::on_draw(rt::Canvas& c) {
 // The bubble (shown even while invisible), the name tag and the flag, sharp at every zoom.
 void obj_other_player::on_draw_labels(rt::Canvas& c) {
     const std::string label = invisible == 1 ? std::string() : shown_name() + " `2" + level.to_string();
-    draw_figure_labels(*game, c, x, y, {message, label, rt::Value(region), invisible != 1});
+    draw_figure_labels(*game, c, x, y, {message, label, rt::Value(region), invisible != 1, &speech_});
 }
 
 void register_obj_other_player(rt::Game& g) {

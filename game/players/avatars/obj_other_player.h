@@ -58,6 +58,7 @@ private:
     void release_on_panel();
     bool is_friend() const;
     FigureBody body_;
+    SpeechRows speech_;
 };
 
 void register_obj_other_player(rt::Game& g);

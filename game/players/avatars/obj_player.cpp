@@ -355,7 +355,7 @@ void obj_player::on_draw(rt::Canvas& c) {
 
 // The bubble, the name tag and the flag, sharp at every zoom (see draw_figure_labels).
 void obj_player::on_draw_labels(rt::Canvas& c) {
-    draw_figure_labels(*game, c, x, y, {message, label(), rt::Value(region), ctx().globals.tag == "reenable"});
+    draw_figure_labels(*game, c, x, y, {message, label(), rt::Value(region), ctx().globals.tag == "reenable", &speech_});
 }
 
 void obj_player::on_draw_gui(rt::Canvas& c) {

@@ -74,6 +74,7 @@ private:
     std::optional<double> worn_power_;   // the breaking power of the held item, if it has one
     double base_power_ = 0.25;           // 10 for the privileged accounts
     FigureBody body_;
+    SpeechRows speech_;
 };
 
 // Registers obj_player; its sprite (the collision mask) comes from the figure art.

@@ -17,16 +17,7 @@ namespace {
 
 void add(rt::SpriteTable& t, const char* name, int w, int h, int ox, int oy, int frames,
          std::function<void(rt::Pixmap&, int)> painter) {
-    if (t.find(name) >= 0) return;
-    rt::SpriteInfo s;
-    s.name = name;
-    s.width = w;
-    s.height = h;
-    s.xorigin = ox;
-    s.yorigin = oy;
-    s.frames = frames;
-    s.painter = std::move(painter);
-    t.add(std::move(s));
+    t.add_painted(name, w, h, frames, std::move(painter), ox, oy);
 }
 
 // ---- flags ----------------------------------------------------------------------------

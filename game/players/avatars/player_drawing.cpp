@@ -45,7 +45,7 @@ void draw_figure_labels(rt::Game& g, rt::Canvas& c, double x, double y, const Fi
     if (!labels.message.empty()) {
         g.room_to_gui(x + 16, y - 48, gx, gy);
         draw_speech(dc, gx, gy, rt::Value(labels.message), g.sprites.find("spr_speech_outline"),
-                    g.sprites.find("spr_speech_fill"));
+                    g.sprites.find("spr_speech_fill"), labels.speech);
     }
     if (labels.label.empty()) return;
     const rt::FontId font = scaled_font(g, fnt_name, scale);

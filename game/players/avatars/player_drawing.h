@@ -28,6 +28,7 @@ struct FigureLabels {
     std::string label;     // "" shows no tag
     rt::Value region;
     bool flag = false;
+    SpeechRows* speech = nullptr;   // the figure's own wrapped bubble, kept between frames
 };
 void draw_figure_labels(rt::Game& g, rt::Canvas& c, double x, double y, const FigureLabels& labels);
 

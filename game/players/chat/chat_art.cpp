@@ -16,16 +16,7 @@ using rt::make_color_rgb;
 
 void add(rt::SpriteTable& t, const char* name, int w, int h, std::function<void(rt::Pixmap&, int)> painter,
          int xorigin = 0, int yorigin = 0) {
-    if (t.find(name) >= 0) return;
-    rt::SpriteInfo s;
-    s.name = name;
-    s.width = w;
-    s.height = h;
-    s.frames = 1;
-    s.xorigin = xorigin;
-    s.yorigin = yorigin;
-    s.painter = std::move(painter);
-    t.add(std::move(s), -1);
+    t.add_painted(name, w, h, 1, std::move(painter), xorigin, yorigin);
 }
 
 void paint_panel(rt::Pixmap& p, int) {

@@ -57,8 +57,11 @@ struct Command {
     void notify(const std::string& t) const {
         if (ctx.hooks.notify) ctx.hooks.notify(t);
     }
-    void leave() const {
+    // Leaves the planet through the hook when there is one; else at once, or with saved
+    // set once this player's unsaved changes are saved.
+    void leave(bool saved = false) const {
         if (ctx.social.hooks.planet_leave) ctx.social.hooks.planet_leave();
+        else if (saved) planet_leave_saved(ctx.game);
         else planet_leave(ctx.game);
     }
 };
@@ -105,8 +108,7 @@ bool help(const Command& c) {
 }
 
 bool leave(const Command& c) {
-    if (c.ctx.social.hooks.planet_leave) c.ctx.social.hooks.planet_leave();
-    else planet_leave_saved(c.game());
+    c.leave(true);
     return true;
 }
 

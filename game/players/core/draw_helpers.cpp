@@ -186,13 +186,20 @@ std::string speech_rows(const rt::TextMetrics& m, rt::FontId font, std::string_v
 }
 
 void draw_speech(DrawContext& dc, double x, double y, const rt::Value& text, rt::SpriteId outline_sprite,
-                 rt::SpriteId fill_sprite) {
+                 rt::SpriteId fill_sprite, SpeechRows* kept) {
     const std::string full = text.to_string();
     if (full.empty()) return;
     rt::Canvas& c = dc.canvas;
     const rt::FontId font = dc.assets.fnt_speech;
     c.set_font(font);
-    const std::string rows = speech_rows(dc.metrics, font, bound_drawn_text(full));
+    SpeechRows fresh;
+    SpeechRows& r = kept != nullptr ? *kept : fresh;
+    if (kept == nullptr || r.font != font || r.text != full) {
+        r.rows = speech_rows(dc.metrics, font, bound_drawn_text(full));
+        r.text = full;
+        r.font = font;
+    }
+    const std::string& rows = r.rows;
     const std::string plain = string_keywords_remove(rows);
     const double w = dc.metrics.string_width(font, plain);
     const double h = dc.metrics.string_height(font, plain);

@@ -60,8 +60,17 @@ std::string speech_rows(const rt::TextMetrics& m, rt::FontId font, std::string_v
 // frame 1 of the outline sprite 4 px (and the padding) around the text, frame 1 of the
 // fill sprite 2 px (and the padding) around it, then the text. "" draws nothing; a number
 // is drawn as its decimal text.
+//
+// Wrapping measures the text word by word, so a figure that shows its bubble frame after
+// frame keeps the rows in a SpeechRows of its own: they are wrapped again only when the
+// text or the font (which follows the zoom) changes.
+struct SpeechRows {
+    std::string text;
+    rt::FontId font = -1;
+    std::string rows;
+};
 void draw_speech(DrawContext& dc, double x, double y, const rt::Value& text, rt::SpriteId outline_sprite,
-                 rt::SpriteId fill_sprite);
+                 rt::SpriteId fill_sprite, SpeechRows* kept = nullptr);
 
 // The frame of spr_flags for a two-letter region code (any letter case); 32 for any other.
 int flag_frame(const rt::Value& region);

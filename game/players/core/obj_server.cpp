@@ -87,9 +87,7 @@ void on_disconnect(GameContext& ctx, const std::string&) {
 
 bool check_ban(GameContext& ctx) {
     service::Orb& orb = ctx.orb;
-    std::string name = orb.__name;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    auto it = orb.__ini_game.find("qk5m3tzv9pbxn4c>" + name);
+    auto it = orb.__ini_game.find(ban_record_key(orb.__name));
     if (it == orb.__ini_game.end()) return false;
     const double until = it->second.to_number();
     const double now = service::orb_time(orb);

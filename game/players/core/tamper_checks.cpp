@@ -35,7 +35,20 @@ std::string lower(std::string s) {
     return s;
 }
 
+// A check that compares the gem count with a Base64 copy of it, as numbers (a missing
+// count shows as "" and counts as 0); the failure's text is made only on a failure.
+void check_gem_copy(GameContext& ctx, const std::string& check, const std::string& copy_b64,
+                    std::string (*describe)(const std::string& count, const std::string& copy)) {
+    OrbPlayerStore store(ctx.orb);
+    const std::string count = safe_ini_player_read_string(store, "status", "gems");
+    const std::string copy = rt::base64_decode(copy_b64);
+    if (rt::parse_number(copy) == rt::parse_number(count)) return tamper_check(ctx, check, true, "");
+    tamper_check(ctx, check, false, describe(count, copy), TamperAction::ban);
+}
+
 } // namespace
+
+std::string ban_record_key(std::string name) { return std::string(ban_record_section) + ">" + lower(std::move(name)); }
 
 void tamper_ban(GameContext& ctx, const std::string& name, bool record_and_logout) {
     // Nobody to ban before a login (or after the logout).
@@ -105,7 +118,8 @@ void tamper_check_level(GameContext& ctx, const std::string& shown_level, const 
 void tamper_check_speed(GameContext& ctx, double hsp, double vsp, double movespeed, double jumpspeed, bool noclip) {
     const bool sideways = std::fabs(hsp) <= std::fabs(movespeed) + (noclip ? 0 : ice_push_max);
     const bool upright = noclip ? std::fabs(vsp) <= std::fabs(jumpspeed) : vsp >= -std::fabs(jumpspeed) && vsp < fall_speed_limit;
-    tamper_check(ctx, "speed", sideways && upright,
+    if (sideways && upright) return tamper_check(ctx, "speed", true, "");
+    tamper_check(ctx, "speed", false,
                  "speed " + number_text(hsp) + ", " + number_text(vsp) + " beyond walking speed " + number_text(movespeed) +
                      " and jump speed " + number_text(jumpspeed));
 }
@@ -121,28 +135,27 @@ void tamper_check_stats(GameContext& ctx) {
             shadow = safe_ini_player_read_string(store, "status", key);
             agree = plain == shadow;
         }
-        tamper_check(ctx, std::string("stats ") + key, agree,
+        if (agree) {
+            tamper_check(ctx, std::string("stats ") + key, true, "");
+            continue;
+        }
+        tamper_check(ctx, std::string("stats ") + key, false,
                      std::string("status>") + key + " is " + plain + ", its shadow copy " + shadow, TamperAction::ban);
     }
 }
 
 void tamper_check_gems(GameContext& ctx, const std::string& hud_copy) {
-    OrbPlayerStore store(ctx.orb);
-    // Compared as numbers: a missing count shows as "" and counts as 0.
-    const std::string shown = safe_ini_player_read_string(store, "status", "gems");
-    const std::string copy = rt::base64_decode(hud_copy);
-    tamper_check(ctx, "gems", rt::parse_number(copy) == rt::parse_number(shown),
-                 "the HUD shows " + shown + " gems, its copy holds " + copy, TamperAction::ban);
+    check_gem_copy(ctx, "gems", hud_copy, [](const std::string& shown, const std::string& copy) {
+        return "the HUD shows " + shown + " gems, its copy holds " + copy;
+    });
 }
 
 void tamper_check_stored_gems(GameContext& ctx) {
     const std::string& copy_b64 = ctx.globals.gems;
     if (copy_b64.empty()) return tamper_check(ctx, "stored gems", true, "");
-    OrbPlayerStore store(ctx.orb);
-    const std::string stored = safe_ini_player_read_string(store, "status", "gems");
-    const std::string copy = rt::base64_decode(copy_b64);
-    tamper_check(ctx, "stored gems", rt::parse_number(copy) == rt::parse_number(stored),
-                 "the stored count " + stored + " is not the game's copy " + copy, TamperAction::ban);
+    check_gem_copy(ctx, "stored gems", copy_b64, [](const std::string& stored, const std::string& copy) {
+        return "the stored count " + stored + " is not the game's copy " + copy;
+    });
 }
 
 } // namespace game

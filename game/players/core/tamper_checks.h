@@ -48,6 +48,9 @@ void tamper_ban(GameContext& ctx, const std::string& name, bool record_and_logou
 // first (the service closes a banned connection, so a write after the ban would be lost),
 // then the ban through the service (once per login), then the logout.
 void tamper_flush(GameContext& ctx);
+// The game-store key of the ban record the flush writes and the login checks:
+// "qk5m3tzv9pbxn4c>" and the lower-cased player name.
+std::string ban_record_key(std::string name);
 
 // The client's own name against the name it had when the local player was made (a
 // moderator's name is his to change with /name).

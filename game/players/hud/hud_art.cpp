@@ -17,14 +17,7 @@ constexpr rt::Color rgb(int r, int g, int b) { return rt::make_color_rgb(r, g, b
 constexpr rt::Color white = rgb(255, 255, 255);
 
 void add(rt::SpriteTable& t, const char* name, int w, int h, int frames, std::function<void(rt::Pixmap&, int)> painter) {
-    if (t.find(name) >= 0) return;
-    rt::SpriteInfo s;
-    s.name = name;
-    s.width = w;
-    s.height = h;
-    s.frames = frames;
-    s.painter = std::move(painter);
-    t.add(std::move(s));
+    t.add_painted(name, w, h, frames, std::move(painter));
 }
 
 // A round translucent key face, as touch controls are drawn over the play field.

@@ -160,7 +160,7 @@ void add_items(rt::Game& g, GameContext& c) {
     c.social.hooks.inventory_add = [ctx](const std::string& key, double n) {
         if (!item_known(key) || !ctx->items.inventory.store) return;
         const rt::Value k(key);
-        inventory_item_set(ctx->items.inventory, k, rt::Value(inventory_item_get(ctx->items.inventory, k) + n));
+        inventory_item_add(ctx->items.inventory, k, n);
     };
     register_obj_inventory(g);
     register_fuse_room(g);

@@ -203,9 +203,7 @@ void obj_trade::finish() {
     trade_mark_done(c, otherid, partner_ticket);
     trade_exchange(c.items.inventory, d);
     service::orb_p2p_send(c.orb, p2p_trade_action, otherid, trade_deal_values(trade_action_exchanged, d, partner_ticket));
-    std::string user = service::orb_self_name(c.orb);
-    if (rt::Instance* player = local_player(*game)) user = player->get("username").to_string();
-    rlog_log(c, "Trade", user, trade_log_text(d));
+    trade_log(c, d);
     close();
 }
 

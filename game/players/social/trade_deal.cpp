@@ -72,7 +72,7 @@ void trade_exchange(Inventory& inv, const TradeDeal& deal) {
     }
     for (const TradeItem& t : deal.gets) {
         if (t.key.empty() || t.count < 1) continue;
-        inventory_item_set(inv, rt::Value(t.key), rt::Value(inventory_item_get(inv, rt::Value(t.key)) + t.count));
+        inventory_item_add(inv, rt::Value(t.key), t.count);
     }
 }
 

@@ -101,10 +101,14 @@ bool trade_pending_settle(GameContext& ctx, int64_t partner, const TradeDeal& do
     trade_pending_clear(ctx);
     service::orb_ini_game_delete(ctx.orb, rt::Value(trade_done_section),
                                  rt::Value(done_key(service::orb_self_playerid(ctx.orb), ticket)));
+    trade_log(ctx, p->deal);
+    return true;
+}
+
+void trade_log(GameContext& ctx, const TradeDeal& deal) {
     std::string user = service::orb_self_name(ctx.orb);
     if (rt::Instance* player = local_player(ctx.game)) user = player->get("username").to_string();
-    rlog_log(ctx, "Trade", user, trade_log_text(p->deal));
-    return true;
+    rlog_log(ctx, "Trade", user, trade_log_text(deal));
 }
 
 void trade_pending_resolve(GameContext& ctx) {

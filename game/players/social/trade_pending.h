@@ -49,6 +49,8 @@ void trade_mark_done(GameContext& ctx, int64_t waiter, double ticket);
 // The waiter's move: when the own record names this partner, deal and ticket, moves the own
 // side (the items, the remote log line), clears the record and the mover's; true when it moved.
 bool trade_pending_settle(GameContext& ctx, int64_t partner, const TradeDeal& done, double ticket);
+// The remote-log line of a completed trade, under the local player's name.
+void trade_log(GameContext& ctx, const TradeDeal& deal);
 // At login: moves a recorded deal whose mover's record is there, and drops one whose is not.
 void trade_pending_resolve(GameContext& ctx);
 
