@@ -96,6 +96,13 @@ Instance* Game::instance_place(const Instance& self, double x, double y, KindInd
     return found;
 }
 
+bool Game::instance_meets(const Instance& self, double x, double y, const Instance& other) const {
+    double l, t, r, b;
+    if (&other == &self || !other.alive() || !self.bbox(l, t, r, b)) return false;
+    const double dx = x - self.x, dy = y - self.y;
+    return mask_overlaps(other, l + dx, t + dy, r + dx, b + dy);
+}
+
 bool Game::place_meeting(const Instance& self, double x, double y, KindIndex kind) const {
     return instance_place(self, x, y, kind) != nullptr;
 }

@@ -21,6 +21,7 @@ struct Game::Impl {
     InstanceId next_id = 100001;
     int64_t next_order = 0;
     bool need_sweep = false;
+    int64_t draw_passes = 0;
 
     std::mutex async_mu;
     std::vector<AsyncEvent> async_in, async_now;
@@ -102,6 +103,7 @@ struct Game::Impl {
 Game::Game() : impl_(std::make_unique<Impl>()) {}
 
 const EventInfo& Game::current_event() const { return impl_->event; }
+int64_t Game::draw_passes() const { return impl_->draw_passes; }
 EventInfo& Game::event_slot() { return impl_->event; }
 Game::EventScope::EventScope(Game& g, int type, int number) : slot_(g.event_slot()), saved_(slot_) {
     slot_ = {type, number};
@@ -447,6 +449,7 @@ void Game::Impl::run_animation(const SpriteTable& sprites) {
 }
 
 void Game::Impl::draw(Game& g, Canvas& c) {
+    ++draw_passes;
     auto& order = draw_order;
     if (draw_order_stale) {
         order.clear();

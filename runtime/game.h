@@ -206,6 +206,9 @@ public:
     FontId dialog_font = -1;
     // The number of frames run so far.
     int64_t frame_count() const { return frames_; }
+    // The number of room draws begun so far: what a draw works out once and uses for its
+    // own length is keyed by it (a draw may come without a frame, as a screenshot does).
+    int64_t draw_passes() const;
     bool ended() const { return ended_; }
 
     // Instances.
@@ -252,6 +255,8 @@ public:
     // Collision on masks (sprite bounding boxes, or a kind's own shape).
     bool place_meeting(const Instance& self, double x, double y, KindIndex kind) const;
     Instance* instance_place(const Instance& self, double x, double y, KindIndex kind) const;
+    // Whether self moved to (x, y) overlaps other's mask, as instance_place tests each one.
+    bool instance_meets(const Instance& self, double x, double y, const Instance& other) const;
     Instance* instance_position(double x, double y, KindIndex kind) const;
     Instance* collision_point(double x, double y, KindIndex kind, bool notme, const Instance* self) const;
     Instance* collision_rectangle(double x1, double y1, double x2, double y2, KindIndex kind, bool notme,

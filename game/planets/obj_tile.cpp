@@ -64,10 +64,56 @@ void obj_tile::on_create() {
     code = tile ? tile_code_at_cell(*tile, static_cast<int>(x), static_cast<int>(y)) : std::string();
 }
 
+namespace {
+
+constexpr double kCell = 32;
+
+int64_t cell_key(double cx, double cy) {
+    return (static_cast<int64_t>(cx) << 32) ^ (static_cast<int64_t>(cy) & 0xffffffff);
+}
+
+// Calls fn(key) for every cell the box [l, r) x [t, b) touches.
+template <class Fn>
+void for_cells(double l, double t, double r, double b, Fn fn) {
+    for (double cy = std::floor(t / kCell); cy * kCell < b; ++cy)
+        for (double cx = std::floor(l / kCell); cx * kCell < r; ++cx) fn(cell_key(cx, cy));
+}
+
+// Whether a block overlaps the tile moved up by half a cell, as instance_place would say,
+// asking only the blocks of the cells that box touches. The index is made once a draw.
+bool block_above(PlanetContext& p, rt::Game& g, const rt::Instance& self) {
+    auto& index = p.block_cells;
+    if (index.draw_pass != g.draw_passes()) {
+        index.draw_pass = g.draw_passes();
+        // The cells stay, emptied: a planet's cells are few, and their room is used again.
+        for (auto& entry : index.cells) entry.second.clear();
+        g.with(p.kinds.par_block, [&](rt::Instance& o) {
+            double l, t, r, b;
+            if (o.bbox(l, t, r, b)) for_cells(l, t, r, b, [&](int64_t key) { index.cells[key].push_back(&o); });
+        });
+    }
+    double l, t, r, b;
+    if (!self.bbox(l, t, r, b)) return false;
+    bool found = false;
+    for_cells(l, t - kCell / 2, r, b - kCell / 2, [&](int64_t key) {
+        if (found) return;
+        const auto it = index.cells.find(key);
+        if (it == index.cells.end()) return;
+        for (const rt::Instance* o : it->second)
+            if (g.instance_meets(self, self.x, self.y - kCell / 2, *o)) {
+                found = true;
+                return;
+            }
+    });
+    return found;
+}
+
+} // namespace
+
 void obj_tile::on_draw(rt::Canvas& c) {
     // The Dirt block shows its buried look (frame 1) while a solid tile stands above it.
     static const TileKind* const dirt = tile_kind_by_name("obj_block_qw");
-    const bool buried = tile == dirt && game->instance_place(*this, x, y - 16, planet().kinds.par_block) != nullptr;
+    const bool buried = tile == dirt && block_above(planet(), *game, *this);
     draw_tile(c, buried ? 1 : 0);
 }
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace game {
@@ -108,6 +109,14 @@ struct PlanetContext {
     // frames on, as the single pending code does); a tile whose code is here removes
     // itself at its next draw, so several removals in one frame all happen.
     std::map<std::string, int64_t, std::less<>> destroy_pending;
+
+    // The blocks by the 32-pixel cells their boxes touch, made at the first Dirt tile drawn
+    // in a draw (obj_tile.cpp): a Dirt tile then asks only the blocks near it whether it
+    // is buried, rather than every block of the planet.
+    struct BlockCells {
+        int64_t draw_pass = -1;
+        std::unordered_map<int64_t, std::vector<rt::Instance*>> cells;
+    } block_cells;
 
     // The sender of the placement (peer message kind 1) whose tile is being created, while
     // it is; a tile that writes a store entry at its creation leaves that to its placer.
