@@ -19,7 +19,9 @@ echo "$@" >"$dir/args$n"
 while [ ! -e "$dir/quit$n" ]; do sleep 0.05; done
 GAME
 chmod +x "$work/build/bin/planets"
-port=$((20000 + RANDOM % 20000))
+# Below the kernel's ephemeral ports (32768 and up), which the suite's many loopback
+# clients take: a port one of them holds cannot be bound.
+port=$((20000 + RANDOM % 12000))
 fails=0 passes=0
 check() { if eval "$2"; then echo "ok: $1"; passes=$((passes + 1)); else echo "FAILED: $1"; fails=$((fails + 1)); fi; }
 wait_for() { for _ in $(seq 200); do eval "$1" && return 0; sleep 0.05; done; return 1; }
