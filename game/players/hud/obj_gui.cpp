@@ -17,14 +17,21 @@ namespace game {
 
 namespace {
 
-bool pressed_in(const rt::Input& in, double x1, double y1, double x2, double y2) {
-    return in.mouse_check_button_pressed(rt::MouseButton::left) && in.gui_mouse_x >= x1 && in.gui_mouse_x <= x2 &&
-           in.gui_mouse_y >= y1 && in.gui_mouse_y <= y2;
+// The HUD's buttons on the screen: what a press hits and what the world below does not get.
+struct HudButton {
+    double x, y, w, h;
+};
+constexpr HudButton options_button{32, 32, 96, 96}, chat_button{1248, 32, 96, 96}, zoom_in_button{1280, 160, 64, 64},
+                    zoom_out_button{1280, 256, 64, 64};
+constexpr HudButton hud_buttons[] = {options_button, chat_button, zoom_in_button, zoom_out_button};
+
+bool mouse_on(const rt::Input& in, const HudButton& b) {
+    return in.gui_mouse_x >= b.x && in.gui_mouse_x <= b.x + b.w && in.gui_mouse_y >= b.y && in.gui_mouse_y <= b.y + b.h;
 }
-bool held_in(const rt::Input& in, double x1, double y1, double x2, double y2) {
-    return in.mouse_check_button(rt::MouseButton::left) && in.gui_mouse_x >= x1 && in.gui_mouse_x <= x2 &&
-           in.gui_mouse_y >= y1 && in.gui_mouse_y <= y2;
+bool pressed_in(const rt::Input& in, const HudButton& b) {
+    return in.mouse_check_button_pressed(rt::MouseButton::left) && mouse_on(in, b);
 }
+bool held_in(const rt::Input& in, const HudButton& b) { return in.mouse_check_button(rt::MouseButton::left) && mouse_on(in, b); }
 
 rt::Instance* chat_panel(const rt::Game& g) {
     const rt::KindIndex k = g.kinds.find("obj_chat");
@@ -51,9 +58,7 @@ const rt::Instance* first_of(const rt::Game& g, std::string_view kind) {
 bool hud_covers(const rt::Game& g, double x, double y) {
     const auto* gui = dynamic_cast<const obj_gui*>(first_of(g, "obj_gui"));
     if (!gui || !gui->in_play_room()) return false;
-    const struct { double x, y, w, h; } buttons[] = {{32, 32, 96, 96}, {1248, 32, 96, 96}, {1280, 160, 64, 64},
-                                                     {1280, 256, 64, 64}};
-    for (const auto& b : buttons)
+    for (const HudButton& b : hud_buttons)
         if (inside(x, y, b.x, b.y, b.w, b.h)) return true;
     for (const auto& k : obj_gui::keys)
         if (inside(x, y, k.x, k.y, obj_gui::key_size, obj_gui::key_size)) return true;
@@ -112,15 +117,15 @@ void obj_gui::on_step() {
     if (!in_play_room()) return;
     GameContext& c = context(*game);
     const rt::Input& in = game->input;
-    if (pressed_in(in, 32, 32, 128, 128))
+    if (pressed_in(in, options_button))
         show_options(*game, "planet", c.globals.planet_name, "Leave", "Respawn", "Cancel");
-    if (pressed_in(in, 1248, 32, 1344, 128))
+    if (pressed_in(in, chat_button))
         if (rt::Instance* chat = chat_panel(*game)) chat->alarm[0] = 1;
-    if (held_in(in, 1280, 160, 1344, 224) && target_zoom_w > zoom_min_w) {
+    if (held_in(in, zoom_in_button) && target_zoom_w > zoom_min_w) {
         target_zoom_w -= 20;
         target_zoom_h -= 10;
     }
-    if (held_in(in, 1280, 256, 1344, 320) && target_zoom_w < zoom_max_w) {
+    if (held_in(in, zoom_out_button) && target_zoom_w < zoom_max_w) {
         target_zoom_w += 20;
         target_zoom_h += 10;
     }
