@@ -29,6 +29,7 @@
 namespace {
 
 using e2e_planets::Player;
+using e2e_planets::clicks::avatar_of;
 using e2e_support::Server;
 
 using Raw = e2e_raw::RawPeer;
@@ -41,14 +42,6 @@ bool run(std::initializer_list<Player*> games, std::initializer_list<Raw*> raws,
         for (Raw* r : raws) r->client.game.frame();
     }
     return done();
-}
-
-game::obj_other_player* avatar_of(Player& viewer, int64_t id) {
-    game::obj_other_player* found = nullptr;
-    viewer.game.with(viewer.game.kinds.find("obj_other_player"), [&](rt::Instance& i) {
-        if (auto* a = dynamic_cast<game::obj_other_player*>(&i); a && a->player_id == id) found = a;
-    });
-    return found;
 }
 
 bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }

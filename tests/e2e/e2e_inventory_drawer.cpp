@@ -6,6 +6,7 @@
 //     ticks beside the figure in that outfit.
 //   - Counts and worn items come back after a relogin and after the server restarts.
 #include "../support/e2e_server.h"
+#include "../support/pixel_count.h"
 #include "e2e_item_rooms.h"
 #include "e2e_login_player.h"
 #include "game/items/inventory_store.h"
@@ -141,12 +142,8 @@ TEST(E2EInventory, DrawerActionsAndTheirResultsSurviveARelogAndAServerRestart) {
         }
         EXPECT_NE(look.wear[game::hat_left], game::wear_blank);
         EXPECT_NE(look.wear[game::back_left], game::wear_blank);
-        int figure_pixels = 0;
-        for (int y = 200; y < 520; ++y)
-            for (int x = 1100; x < 1356; ++x) {
-                const rt::Color px = canvas.pixel(x, y);
-                if (px.r != 24 || px.g != 28 || px.b != 48) ++figure_pixels;
-            }
+        const int figure_pixels = test_support::count_pixels(
+            canvas, 1100, 200, 1356, 520, [](rt::Color px) { return px.r != 24 || px.g != 28 || px.b != 48; });
         EXPECT_GT(figure_pixels, 4000) << "the figure is drawn";
         for (int i = 0; i < 10; ++i) p.frame();   // the last writes reach the server
     }

@@ -5,6 +5,7 @@
 //     blast's flag is gone afterwards.
 //   - An outfit put on with the drawer's Use button is worn by the local player's figure
 //     on the planet; a screenshot shows the figure and the worn ticks in the drawer.
+#include "../support/pixel_count.h"
 #include "e2e_planet_player.h"
 #include "game/items/item_actions.h"
 #include "game/items/safe_ini_player.h"
@@ -174,13 +175,10 @@ TEST(E2EItems, AnOutfitPutOnInTheDrawerIsWornByTheFigureOnThePlanet) {
     // The figure on the screen: where the view shows the player, many pixels are drawn.
     const rt::View& v = a.game.views[0];
     const int fx = static_cast<int>((me->x - v.x) * v.port_w / v.w), fy = static_cast<int>((me->y - v.y) * v.port_h / v.h);
-    int varied = 0;
     const rt::Color sky = canvas.pixel(4, 4);
-    for (int y = std::max(0, fy - 40); y < std::min(800, fy + 80); ++y)
-        for (int x = std::max(0, fx - 40); x < std::min(1408, fx + 80); ++x) {
-            const rt::Color px = canvas.pixel(x, y);
-            if (std::abs(px.r - sky.r) + std::abs(px.g - sky.g) + std::abs(px.b - sky.b) > 60) ++varied;
-        }
+    const int varied = test_support::count_pixels(
+        canvas, std::max(0, fx - 40), std::max(0, fy - 40), std::min(1408, fx + 80), std::min(800, fy + 80),
+        [&](rt::Color px) { return std::abs(px.r - sky.r) + std::abs(px.g - sky.g) + std::abs(px.b - sky.b) > 60; });
     EXPECT_GT(varied, 400) << "the figure is drawn at " << fx << "," << fy;
 }
 

@@ -227,13 +227,15 @@ inline bool run_all(std::initializer_list<Player*> players, const std::function<
 // does not meet the stories' own helpers of these names.
 namespace clicks {
 
-inline game::obj_other_player* avatar_of(Player& viewer, Player& other) {
+// The viewer's avatar of the player with that id; none while the viewer has not met it.
+inline game::obj_other_player* avatar_of(Player& viewer, int64_t player_id) {
     game::obj_other_player* found = nullptr;
     viewer.game.with(viewer.game.kinds.find("obj_other_player"), [&](rt::Instance& i) {
-        if (auto* a = dynamic_cast<game::obj_other_player*>(&i); a && a->player_id == other.id()) found = a;
+        if (auto* a = dynamic_cast<game::obj_other_player*>(&i); a && a->player_id == player_id) found = a;
     });
     return found;
 }
+inline game::obj_other_player* avatar_of(Player& viewer, Player& other) { return avatar_of(viewer, other.id()); }
 
 inline rt::Instance* me(Player& p) { return p.game.instance_first(p.game.kinds.find("obj_player")); }
 

@@ -35,13 +35,7 @@ game::PlanetLayers record_of(Player& p, e2e_support::Server& server) {
     return game::layers_from_record(e2e_planets::stored_record(p, server, planet));
 }
 
-bool has_avatar_of(Player& viewer, int64_t player) {
-    bool found = false;
-    viewer.game.with(viewer.game.kinds.find("obj_other_player"), [&](rt::Instance& i) {
-        if (const auto* a = dynamic_cast<game::obj_other_player*>(&i); a && a->player_id == player) found = true;
-    });
-    return found;
-}
+bool has_avatar_of(Player& viewer, int64_t player) { return e2e_planets::clicks::avatar_of(viewer, player) != nullptr; }
 
 enum class Way { portal, portal_here, leave_button, leave_command, lost_connection };
 const char* way_name(Way w) {

@@ -22,6 +22,7 @@
 namespace {
 
 using e2e_planets::Player;
+using e2e_planets::clicks::avatar_of;
 using e2e_planets::run_all;
 using e2e_support::Server;
 
@@ -34,14 +35,6 @@ void dress(Player& p, const std::map<std::string, std::string>& worn, const std:
 
 game::obj_player* me(Player& p) {
     return dynamic_cast<game::obj_player*>(p.game.instance_first(p.game.kinds.find("obj_player")));
-}
-
-game::obj_other_player* avatar_of(Player& viewer, Player& other) {
-    game::obj_other_player* found = nullptr;
-    viewer.game.with(viewer.game.kinds.find("obj_other_player"), [&](rt::Instance& i) {
-        if (auto* a = dynamic_cast<game::obj_other_player*>(&i); a && a->player_id == other.id()) found = a;
-    });
-    return found;
 }
 
 // Both pictures in one, side by side, through SDL_image.

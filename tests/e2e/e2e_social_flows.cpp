@@ -3,6 +3,7 @@
 // /friend, seen by both in their friends rooms (screenshot); a moderator's /modset and
 // /give adding their items in the game as it is registered for play; temporary build
 // access known to every client on the planet, a later entrant included, until taken back.
+#include "../support/pixel_count.h"
 #include "../support/screenshot_path.h"
 #include "e2e_planet_player.h"
 #include "game/items/inventory_store.h"
@@ -78,12 +79,8 @@ TEST(E2ESocialFlows, TheAvatarsFriendButtonThenFriendMakesBothFriendsAndBothFrie
     ASSERT_TRUE(canvas_a.canvas().save_png(screenshot_path("rm_friends_after_avatar_button.png")));
     namespace S = game::side_layout;
     const int row_x = static_cast<int>(S::friends_x), row_y = static_cast<int>(S::friends_y) + 48;
-    int white = 0;
-    for (int y = row_y; y < row_y + 16; ++y)
-        for (int x = row_x + 16; x < row_x + 140; ++x) {
-            const rt::Color px = canvas_a.canvas().pixel(x, y);
-            white += px.r > 200 && px.g > 200 && px.b > 200 ? 1 : 0;
-        }
+    const int white = test_support::count_pixels(canvas_a.canvas(), row_x + 16, row_y, row_x + 140, row_y + 16,
+                                                 [](rt::Color p) { return p.r > 200 && p.g > 200 && p.b > 200; });
     EXPECT_GT(white, 20) << "Bob's name is drawn in the first row";
 
     // Bob opens his: Alice is listed.

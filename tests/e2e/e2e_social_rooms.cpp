@@ -5,6 +5,7 @@
 // rm_menu; the maintenance tool in rm_info, which acts for an admin only; the advert button
 // with the runtime's stand-in provider. Screenshots of
 // rm_friends and rm_info, checked for what they show.
+#include "../support/pixel_count.h"
 #include "../support/screenshot_path.h"
 #include "e2e_chat_player.h"
 #include "e2e_sessions_helpers.h"
@@ -41,14 +42,7 @@ int rows_holding(GamePlayer& p, int64_t id) {
     return n;
 }
 
-// Pixels in a rectangle of the picture that pass a test.
-template <typename Test>
-int count_pixels(rt::OffscreenCanvas& c, int x0, int y0, int x1, int y1, Test test) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += test(c.pixel(x, y)) ? 1 : 0;
-    return n;
-}
+using test_support::count_pixels;
 bool whitish(rt::Color p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 bool reddish(rt::Color p) { return p.r > 150 && p.g < 80 && p.b < 80; }
 bool greenish(rt::Color p) { return p.g > 170 && p.r < 140 && p.b < 100; }

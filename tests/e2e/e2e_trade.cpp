@@ -6,6 +6,7 @@
 // out), two acceptances at once, counts that are no whole number or more than is held, and
 // an offer no longer held when the items move: none of them moves, loses or doubles an item.
 // A trade also starts from the avatar's trade button and runs on the window's on-screen keys.
+#include "../support/pixel_count.h"
 #include "e2e_planet_player.h"
 #include "game/players/login/login_screen.h"
 #include "game/players/chat/obj_chat.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using e2e_planets::Player;
+using e2e_planets::clicks::avatar_of;
 using e2e_planets::run_all;
 using e2e_support::Server;
 using e2e_support::split;
@@ -169,12 +171,8 @@ struct Market {
 };
 
 // The pixels of the GUI whose colour passes the test, in a rectangle of the screen.
-template <class Test>
-int count_pixels(rt::OffscreenCanvas& c, int x0, int y0, int w, int h, Test test) {
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) n += test(c.pixel(x, y)) ? 1 : 0;
-    return n;
+int count_in(const rt::OffscreenCanvas& c, int x, int y, int w, int h, bool (*test)(rt::Color)) {
+    return test_support::count_pixels(c, x, y, x + w, y + h, test);
 }
 
 // The listener's port, from the server's log line "remote log on 127.0.0.1:PORT, ...".
@@ -232,19 +230,19 @@ TEST(E2ETrade, OfferChangeAndAcceptMoveTheItemsOnBothClientsAndInBothStores) {
     auto green = [](rt::Color c) { return c.g > 130 && c.r < 120 && c.b < 130; };
     auto white = [](rt::Color c) { return c.r > 230 && c.g > 230 && c.b > 230; };
     rt::OffscreenCanvas& shot = screen.canvas();
-    EXPECT_GT(count_pixels(shot, 20, 390, 300, 50, blue_panel), 3000) << "the own panel";
-    EXPECT_GT(count_pixels(shot, 1076, 390, 300, 50, blue_panel), 3000) << "the partner's panel";
-    EXPECT_GT(count_pixels(shot, 48, 520, 256, 64, red), 8000) << "the cancel button";
-    EXPECT_GT(count_pixels(shot, 1104, 520, 256, 64, green), 8000) << "the accept button";
+    EXPECT_GT(count_in(shot, 20, 390, 300, 50, blue_panel), 3000) << "the own panel";
+    EXPECT_GT(count_in(shot, 1076, 390, 300, 50, blue_panel), 3000) << "the partner's panel";
+    EXPECT_GT(count_in(shot, 48, 520, 256, 64, red), 8000) << "the cancel button";
+    EXPECT_GT(count_in(shot, 1104, 520, 256, 64, green), 8000) << "the accept button";
     // Filled cells show an icon, not the blank cell colour; every cell has its count in white.
     // The panel, the cells and the blank icon are all blue to black; the icons are not.
     auto not_panel = [](rt::Color c) { return c.r > c.b + 20 || c.g > c.b + 20; };
-    EXPECT_GT(count_pixels(shot, 54, 454, 52, 52, not_panel), 400) << "the blocks' icon";
-    EXPECT_GT(count_pixels(shot, 118, 454, 52, 52, not_panel), 400) << "the cape's icon";
-    EXPECT_GT(count_pixels(shot, 1110, 454, 52, 52, not_panel), 400) << "the hats' icon";
-    EXPECT_LT(count_pixels(shot, 182, 454, 52, 40, not_panel), 200) << "an empty own cell";
+    EXPECT_GT(count_in(shot, 54, 454, 52, 52, not_panel), 400) << "the blocks' icon";
+    EXPECT_GT(count_in(shot, 118, 454, 52, 52, not_panel), 400) << "the cape's icon";
+    EXPECT_GT(count_in(shot, 1110, 454, 52, 52, not_panel), 400) << "the hats' icon";
+    EXPECT_LT(count_in(shot, 182, 454, 52, 40, not_panel), 200) << "an empty own cell";
     for (double x : {48.0, 112.0, 176.0, 1104.0, 1168.0})
-        EXPECT_GT(count_pixels(shot, static_cast<int>(x) + 40, 488, 22, 18, white), 8) << "the count of the cell at " << x;
+        EXPECT_GT(count_in(shot, static_cast<int>(x) + 40, 488, 22, 18, white), 8) << "the count of the cell at " << x;
 
     // While ben's acceptance stands, ann's slots do not change.
     const size_t asked = Market::dialogs(m.a).asked().size();
@@ -577,14 +575,6 @@ void tap_window(Player& p, double wx, double wy) {
 void tap_room(Player& p, double x, double y) {
     const rt::View& v = p.game.views[0];
     tap_window(p, (x - v.x) * p.game.window_width / v.w, (y - v.y) * p.game.window_height / v.h);
-}
-
-game::obj_other_player* avatar_of(Player& viewer, Player& other) {
-    game::obj_other_player* found = nullptr;
-    viewer.game.with(viewer.game.kinds.find("obj_other_player"), [&](rt::Instance& i) {
-        if (auto* a = dynamic_cast<game::obj_other_player*>(&i); a && a->player_id == other.id()) found = a;
-    });
-    return found;
 }
 
 TEST(E2ETrade, TheAvatarsTradeButtonAndTheOnScreenKeysDriveATrade) {
