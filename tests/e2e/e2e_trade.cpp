@@ -25,8 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -434,11 +437,35 @@ const char* ending_name(Ending e) {
     return "";
 }
 
-// What a fresh login of the account finds on the server.
-Held held_on_server(int port, const char* save, const std::string& account, const std::vector<const char*>& keys) {
-    Player fresh(port, save);
+// Whether the server has ended every session of the account: as many logouts as logins
+// in its log. A game's last message and a new game's login travel on two connections, and
+// the server may read the second first.
+bool every_session_ended(const Server& server, const std::string& account) {
+    const std::string log = server.log_text();
+    const auto count = [&](const std::string& mark) {
+        int n = 0;
+        for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) ++n;
+        return n;
+    };
+    return count("logout: " + account + " on connection") == count("login: " + account + " (");
+}
+
+// What a fresh login of the account finds on the server, once its earlier sessions have
+// ended there. A refused login reports the server's account lines.
+Held held_on_server(const Server& server, const char* save, const std::string& account,
+                    const std::vector<const char*>& keys) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!every_session_ended(server, account) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Player fresh(server.port(), save);
     if (!sign_in(fresh, account, false)) {
-        ADD_FAILURE() << account << " did not log in again";
+        std::string lines;
+        std::istringstream log(server.log_text());
+        for (std::string line; std::getline(log, line);)
+            if (line.find(account) != std::string::npos) lines += line + "\n";
+        ADD_FAILURE() << account << " did not log in again: responding " << service::orb_info_isresponding(fresh.orb())
+                      << ", in the login room " << (fresh.game.room() == fresh.ctx->rm_login) << ", told \""
+                      << fresh.notification() << "\"; the server's lines of the account:\n" << lines;
         return {};
     }
     fresh.frames(5);
@@ -522,7 +549,6 @@ bool second_accepter_leaves(Ending how, int frames) {
     // Both log in afresh: the server holds the same, and benny's record is settled.
     m.run([&] { return m.a.saves_done(); }, 200);
     m.a.frames(20);
-    const int port = m.server.port();
     if (!b_gone) {
         m.b.frames(20);
         m.b.game.game_end();
@@ -530,10 +556,10 @@ bool second_accepter_leaves(Ending how, int frames) {
     }
     m.a.game.game_end();
     m.a.frame();
-    const Held a_stored = held_on_server(port, "anna2", "TL_anna", m.keys);
-    const Held b_stored = held_on_server(port, "benny2", "TL_benny", m.keys);
+    const Held a_stored = held_on_server(m.server, "anna2", "TL_anna", m.keys);
+    const Held b_stored = held_on_server(m.server, "benny2", "TL_benny", m.keys);
     // A move that benny's login made (his game had gone) is on the server too.
-    EXPECT_EQ(held_on_server(port, "benny3", "TL_benny", m.keys), b_stored);
+    EXPECT_EQ(held_on_server(m.server, "benny3", "TL_benny", m.keys), b_stored);
     EXPECT_EQ(a_stored, moved ? a_new : a_old);
     EXPECT_EQ(b_stored, moved ? b_new : b_old);
     Held both = a_stored;
