@@ -2,7 +2,8 @@
 // session sit on different loops, yet every member's positions reach every other member
 // whole and in order; and a client that stops reading is dropped once what it has not
 // taken, queued on its loop or not yet handed there, passes the output limit, while the
-// sender goes on being served.
+// sender goes on being served; and a burst far larger than one read, with nothing after
+// it, is served to its end.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -145,6 +146,29 @@ TEST(IoLoops, AClientThatStopsReadingIsDroppedOnceWhatItHasNotTakenPassesTheLimi
     const size_t from = sender->seen.size();
     sender->send(wire::msg_version, version);
     EXPECT_GE(sender->wait_for(wire::msg_update_none, 10s, static_cast<long>(from)), 0) << "the sender is no longer served";
+}
+
+TEST(IoLoops, ABurstFarLargerThanOneReadIsServedToItsEndThoughNothingFollowsIt) {
+    // One loop, so that the burst waits in the kernel while that loop serves the first reads.
+    e2e_support::Server server("[network]\nio_threads=1\n");
+    ASSERT_GT(server.port(), 0);
+    Client c(server.port());
+    ASSERT_TRUE(c.login_guest("Burster"));
+    c.drain(50ms);
+    // Version checks, each answered, in one write of some 300 KiB; then the client only reads.
+    constexpr int kChecks = 25'000;
+    wire::Writer version;
+    version.f64(1.0);
+    const Bytes one = test_support::framed(wire::msg_version, version);
+    Bytes burst;
+    for (int k = 0; k < kChecks; ++k) burst.insert(burst.end(), one.begin(), one.end());
+    const size_t from = c.seen.size();
+    c.send(burst);
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (c.count(wire::msg_update_none, from) < kChecks && !c.closed() && std::chrono::steady_clock::now() < deadline)
+        c.drain(20ms);
+    EXPECT_EQ(c.count(wire::msg_update_none, from), kChecks) << "the end of the burst was never read";
+    EXPECT_FALSE(c.closed());
 }
 
 } // namespace
