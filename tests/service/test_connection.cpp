@@ -354,4 +354,18 @@ TEST(OrbDeadlines, ReconnectsToAServiceThatClosesEveryConnectionBackOff) {
     f.receive(frame(wire::msg_login, ok));
     f.step();
     EXPECT_EQ(f.orb->connect_failures, 0);
+    rt::NetworkEvent e;
+    e.socket = f.orb->__socket;
+    e.type = rt::NetworkEvent::Type::disconnect;
+    orb_network(*f.orb, e);
+    orb_connect(*f.orb);
+    const int64_t lost_at = f.clock->micros();
+    for (int i = 0; i < 100000 && f.orb->connect_attempts == attempts; ++i) {
+        f.clock->advance_us(10'000);
+        f.step();
+    }
+    ASSERT_GT(f.orb->connect_attempts, attempts);
+    const int64_t gap = f.clock->micros() - lost_at;
+    EXPECT_GE(gap, int64_t{cfg.reconnect_first_delay_ms} * 1000);
+    EXPECT_LE(gap, int64_t{cfg.reconnect_first_delay_ms} * 1000 + 20'000) << "the back-off starts again";
 }
