@@ -76,15 +76,6 @@ struct Game::Impl {
 
     // The event being run (Game::current_event).
     EventInfo event;
-    // Marks an event for the length of a scope.
-    struct Mark {
-        EventInfo& slot;
-        EventInfo saved;
-        Mark(EventInfo& s, int type, int number) : slot(s), saved(s) { slot = {type, number}; }
-        ~Mark() { slot = saved; }
-        Mark(const Mark&) = delete;
-        Mark& operator=(const Mark&) = delete;
-    };
 
     // The frame's phases, in the order Game::frame runs them (game.h).
     void deliver_async_events(Game& g);
@@ -105,7 +96,8 @@ Game::Game() : impl_(std::make_unique<Impl>()) {}
 const EventInfo& Game::current_event() const { return impl_->event; }
 int64_t Game::draw_passes() const { return impl_->draw_passes; }
 EventInfo& Game::event_slot() { return impl_->event; }
-Game::EventScope::EventScope(Game& g, int type, int number) : slot_(g.event_slot()), saved_(slot_) {
+Game::EventScope::EventScope(Game& g, int type, int number) : EventScope(g.event_slot(), type, number) {}
+Game::EventScope::EventScope(EventInfo& slot, int type, int number) : slot_(slot), saved_(slot) {
     slot_ = {type, number};
 }
 Game::EventScope::~EventScope() { slot_ = saved_; }
@@ -150,7 +142,7 @@ Instance* Game::instance_create(double x, double y, KindIndex kind) {
     impl_->by_id.emplace(p->id, p);
     impl_->draw_order_stale = true;
     {
-        const Impl::Mark m(impl_->event, 0, 0);
+        const EventScope m(impl_->event, 0, 0);
         p->on_create();
     }
     return p->alive() ? p : nullptr;
@@ -163,7 +155,7 @@ void Game::instance_destroy(InstanceId id) {
     impl_->by_id.erase(it);
     p->dead_ = true;
     impl_->need_sweep = true;
-    const Impl::Mark m(impl_->event, 1, 0);
+    const EventScope m(impl_->event, 1, 0);
     p->on_destroy();
 }
 
@@ -292,11 +284,11 @@ void Game::start() {
     if (!r) return;
     enter_room_instances(*this, *r);
     {
-        const Impl::Mark m(impl_->event, 7, 2);
+        const EventScope m(impl_->event, 7, 2);
         with_all([](Instance& i) { i.on_game_start(); });
     }
     {
-        const Impl::Mark m(impl_->event, 7, 4);
+        const EventScope m(impl_->event, 7, 4);
         with_all([](Instance& i) { i.on_room_start(); });
     }
     impl_->sweep();
@@ -326,7 +318,7 @@ void Game::Impl::deliver_async_events(Game& g) {
         async_now.swap(async_in);
     }
     for (const AsyncEvent& e : async_now) {
-        const Mark m(event, 7, std::holds_alternative<NetworkEvent>(e) ? 68 : std::holds_alternative<HttpEvent>(e) ? 62 : 63);
+        const EventScope m(event, 7, std::holds_alternative<NetworkEvent>(e) ? 68 : std::holds_alternative<HttpEvent>(e) ? 62 : 63);
         each_live([&e](Instance& p) {
             if (auto* ne = std::get_if<NetworkEvent>(&e)) p.on_async_networking(*ne);
             else if (auto* he = std::get_if<HttpEvent>(&e)) p.on_async_http(*he);
@@ -342,7 +334,7 @@ void Game::Impl::run_alarms() {
             int& al = p.alarm[static_cast<size_t>(a)];
             if (al > 0 && --al == 0) {
                 al = -1;
-                const Mark m(event, 2, a);
+                const EventScope m(event, 2, a);
                 p.on_alarm(a);
             } else if (al == 0) {
                 al = -1;
@@ -370,7 +362,7 @@ void Game::Impl::sample_input(Game& g) {
     input.begin_frame();
     for (MouseButton b : {MouseButton::left, MouseButton::right, MouseButton::middle}) {
         if (!input.mouse_check_button_pressed(b)) continue;
-        const Mark m(event, 6, b == MouseButton::left ? 4 : b == MouseButton::right ? 5 : 6);
+        const EventScope m(event, 6, b == MouseButton::left ? 4 : b == MouseButton::right ? 5 : 6);
         each_live([&input, b](Instance& p) {
             if (p.mask_contains(input.mouse_x, input.mouse_y)) p.on_mouse_pressed(b);
         });
@@ -378,7 +370,7 @@ void Game::Impl::sample_input(Game& g) {
     if (input.keyboard_check_pressed(vk::anykey)) {
         for (int k = 2; k < 256; ++k)
             if (input.keyboard_check_pressed(k)) {
-                const Mark m(event, 9, k);
+                const EventScope m(event, 9, k);
                 each_live([k](Instance& i) { i.on_key_pressed(k); });
             }
     }
@@ -390,17 +382,17 @@ void Game::Impl::run_steps(ParticleSystems& particles) {
         p.yprevious = p.y;
     });
     {
-        const Mark m(event, 3, 1);
+        const EventScope m(event, 3, 1);
         each_live([](Instance& p) { p.on_begin_step(); });
     }
     {
-        const Mark m(event, 3, 0);
+        const EventScope m(event, 3, 0);
         each_live([](Instance& p) { p.on_step(); });
     }
     each_live([](Instance& p) {
         if (p.moving()) p.apply_motion();
     });
-    const Mark m(event, 3, 2);
+    const EventScope m(event, 3, 2);
     each_live([](Instance& p) { p.on_end_step(); });
     particles.step_all();
 }
@@ -417,7 +409,7 @@ void Game::Impl::run_collisions(const KindTable& kinds) {
                 for (size_t j = 0; j < ln && p.alive(); ++j) {
                     Instance* o = list[j];
                     if (o != &p && o->alive() && boxes_overlap(p, *o)) {
-                        const Mark m(event, 4, o->kind);
+                        const EventScope m(event, 4, o->kind);
                         p.on_collision(*o);
                     }
                 }
@@ -442,7 +434,7 @@ void Game::Impl::run_animation(const SpriteTable& sprites) {
             ended = true;
         }
         if (ended) {
-            const Mark m(event, 7, 7);
+            const EventScope m(event, 7, 7);
             p.on_animation_end();
         }
     });
@@ -503,7 +495,7 @@ void Game::Impl::draw(Game& g, Canvas& c) {
         while (next_system < systems.size() && systems[next_system]->depth >= order[i]->depth)
             systems[next_system++]->draw(c);
         if (order[i]->alive() && order[i]->visible) {
-            const Mark m(event, 8, 0);
+            const EventScope m(event, 8, 0);
             order[i]->on_draw(c);
         }
     }
@@ -514,7 +506,7 @@ void Game::Impl::draw(Game& g, Canvas& c) {
         c.surface_reset_target();
         c.draw_surface_part_stretched(view_surface, 0, 0, view_w, view_h, 0, 0, canvas_w, canvas_h);
     }
-    const Mark gui(event, 8, 64);
+    const EventScope gui(event, 8, 64);
     for (size_t i = 0; i < n; ++i)
         if (order[i]->alive() && order[i]->visible) order[i]->on_draw_labels(c);
     for (size_t i = 0; i < n; ++i)
@@ -588,7 +580,7 @@ void Game::Impl::change_room(Game& g) {
     sweep();
     g.room_ = target;
     enter_room_instances(g, *r);
-    const Mark m(event, 7, 4);
+    const EventScope m(event, 7, 4);
     g.with_all([](Instance& i) { i.on_room_start(); });
     sweep();
 }

@@ -278,6 +278,8 @@ public:
         EventScope& operator=(const EventScope&) = delete;
 
     private:
+        friend class Game;
+        EventScope(EventInfo& slot, int type, int number);
         EventInfo& slot_;
         EventInfo saved_;
     };
