@@ -196,6 +196,7 @@ void Connection::send_ping(int64_t now_ms) {
     }
     // Only the oldest unanswered ping is timed, so a late reply never looks fast.
     if (ping_sent_ms_ < 0) ping_sent_ms_ = now_ms;
+    last_ping_ms_ = now_ms;
 }
 
 void Connection::ping_reply(int64_t now_ms) {

@@ -133,7 +133,12 @@ public:
     wire::PlayerIdDecodeTable& player_table() { return recv_players_; }
 
     // Pings: the hub calls send_ping on its timer; a reply (empty 100) ends the round trip.
+    // The next is due one interval after the last (the first, one after the connection was
+    // made), so each connection keeps its own phase.
     void send_ping(int64_t now_ms);
+    bool ping_due(int64_t now_ms, int64_t interval_ms) const {
+        return now_ms - (last_ping_ms_ < 0 ? created_ms_ : last_ping_ms_) >= interval_ms;
+    }
     void ping_reply(int64_t now_ms);
     int64_t last_round_trip_ms() const { return rtt_ms_; }
 
@@ -178,6 +183,7 @@ private:
     bool draining_ = false;   // input has ended: what arrived is served regardless of holds
     bool corked_ = false;
     int64_t ping_sent_ms_ = -1;   // -1: no ping outstanding
+    int64_t last_ping_ms_ = -1;   // -1: none sent yet
     int64_t rtt_ms_ = 0;
 };
 

@@ -145,7 +145,7 @@ void Hub::tick() {
             c.drop("a frame did not arrive whole within " + std::to_string(settings_.frame_timeout_ms) + " ms");
             return;
         }
-        c.send_ping(now);
+        if (c.ping_due(now, settings_.ping_interval_ms)) c.send_ping(now);
     });
 }
 

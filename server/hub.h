@@ -7,6 +7,7 @@
 // worker (storage_worker.h) hands its results back to it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -113,10 +114,12 @@ public:
     // Gives c window w (as picked) and tells its client (message 25).
     void give_sync_window(Connection& c, int w);
 
-    // Called by the owner's timer every ping interval: pings every open connection and
-    // ends connections that never sent their request or whose frame part-way in is
-    // older than the frame time-out.
+    // Called by the owner's timer many times a ping interval (tick_interval_ms): pings each
+    // open connection whose ping is due, and ends connections that never sent their request
+    // or whose frame part-way in is older than the frame time-out. Pings so leave a few at a
+    // time instead of to every client in one turn, which held up everything else in it.
     void tick();
+    int tick_interval_ms() const { return std::max(10, settings_.ping_interval_ms / 20); }
 
     // The first answers to an accepted connection: 1, 56, 25, 35.
     void greet(Connection& c);

@@ -511,7 +511,7 @@ void TcpServer::report_full(const std::string& why) {
 }
 
 void TcpServer::schedule_tick() {
-    tick_timer_.expires_after(std::chrono::milliseconds(hub_.settings().ping_interval_ms));
+    tick_timer_.expires_after(std::chrono::milliseconds(hub_.tick_interval_ms()));
     tick_timer_.async_wait([this](const asio::error_code& ec) {
         if (ec || stopped_) return;
         hub_.tick();

@@ -210,6 +210,7 @@ TEST(Ping, ValueCarriesTheLastRoundTrip) {
         c->receive(frame(100));
         EXPECT_EQ(c->last_round_trip_ms(), row.rtt);
         (void)c->take_output();
+        fx.now_ms += fx.hub.settings().ping_interval_ms;   // the next ping is due
         fx.hub.tick();
         const auto frames = output_frames(*c);
         ASSERT_EQ(frames.size(), 1u) << row.rtt;
@@ -233,6 +234,45 @@ TEST(Ping, UnaskedReplyAndUnansweredPings) {
     fx.now_ms = 3500;
     c->receive(frame(100));   // the second ping's reply was folded into the first
     EXPECT_EQ(c->last_round_trip_ms(), 2200);
+}
+
+// Connections made at different times are pinged once an interval each, from their own
+// start: a tick pings those that are due, never every client at once.
+TEST(Ping, EachConnectionIsPingedOnItsOwnPhase) {
+    Fixture fx;
+    const int64_t interval = fx.hub.settings().ping_interval_ms, start = fx.now_ms;
+    std::vector<std::unique_ptr<server::Connection>> conns;
+    std::vector<std::vector<int64_t>> pinged(4);
+    for (int64_t t = start; t <= start + 3 * interval; t += fx.hub.tick_interval_ms()) {
+        fx.now_ms = t;
+        // One connection every quarter interval, in the first interval.
+        if (conns.size() < 4 && t >= start + static_cast<int64_t>(conns.size()) * interval / 4) {
+            conns.push_back(fx.connect());
+            conns.back()->receive(connection_request());
+            (void)conns.back()->take_output();
+        }
+        fx.hub.tick();
+        int this_tick = 0;
+        for (size_t k = 0; k < conns.size(); ++k) {
+            const auto frames = output_frames(*conns[k]);
+            if (frames.empty()) continue;
+            EXPECT_EQ(frames.size(), 1u);
+            EXPECT_EQ(frames[0].id, 100);
+            pinged[k].push_back(t);
+            ++this_tick;
+        }
+        EXPECT_LE(this_tick, 1) << "at " << t - start;
+    }
+    for (size_t k = 0; k < conns.size(); ++k) {
+        const int64_t made = start + static_cast<int64_t>(k) * interval / 4;
+        ASSERT_GE(pinged[k].size(), 2u) << k;
+        EXPECT_GE(pinged[k][0] - made, interval) << k;
+        EXPECT_LT(pinged[k][0] - made, interval + fx.hub.tick_interval_ms()) << k;
+        for (size_t i = 1; i < pinged[k].size(); ++i) {
+            EXPECT_GE(pinged[k][i] - pinged[k][i - 1], interval) << k;
+            EXPECT_LT(pinged[k][i] - pinged[k][i - 1], interval + fx.hub.tick_interval_ms()) << k;
+        }
+    }
 }
 
 TEST(Ping, ConnectionsWithoutARequestAreEndedAfterATimeout) {
