@@ -223,6 +223,20 @@ inline bool run_all(std::initializer_list<Player*> players, const std::function<
     return e2e_support::run_games_until(players, [](Player& p) -> rt::Game& { return p.game; }, done, max_frames);
 }
 
+// Enters the planet while the players already on it play on: a save of theirs may hold the
+// planet's record, and only their running games give its lock back. (Player::enter runs
+// the entering game alone.)
+inline bool enter_among(Player& p, const std::string& name, std::initializer_list<Player*> others,
+                        int max_frames = 3000) {
+    p.press_planet(name);
+    for (int i = 0; i < max_frames && !(p.world() && p.world()->loaded); ++i) {
+        p.game.frame();
+        for (Player* o : others) o->game.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return p.world() && p.world()->loaded;
+}
+
 // Avatars and clicks, in a namespace of their own so that argument lookup on a Player
 // does not meet the stories' own helpers of these names.
 namespace clicks {

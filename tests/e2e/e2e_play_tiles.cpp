@@ -314,10 +314,8 @@ TEST_F(E2EPlayTiles, TheSnowglobesSnowEndsOnEveryWayOffThePlanet) {
     ASSERT_TRUE(run_all({&a, &b}, [&] { return a.game.room() == a.ctx->rm_menu; })) << "A is kicked out";
     EXPECT_EQ(particles(a), 0u) << "after a kick";
 
-    // Back, then the connection is lost. B plays on meanwhile: B saves the planet once A has
-    // gone, and A's open of its record waits for B's running game to give the lock back.
-    a.press_planet("playground");
-    ASSERT_TRUE(run_all({&a, &b}, [&] { return a.world() && a.world()->loaded; }));
+    // Back (B, who stayed, saved the planet once A had gone), then the connection is lost.
+    ASSERT_TRUE(e2e_planets::enter_among(a, "playground", {&b}));
     ASSERT_TRUE(snowing());
     server.kill();
     ASSERT_TRUE(a.run_until([&] { return a.game.room() != a.ctx->rm_play; }, 600)) << "the loss ends the planet";

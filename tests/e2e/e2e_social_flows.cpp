@@ -143,12 +143,9 @@ TEST(E2ESocialFlows, AccessCountsOnEveryClientLateEntrantsIncludedUntilItIsTaken
     // C enters after the grant; B builds: the tile stands on all three clients.
     Player c(server.port(), "latecomer");
     ASSERT_TRUE(c.log_in());
-    // The others play on while C enters: a save of the owner's may hold the planet's record,
-    // and only the owner's game gives it back.
-    c.press_planet("GRANTS");
-    ASSERT_TRUE(run_all({&a, &b, &c}, [&] {
-        return c.world() && c.world()->loaded && me(c) && avatar_of(c, b) && avatar_of(b, c);
-    }));
+    // The grant made the owner save: C enters while the others play on.
+    ASSERT_TRUE(e2e_planets::enter_among(c, "GRANTS", {&a, &b}));
+    ASSERT_TRUE(run_all({&a, &b, &c}, [&] { return me(c) && avatar_of(c, b) && avatar_of(b, c); }));
     EXPECT_EQ(c.world()->planet_owner, a_id);
     b.hold("obj_block_qw", 3);
     b.press_world(164, 100);   // the cell at (160, 96)

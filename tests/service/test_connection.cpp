@@ -322,24 +322,26 @@ TEST(OrbDeadlines, ASilentServiceAnswersTheLoginWithinItsDeadline) {
 TEST(OrbDeadlines, ReconnectsToAServiceThatClosesEveryConnectionBackOff) {
     OrbFixture f;
     f.configure();
-    std::vector<int64_t> gaps;
-    int64_t last = f.clock->micros();
-    int attempts = f.orb->connect_attempts;
-    for (int loss = 0; loss < 10; ++loss) {
+    // Loses the connection, then steps 10 ms at a time until the next attempt goes out;
+    // answers how long that took (-1: no attempt came).
+    const auto lose_and_await_the_next_attempt = [&]() -> int64_t {
+        const int attempts = f.orb->connect_attempts;
+        const int64_t lost_at = f.clock->micros();
         rt::NetworkEvent e;
         e.socket = f.orb->__socket;
         e.type = rt::NetworkEvent::Type::disconnect;
         orb_network(*f.orb, e);
         orb_connect(*f.orb);   // as a restarted game does at once
-        // Steps of 10 ms until the next attempt goes out.
         for (int i = 0; i < 100000 && f.orb->connect_attempts == attempts; ++i) {
             f.clock->advance_us(10'000);
             f.step();
         }
-        ASSERT_GT(f.orb->connect_attempts, attempts) << loss;
-        attempts = f.orb->connect_attempts;
-        gaps.push_back(f.clock->micros() - last);
-        last = f.clock->micros();
+        return f.orb->connect_attempts > attempts ? f.clock->micros() - lost_at : -1;
+    };
+    std::vector<int64_t> gaps;
+    for (int loss = 0; loss < 10; ++loss) {
+        gaps.push_back(lose_and_await_the_next_attempt());
+        ASSERT_GE(gaps.back(), 0) << loss;
     }
     const OrbConfig cfg;
     EXPECT_GE(gaps[0], int64_t{cfg.reconnect_first_delay_ms} * 1000);
@@ -354,18 +356,8 @@ TEST(OrbDeadlines, ReconnectsToAServiceThatClosesEveryConnectionBackOff) {
     f.receive(frame(wire::msg_login, ok));
     f.step();
     EXPECT_EQ(f.orb->connect_failures, 0);
-    rt::NetworkEvent e;
-    e.socket = f.orb->__socket;
-    e.type = rt::NetworkEvent::Type::disconnect;
-    orb_network(*f.orb, e);
-    orb_connect(*f.orb);
-    const int64_t lost_at = f.clock->micros();
-    for (int i = 0; i < 100000 && f.orb->connect_attempts == attempts; ++i) {
-        f.clock->advance_us(10'000);
-        f.step();
-    }
-    ASSERT_GT(f.orb->connect_attempts, attempts);
-    const int64_t gap = f.clock->micros() - lost_at;
+    const int64_t gap = lose_and_await_the_next_attempt();
+    ASSERT_GE(gap, 0);
     EXPECT_GE(gap, int64_t{cfg.reconnect_first_delay_ms} * 1000);
     EXPECT_LE(gap, int64_t{cfg.reconnect_first_delay_ms} * 1000 + 20'000) << "the back-off starts again";
 }
